@@ -1,0 +1,124 @@
+#include "shell/core/EinstellungsSpeicher.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace kv::Speicher {
+namespace {
+
+QString& verzeichnis() {
+    static QString v;
+    return v;
+}
+
+// QSettings reads "/" as a group separator and "\" as an escape; our section and key texts may
+// contain both (connection names), so they are encoded before they reach it.
+QString kodieren(const QString& s) {
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c == u'%') out += QStringLiteral("%25");
+        else if (c == u'/') out += QStringLiteral("%2F");
+        else if (c == u'\\') out += QStringLiteral("%5C");
+        else out += c;
+    }
+    return out;
+}
+
+QString dekodieren(const QString& s) {
+    QString out = s;
+    out.replace(QStringLiteral("%2F"), QStringLiteral("/"));
+    out.replace(QStringLiteral("%5C"), QStringLiteral("\\"));
+    out.replace(QStringLiteral("%25"), QStringLiteral("%"));
+    return out;
+}
+
+QString pfad(const QString& abschnitt, const QString& schluessel) {
+    return kodieren(abschnitt) + u'/' + kodieren(schluessel);
+}
+
+std::unique_ptr<QSettings> oeffnen(const QString& app) {
+    if (!verzeichnis().isEmpty())
+        return std::make_unique<QSettings>(verzeichnis() + u'/' + app + QStringLiteral(".ini"), QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KORVEDAT"), app);
+}
+
+bool abschliessen(QSettings& s, SpeicherFehler* fehler) {
+    s.sync();
+    if (s.status() == QSettings::NoError) return true;
+    if (fehler) {
+        fehler->nummer = s.status() == QSettings::AccessError ? 75 : 76;
+        fehler->beschreibung = s.status() == QSettings::AccessError
+                                   ? QStringLiteral("no write access to %1").arg(s.fileName())
+                                   : QStringLiteral("damaged settings file %1").arg(s.fileName());
+    }
+    return false;
+}
+
+} // namespace
+
+void SetzeVerzeichnis(const QString& v) { verzeichnis() = v; }
+QString Dateipfad(const QString& app) { return oeffnen(app)->fileName(); }
+
+QString Lesen(const QString& app, const QString& abschnitt, const QString& schluessel, const QString& standard) {
+    const QVariant v = oeffnen(app)->value(pfad(abschnitt, schluessel));
+    return v.isValid() ? v.toString() : standard;
+}
+
+bool Vorhanden(const QString& app, const QString& abschnitt, const QString& schluessel) {
+    return oeffnen(app)->contains(pfad(abschnitt, schluessel));
+}
+
+QStringList Schluessel(const QString& app, const QString& abschnitt) {
+    auto s = oeffnen(app);
+    s->beginGroup(kodieren(abschnitt));
+    QStringList out;
+    for (const QString& k : s->childKeys()) out << dekodieren(k);
+    return out;
+}
+
+bool Schreiben(const QString& app, const QString& abschnitt, const QString& schluessel, const QString& wert,
+               SpeicherFehler* fehler) {
+    auto s = oeffnen(app);
+    s->setValue(pfad(abschnitt, schluessel), wert);
+    return abschliessen(*s, fehler);
+}
+
+bool SchluesselLoeschen(const QString& app, const QString& abschnitt, const QString& schluessel,
+                        SpeicherFehler* fehler) {
+    auto s = oeffnen(app);
+    s->remove(pfad(abschnitt, schluessel));
+    return abschliessen(*s, fehler);
+}
+
+bool AbschnittLoeschen(const QString& app, const QString& abschnitt, SpeicherFehler* fehler) {
+    auto s = oeffnen(app);
+    s->remove(kodieren(abschnitt));
+    return abschliessen(*s, fehler);
+}
+
+int LeseZahl(const QString& app, const QString& abschnitt, const QString& schluessel, int standard) {
+    bool ok = false;
+    const double d = Lesen(app, abschnitt, schluessel).trimmed().toDouble(&ok);
+    return ok ? int(d) : standard;
+}
+
+double LeseGleitzahl(const QString& app, const QString& abschnitt, const QString& schluessel, double standard) {
+    bool ok = false;
+    const double d = Lesen(app, abschnitt, schluessel).trimmed().toDouble(&ok);
+    return ok ? d : standard;
+}
+
+bool LeseWahr(const QString& app, const QString& abschnitt, const QString& schluessel, bool standard) {
+    const QString t = Lesen(app, abschnitt, schluessel).trimmed();
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    return ok ? d != 0 : standard;
+}
+
+QString WahrText(bool b) { return b ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+} // namespace kv::Speicher

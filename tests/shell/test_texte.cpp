@@ -1,0 +1,98 @@
+#include "shell/core/Texte.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace kv;
+
+class TestTexte : public QObject {
+    Q_OBJECT
+private slots:
+    void englischerBlockVollstaendig() {
+        QList<int> nummern;
+        for (int id : AlleTextIds())
+            if (id >= 2000 && id < 3000) nummern << id - 2000;
+        QCOMPARE(nummern.size(), 465);
+        QCOMPARE(LeseTextIn(Englisch, 700), QStringLiteral("The changes won't have an effect until the program will be restarted!"));
+        QCOMPARE(LeseTextIn(Englisch, 53), QStringLiteral(" "));
+        QCOMPARE(LeseTextIn(Englisch, 52), QStringLiteral("    result = (scale * value) + offset"));
+    }
+
+    // Every number of the English block exists in every language, never empty where English is not,
+    // with the same outer blanks and the same file-dialog patterns.
+    void jedeSpracheVollstaendig_data() {
+        QTest::addColumn<int>("basis");
+        QTest::newRow("de") << int(Deutsch);
+        QTest::newRow("cs") << int(Tschechisch);
+        QTest::newRow("fr") << int(Franzoesisch);
+    }
+    void jedeSpracheVollstaendig() {
+        QFETCH(int, basis);
+        int anzahl = 0;
+        for (int id : AlleTextIds()) {
+            if (id >= basis && id < basis + 1000) ++anzahl;
+            if (id < 2000 || id >= 3000) continue;
+            const int k = id - 2000;
+            QVERIFY2(TextVorhanden(basis + k), qPrintable(QStringLiteral("text %1 missing").arg(k)));
+            const QString en = RohText(id), t = RohText(basis + k);
+            if (!en.trimmed().isEmpty()) QVERIFY2(!t.trimmed().isEmpty(), qPrintable(QString::number(k)));
+            static const QRegularExpression vorn(QStringLiteral("^ *")), hinten(QStringLiteral(" *$"));
+            QVERIFY2(vorn.match(en).capturedLength() == vorn.match(t).capturedLength(),
+                     qPrintable(QStringLiteral("leading blanks of %1").arg(k)));
+            QVERIFY2(hinten.match(en).capturedLength() == hinten.match(t).capturedLength(),
+                     qPrintable(QStringLiteral("trailing blanks of %1").arg(k)));
+            if (k >= 401 && k <= 406) {
+                const QStringList a = en.split(u'|'), b = t.split(u'|');
+                QCOMPARE(b.size(), a.size());
+                for (int i = 1; i < a.size(); i += 2) QCOMPARE(b[i], a[i]);
+            }
+        }
+        QCOMPARE(anzahl, 465);
+    }
+
+    void sprachnamen() {
+        for (int id : {0, 1, 2, 4}) QVERIFY(!RohText(id).isEmpty());
+        QVERIFY(RohText(4).startsWith(QStringLiteral("Česky")));
+    }
+
+    void sprachBasisUndBusOffset_data() {
+        QTest::addColumn<QString>("kuerzel");
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("DEU") << "DEU" << 1000 << 0;
+        QTest::newRow("ENG") << "ENG" << 2000 << 4096;
+        QTest::newRow("CZ") << "CZ" << 3000 << 8192;
+        QTest::newRow("FRA") << "FRA" << 5000 << 16384;
+        QTest::newRow("ITA gives English") << "ITA" << 2000 << 4096;
+    }
+    void sprachBasisUndBusOffset() {
+        QFETCH(QString, kuerzel);
+        QFETCH(int, basis);
+        QFETCH(int, offset);
+        SetzeSprachBasis(SprachBasisAusKuerzel(kuerzel));
+        QCOMPARE(SprachBasis(), basis);
+        QCOMPARE(BusSprachOffset(), offset);
+        if (kuerzel != u"ITA") QCOMPARE(KuerzelAusSprachBasis(basis), kuerzel);
+        SetzeSprachBasis(Englisch);
+    }
+
+    void leseTextNachSprache() {
+        SetzeSprachBasis(Deutsch);
+        QCOMPARE(LeseText(702), RohText(1702));
+        SetzeSprachBasis(Englisch);
+        QCOMPARE(LeseText(702), QStringLiteral("Error"));
+    }
+
+    void fehlendeNummerBleibtSichtbar() {
+        QTest::ignoreMessage(QtCriticalMsg, "text 1 is missing in language block 2000");
+        QCOMPARE(LeseText(1), QStringLiteral("<1?>"));
+    }
+
+    void kuerzelEntfernen() {
+        QCOMPARE(OhneKuerzel(QStringLiteral("E&xit")), QStringLiteral("Exit"));
+        QCOMPARE(OhneKuerzel(QStringLiteral("A && B")), QStringLiteral("A & B"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTexte)
+#include "test_texte.moc"
