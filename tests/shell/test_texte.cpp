@@ -12,7 +12,9 @@ private slots:
         QList<int> nummern;
         for (int id : AlleTextIds())
             if (id >= 2000 && id < 3000) nummern << id - 2000;
-        QCOMPARE(nummern.size(), 465);
+        // The 465 numbers every version of the table has, plus the program's own additions.
+        QVERIFY(nummern.size() >= 465);
+        for (int k : {2, 74, 100, 199, 200, 233, 271, 383, 414, 681, 799, 890, 999}) QVERIFY(nummern.contains(k));
         QCOMPARE(LeseTextIn(Englisch, 700), QStringLiteral("The changes won't have an effect until the program will be restarted!"));
         QCOMPARE(LeseTextIn(Englisch, 53), QStringLiteral(" "));
         QCOMPARE(LeseTextIn(Englisch, 52), QStringLiteral("    result = (scale * value) + offset"));
@@ -47,7 +49,8 @@ private slots:
                 for (int i = 1; i < a.size(); i += 2) QCOMPARE(b[i], a[i]);
             }
         }
-        QCOMPARE(anzahl, 465);
+        const QList<int> ids = AlleTextIds();
+        QCOMPARE(anzahl, int(std::count_if(ids.cbegin(), ids.cend(), [](int id) { return id >= 2000 && id < 3000; })));
     }
 
     void sprachnamen() {

@@ -1,0 +1,12 @@
+#include "Verdrahtung.h"
+
+#include "shell/ui/ShellAktionen.h"
+
+namespace kv {
+
+void SubsystemeVerdrahten(const Startoptionen& optionen) {
+    Q_UNUSED(optionen);
+    // The data files, the bus and the diagrams attach their commands here as they join the program.
+}
+
+} // namespace kv

@@ -1,0 +1,48 @@
+// KORVEDAT: operating software for measurement data loggers on the sensor bus.
+
+#include "EinzelInstanz.h"
+#include "Verdrahtung.h"
+
+#include "shell/core/Befehlszeile.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/EinstellungsSpeicher.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/MeldungsBox.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("KORVEDAT"));
+    QApplication::setOrganizationName(QStringLiteral("KORVEDAT"));
+    QApplication::setApplicationVersion(QStringLiteral(KV_VERSION));
+
+    // Program options start with "--"; everything else is handed on as a desktop launcher would.
+    QStringList dateien;
+    kv::Startoptionen optionen;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == u"--demo") optionen.demo = true;
+        else if (a == u"--settings-dir" && i + 1 < args.size()) kv::Speicher::SetzeVerzeichnis(QDir(args[++i]).absolutePath());
+        else dateien << a;
+    }
+
+    kv::EinzelInstanz instanz(QStringLiteral("KORVEDAT-") + qEnvironmentVariable("USER", QStringLiteral("user")));
+    const bool andereLaeuft = instanz.andereLaeuftUndGeweckt();
+    if (andereLaeuft) return 0;   // the running program came to the front; nothing is opened here
+    instanz.lauschen();
+
+    kv::InteraktiveResponderInstallieren();
+    kv::SubsystemeVerdrahten(optionen);
+
+    kv::MDI mdi;
+    QObject::connect(&instanz, &kv::EinzelInstanz::aktivieren, &mdi, [&mdi] {
+        if (mdi.isMinimized()) mdi.showNormal();
+        mdi.raise();
+        mdi.activateWindow();
+    });
+    mdi.starten(kv::RohBefehlszeile(dateien), andereLaeuft);
+    return app.exec();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the main window needs to know of its child windows. The logger window and the diagram window
+// implement these; the main window's timer, toolbar rules and closing steps use nothing else.
+
+#include <QList>
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace kv {
+
+class KindFenster {
+public:
+    virtual ~KindFenster() = default;
+    virtual QWidget* widget() = 0;          // the window inside its MDI frame
+    virtual int MyIndex() const = 0;
+    // The child's own menus, shown in the main menu bar while it is active.
+    virtual QList<QMenu*> Menues() { return {}; }
+    virtual void mnu_DDrucken_Click() {}
+};
+
+class LoggerFensterZugang : public KindFenster {
+public:
+    virtual QString Filename() const = 0;    // empty for a device window
+    virtual bool P_DatenDatei() const = 0;   // the window shows a data file
+    virtual qint32 P_Daten_Datensaetze() const = 0;  // records held in the window
+    virtual qint32 P_Datensaetze() const { return 0; }   // records in the logger memory
+    virtual int Info_LMA_Anzahl() const { return 0; }
+    virtual bool Info_LoggerMehrfach() const { return false; }
+    virtual bool LoggerAktiv() const { return false; }
+    virtual bool P_LoggerHalted() const { return false; }
+    virtual bool LoggerHasData() const { return false; }
+    virtual bool SpeichernMoeglich() const = 0;  // its own save item is enabled
+    virtual void mnu_DSpeichern_Click() = 0;
+    // Real-time poll of a device window; false when the logger no longer answers.
+    virtual bool LeseEchtzeit() { return true; }
+    virtual void ZeigeMesswerte() {}
+};
+
+class DiagrammFensterZugang : public KindFenster {};
+
+} // namespace kv

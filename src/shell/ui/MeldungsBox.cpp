@@ -1,0 +1,69 @@
+#include "shell/ui/MeldungsBox.h"
+
+#include "shell/core/Texte.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace kv {
+
+int MeldungsBoxResponder::antworten(const QString& text, int knoepfe, const QString& titel) {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(titel);
+    box.setText(text);
+    switch (knoepfe & 0x70) {
+    case MB_ICONCRITICAL: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    // Buttons carry our own texts, so they speak the program's language.
+    struct Knopf { int antwort; int text; QMessageBox::ButtonRole rolle; };
+    QList<Knopf> liste;
+    switch (knoepfe & 7) {
+    case MB_OKCANCEL: liste = {{ID_OK, 200, QMessageBox::AcceptRole}, {ID_CANCEL, 201, QMessageBox::RejectRole}}; break;
+    case MB_YESNOCANCEL:
+        liste = {{ID_YES, 202, QMessageBox::YesRole}, {ID_NO, 203, QMessageBox::NoRole}, {ID_CANCEL, 201, QMessageBox::RejectRole}};
+        break;
+    case MB_YESNO: liste = {{ID_YES, 202, QMessageBox::YesRole}, {ID_NO, 203, QMessageBox::NoRole}}; break;
+    default: liste = {{ID_OK, 200, QMessageBox::AcceptRole}}; break;
+    }
+    QList<QPushButton*> knoepfeListe;
+    for (const Knopf& k : liste) knoepfeListe << box.addButton(LeseText(k.text), k.rolle);
+    const int standard = (knoepfe & MB_DEFBUTTON2) && knoepfeListe.size() > 1 ? 1 : 0;
+    box.setDefaultButton(knoepfeListe[standard]);
+    if ((knoepfe & 7) != MB_YESNO) box.setEscapeButton(knoepfeListe.last());
+    if (knoepfe & MB_FOREGROUND) {
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.show();
+        box.raise();
+        box.activateWindow();
+    }
+    box.exec();
+    const int i = int(knoepfeListe.indexOf(static_cast<QPushButton*>(box.clickedButton())));
+    // Closing the box with Escape or its close button gives the escape button's answer.
+    return i >= 0 ? liste[i].antwort : liste.last().antwort;
+}
+
+QStringList DateiDialogBoxResponder::oeffnen(const QString& titel, const QString& verzeichnis, const QString& filter,
+                                             bool mehrere) {
+    QWidget* eltern = QApplication::activeWindow();
+    const QString f = QtFilterAusTextFilter(filter);
+    if (mehrere) return QFileDialog::getOpenFileNames(eltern, titel, verzeichnis, f);
+    const QString p = QFileDialog::getOpenFileName(eltern, titel, verzeichnis, f);
+    return p.isEmpty() ? QStringList{} : QStringList{p};
+}
+
+QString DateiDialogBoxResponder::speichern(const QString& titel, const QString& vorschlag, const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titel, vorschlag, QtFilterAusTextFilter(filter));
+}
+
+void InteraktiveResponderInstallieren() {
+    SetzeMeldungsResponder(std::make_shared<MeldungsBoxResponder>());
+    SetzeDateiDialogResponder(std::make_shared<DateiDialogBoxResponder>());
+}
+
+} // namespace kv
