@@ -1,0 +1,150 @@
+// Pieces shared by both readers and the writer: staging commit, type check, error texts, rounding.
+
+#include "data/DateiIntern.h"
+#include "data/DatenDatei.h"
+
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Meldung.h"
+#include "shell/core/Texte.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+namespace kv {
+
+double AufAchtStellen(double x) {
+    // Beyond 9e7 a double carries fewer than 8 decimal places, so there is nothing to round; below
+    // that x * 1e8 is exact enough for nearbyint, which rounds halves to even.
+    if (!(std::abs(x) < 9.0e7)) return x;
+    return std::nearbyint(x * 1.0e8) / 1.0e8;
+}
+
+QString Laufzeitfehlertext(int nummer, const QString& beschreibung) {
+    return LeseText(702) + u' ' + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
+}
+
+namespace intern {
+
+int Fehlernummer(const QFileDevice& f) {
+    switch (f.error()) {
+    case QFileDevice::NoError: return 0;
+    case QFileDevice::PermissionsError: return 70;   // permission denied
+    case QFileDevice::ResourceError: return 61;      // disk full
+    case QFileDevice::OpenError:
+        return QFileInfo::exists(f.fileName()) ? 75 : 53;   // path/file access error, file not found
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::CopyError: return 75;
+    default: return 57;                              // device I/O error
+    }
+}
+
+int LaufzeitfehlerMelden(const QFileDevice& f, int titelText, int icon) {
+    int n = Fehlernummer(f);
+    if (n == 0) n = 57;
+    Meldung(Laufzeitfehlertext(n, f.errorString()), MB_OK + icon, LeseText(titelText));
+    return n;
+}
+
+int UngueltigMelden() {
+    Meldung(LeseText(791), MB_OK + MB_ICONWARNING, LeseText(5));
+    return 791;
+}
+
+int UnbekanntMelden() {
+    Meldung(LeseText(724), MB_OK + MB_ICONWARNING, LeseText(5));
+    return 724;
+}
+
+QString FeldText(const char* p, qsizetype n) {
+    // Fixed-length text fields are padded with blanks; files from other writers may pad with NULs.
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+    return binaer::Dekodieren(p, n);
+}
+
+} // namespace intern
+
+void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s) {
+    d.ID = s.ID;
+    d.ProgKennung = s.ProgKennung;
+    d.ProgVersion = s.ProgVersion;
+    d.LoggerBezeichner = s.LoggerBezeichner;
+    d.LoggerMemoryType = s.LoggerMemoryType;
+    d.FILE_SetDaten(s.Kopf);
+    d.FILE_DatenRedimensionieren();
+}
+
+void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {
+    d.KorrekturVorhanden = false;
+    for (int k = 1; k <= s.Kopf.Serien; ++k) {
+        d.FILE_SetKanal(k, s.Kanal[k - 1], s.Erweitert[k - 1]);
+        d.FILE_SetAlarm(k, s.Alarm[k - 1]);
+    }
+    d.KanalTexteAktualisieren();
+    d.Kommentar = s.Kommentar;
+    QString name = s.Name;
+    if (name.isEmpty() && s.LoggerBezeichner) {
+        QStringList teile;
+        for (const KanalDaten& k : s.Kanal) teile << k.Bezeichner;
+        name = teile.join(QStringLiteral(" - "));
+    }
+    d.SetzeMyName(name);
+}
+
+int DateiTypErmitteln(const QString& pfad, QString* fehler) {
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (fehler) *fehler = Laufzeitfehlertext(intern::Fehlernummer(f), f.errorString());
+        return -1;
+    }
+    const QByteArray kopf = f.read(2);
+    QByteArray typ;
+    if (kopf.size() == 2) {
+        const qint16 n = binaer::i16(kopf.constData());
+        if (n > 0) typ = f.read(n);
+    }
+    if (typ.startsWith(kTypTextDaten)) return DateiAktuell;
+    if (typ.startsWith(kTypTextFunktion)) return DateiUnbekannt;
+    return pfad.right(4).toUpper() == u".KVF" ? DateiAlt : DateiUnbekannt;
+}
+
+int DateiTypPruefen(const QString& pfad) {
+    QString fehler;
+    const int art = DateiTypErmitteln(pfad, &fehler);
+    if (art < 0) {
+        Meldung(fehler, MB_OK + MB_ICONCRITICAL, LeseText(260));
+        return DateiUnbekannt;
+    }
+    if (art == DateiUnbekannt) intern::UnbekanntMelden();
+    return art;
+}
+
+int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
+    if (!QFileInfo::exists(pfad)) return 53;
+    if (f) f(0);
+    return pfad.toUpper().endsWith(u".KVF") ? AltDateiLesen(pfad, d, f) : DatenDateiLesen(pfad, d, f);
+}
+
+int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster) {
+    if (!QFileInfo(pfad).isFile()) {
+        Meldung(LeseText(719), MB_OK + MB_ICONWARNING, LeseText(310));
+        LetzteDateiEntfernen(pfad);
+        return -1;
+    }
+    if (DateiTypPruefen(pfad) == DateiUnbekannt) return 724;
+    if (fenster.FensterMitPfadZeigen(pfad)) return 0;
+    LoggerDaten* d = fenster.NeuesDateifenster(pfad);
+    if (!d) return 7;   // no window could be made (the table is full); its owner said so
+    d->Filename = pfad;
+    const int rc = DateiLaden(pfad, *d, fenster.FortschrittFuer(pfad));
+    if (rc != 0) {
+        fenster.FensterVerwerfen(d);
+        return rc;
+    }
+    fenster.DateiGeladen(d);
+    LetzteDateiMerken(pfad);
+    return 0;
+}
+
+} // namespace kv
