@@ -87,6 +87,13 @@ QByteArray Bus::rahmen(const QByteArray& nutzlast) {
 }
 
 QByteArray Bus::empfangen(const QByteArray& bytes) {
+    bytesEin_ += bytes.size();
+    const QByteArray aus = verarbeitenRoh(bytes);
+    bytesAus_ += aus.size();
+    return aus;
+}
+
+QByteArray Bus::verarbeitenRoh(const QByteArray& bytes) {
     QByteArray aus;
     QByteArray daten = bytes;
     if (modem.konfig.aktiv && !modem.verbunden()) {

@@ -52,10 +52,13 @@ public:
     // After the next `mal` answers to `befehl` at `adresse`, that logger writes one more record.
     void datensatzNach(int adresse, int befehl, int mal = 1);
     qint64 anfragen() const { return anfragen_; }
+    qint64 bytesEmpfangen() const { return bytesEin_; }   // line bytes in both directions
+    qint64 bytesGesendet() const { return bytesAus_; }
     // The next n answer frames are lost completely on the way back.
     void antwortenVerlieren(int n) { verlieren_ = n; }
 
 private:
+    QByteArray verarbeitenRoh(const QByteArray& bytes);
     QByteArray rahmen(const QByteArray& nutzlast);
     QByteArray verarbeiten(const QByteArray& nutzlast);
     QByteArray stoeren(const QByteArray& bytes);
@@ -68,6 +71,7 @@ private:
     bool abgebrochen_ = false;
     qint64 anfragen_ = 0;
     int verlieren_ = 0;
+    qint64 bytesEin_ = 0, bytesAus_ = 0;
     struct Einschub {
         int adresse, befehl, mal;
     };
