@@ -40,6 +40,7 @@ void Bus::geoeffnet(int umsetzerTyp) {
 
 void Bus::aufgelegt() {
     modem.auflegen();
+    if (modem.konfig.beiBedarf) modem.konfig.aktiv = false;
     leser_.leeren();
     letzteAnfrage_.clear();
 }
@@ -96,6 +97,9 @@ QByteArray Bus::empfangen(const QByteArray& bytes) {
 QByteArray Bus::verarbeitenRoh(const QByteArray& bytes) {
     QByteArray aus;
     QByteArray daten = bytes;
+    if (modem.konfig.beiBedarf && !modem.konfig.aktiv && leser_.leer() && bytes.size() >= 2 &&
+        bytes.left(2).toUpper() == "AT")
+        modem.konfig.aktiv = true;
     if (modem.konfig.aktiv && !modem.verbunden()) {
         if (abgebrochen_) return {};
         QByteArray rest;

@@ -14,6 +14,9 @@ struct ModemKonfig {
     QByteArray passwort;         // empty: no password wanted
     bool initAblehnen = false;   // answer ERROR to every init string
     bool besetzt = false;
+    // Wakes up only when the program talks AT to it; frames alone reach the converter directly.
+    // Lets one bus serve direct and dial-up connections alike (the demo bus).
+    bool beiBedarf = false;
 };
 
 class Modem {

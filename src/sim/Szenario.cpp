@@ -267,7 +267,8 @@ std::unique_ptr<Bus> SzenarioLaden(const QByteArray& json, QString& fehler) {
     bus->umsetzer.sxw2BatterieLeer = w2.value(u"batterieLeer").toBool(false);
     if (o.contains(u"modem")) {
         const QJsonObject m = o.value(u"modem").toObject();
-        bus->modem.konfig.aktiv = true;
+        bus->modem.konfig.beiBedarf = m.value(u"beiBedarf").toBool(false);
+        bus->modem.konfig.aktiv = !bus->modem.konfig.beiBedarf;
         bus->modem.konfig.rufnummer = m.value(u"rufnummer").toString().toLatin1();
         bus->modem.konfig.passwort = m.value(u"passwort").toString().toLatin1();
         bus->modem.konfig.initAblehnen = m.value(u"initAblehnen").toBool(false);

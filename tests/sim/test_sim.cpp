@@ -174,6 +174,14 @@ private slots:
         }
     }
 
+    void nichtStoppbar() {
+        SimFixture f;
+        QCOMPARE(f.oeffnen(einLogger(R"("nichtStoppbar":true,"zustand":1,"start":-600)")), 0);
+        QCOMPARE(Senden(1, 32, 48).zahl, 1);
+        QCOMPARE(Senden(1, 227, 0, 0).status, int(NichtAngeboten));
+        QCOMPARE(Senden(1, 229).zahl, 1);
+    }
+
     void designationsUndStandardsignal() {
         SimFixture f;
         QCOMPARE(f.oeffnen(einLogger(R"("programm":75)", R"({"bezeichner":"Tank","dp":2})")), 0);

@@ -4,6 +4,7 @@
 
 #include "sim/Szenario.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace sentrax;
@@ -46,6 +47,36 @@ private slots:
         QVERIFY(typBytes.contains(0x32));    // pulse channel
         QVERIFY(typBytes.contains(0x23));
         QVERIFY(fe7 && mehrfach && ohneUhr && laeuftMitDaten && drei && prog75);
+        SXCloseCom();
+    }
+
+    // The demo bus serves a direct connection and, when dialled, a dial-up one.
+    void demoBusGewaehlt() {
+        QString puffer = QStringLiteral("ATZ");
+        QCOMPARE(SXModemInitString(QStringLiteral("DEMO"), puffer), 0);
+        puffer = QStringLiteral("ATDT 0123");
+        QCOMPARE(SXModemOpenCom(QStringLiteral("DEMO"), 1, puffer), 0);
+        QCOMPARE(Senden(1, 12).zahl, 0x01200001);
+        QCOMPARE(SXModemCheckLine(), 0);
+        SXCloseCom();
+        QCOMPARE(SXOpenCom(QStringLiteral("DEMO"), 4800, 1), 0);
+        QCOMPARE(Senden(1, 12).zahl, 0x01200001);
+        SXCloseCom();
+    }
+
+    // Every shipped scenario loads, and on the cable the logger sits at address 1.
+    void mitgelieferteSzenarien() {
+        const QDir d(QStringLiteral(SZENARIEN));
+        const QStringList dateien = d.entryList({QStringLiteral("*.json")});
+        QVERIFY(dateien.contains(QStringLiteral("demo.json")));
+        for (const QString& n : dateien) {
+            QString fehler;
+            QVERIFY2(sim::SzenarioDatei(d.filePath(n), fehler), qPrintable(n + QStringLiteral(": ") + fehler));
+        }
+        QCOMPARE(SXOpenCom(QStringLiteral("SIM:") + d.filePath(QStringLiteral("kabel_puls.json")), 4800, 9), 0);
+        QCOMPARE(Senden(1, 12).zahl, 0x13200001);
+        QCOMPARE(Senden(1, 216).wert, 3600.0 - 2048);
+        QCOMPARE(Senden(1, 218).zahl, 1234);
         SXCloseCom();
     }
 

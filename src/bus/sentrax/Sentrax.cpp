@@ -117,7 +117,7 @@ int SXModemOpenCom(const QString& port, int umsetzer, QString& puffer) {
     }
     s.umsetzer = umsetzer;
     s.modem = true;
-    if (s.sim) s.sim->bus()->umsetzer.typ = s.sim->bus()->umsetzerTypFest.value_or(umsetzer);
+    if (s.sim) s.sim->bus()->geoeffnet(umsetzer);
     QByteArray text;
     const QByteArray ende = s.leitung->modemZeile(
         puffer.toLatin1().left(255), {"CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "ERROR"}, kWaehlenMs, text);
