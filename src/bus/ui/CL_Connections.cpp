@@ -7,7 +7,9 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
@@ -47,10 +49,11 @@ CL_Connections::CL_Connections(QWidget* parent) : QWidget(parent), basis_(Sprach
     baum_->setAllColumnsShowFocus(true);
     baum_->setSelectionMode(QAbstractItemView::SingleSelection);
     baum_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    baum_->header()->setStretchLastSection(false);
-    baum_->header()->setSectionResizeMode(SpalteName, QHeaderView::Stretch);
+    // Names and interfaces are read in full; a narrow list scrolls sideways instead of eliding them.
+    baum_->header()->setSectionResizeMode(SpalteName, QHeaderView::ResizeToContents);
     baum_->header()->setSectionResizeMode(SpalteSchnittstelle, QHeaderView::ResizeToContents);
     baum_->header()->setSectionResizeMode(SpalteUmsetzer, QHeaderView::ResizeToContents);
+    baum_->viewport()->installEventFilter(this);
 
     neu_ = new QPushButton;
     neu_->setObjectName(QStringLiteral("btn_Neu"));
@@ -132,6 +135,27 @@ void CL_Connections::fuellen(int auswahl) {
     }
     fuelltGerade_ = false;
     knoepfeAnpassen();
+    spaltenAnpassen();
+}
+
+void CL_Connections::spaltenAnpassen() {
+    // The last column fills the row while everything fits; when it does not, the list scrolls
+    // sideways rather than cutting the converter name short.
+    const QFontMetrics fm(baum_->font());
+    const int rand = 2 * baum_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, baum_) + 8;
+    int noetig = 0;
+    for (int c = 0; c < baum_->columnCount(); ++c) {
+        int breite = baum_->header()->sectionSizeHint(c);
+        for (int i = 0; i < baum_->topLevelItemCount(); ++i)
+            breite = std::max(breite, fm.horizontalAdvance(baum_->topLevelItem(i)->text(c)) + rand);
+        noetig += breite;
+    }
+    baum_->header()->setStretchLastSection(noetig <= baum_->viewport()->width());
+}
+
+bool CL_Connections::eventFilter(QObject* o, QEvent* e) {
+    if (o == baum_->viewport() && e->type() == QEvent::Resize) spaltenAnpassen();
+    return QWidget::eventFilter(o, e);
 }
 
 int CL_Connections::GewaehlterIndex() const {

@@ -73,8 +73,12 @@ signals:
     void Geaendert();
     void Gewaehlt();
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void fuellen(int auswahl);
+    void spaltenAnpassen();
     void texteSetzen();
     void knoepfeAnpassen();
     void zeileAktiviert();
