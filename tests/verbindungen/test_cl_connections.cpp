@@ -12,6 +12,7 @@
 #include "support/Skript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QGroupBox>
@@ -157,6 +158,44 @@ private slots:
         QCOMPARE(w.Port(), QStringLiteral("DEMO"));
         QCOMPARE(w.Umsetzer(), int(UmsetzerEinzellogger));
         QCOMPARE(VerbindungenLesen().value(1).Port, QStringLiteral("DEMO"));
+    }
+
+    void editorSetztDenCursorAufsFalscheFeld_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("modem");
+        QTest::addColumn<QString>("rufnummer");
+        QTest::addColumn<int>("minuten");
+        QTest::addColumn<QString>("feldName");
+        QTest::newRow("duplicate name") << "LAB" << false << "" << 5 << "txb_Name";
+        QTest::newRow("no phone number") << "Far" << true << " " << 5 << "txb_Rufnummer";
+        QTest::newRow("minutes") << "Far" << true << "0301" << 0 << "spn_Minuten";
+    }
+    void editorSetztDenCursorAufsFalscheFeld() {
+        QFETCH(QString, name);
+        QFETCH(bool, modem);
+        QFETCH(QString, rufnummer);
+        QFETCH(int, minuten);
+        QFETCH(QString, feldName);
+        vorbelegen({direkt(QStringLiteral("Lab"))});
+        CL_Connections w;
+        w.setBearbeitbar(true);
+        bool imFeld = false;
+        imEditor([&](VerbindungsEditor* e) {
+            feld<QLineEdit>(e, "txb_Name")->setText(name);
+            feld<QGroupBox>(e, "grp_Modem")->setChecked(modem);
+            feld<QLineEdit>(e, "txb_Rufnummer")->setText(rufnummer);
+            feld<QCheckBox>(e, "chk_AutoTrennen")->setChecked(true);
+            feld<QSpinBox>(e, "spn_Minuten")->setValue(minuten);
+            okKlicken(e);
+            QWidget* soll = e->findChild<QWidget*>(feldName);
+            QWidget* ist = e->focusWidget();
+            imFeld = soll && ist && (ist == soll || soll->isAncestorOf(ist));
+            feld<QPushButton>(e, "btn_Abbrechen")->click();
+        });
+        w.NeueVerbindung();
+        QVERIFY(imFeld);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QCOMPARE(w.Anzahl(), 1);
     }
 
     void editorZeigtDenEintragUnveraendert() {

@@ -188,7 +188,27 @@ Verbindung VerbindungsEditor::Eingabe() const {
 }
 
 void VerbindungsEditor::okGedrueckt() {
-    if (!pruefung_ || pruefung_(Eingabe())) accept();
+    const Verbindung v = Eingabe();
+    if (!pruefung_ || pruefung_(v)) {
+        accept();
+        return;
+    }
+    // The check has told the person what is wrong; put the cursor where it can be put right.
+    // (Only the caller knows the other names, so a refusal without a field of its own is the name.)
+    QWidget* feld = name_;
+    switch (VerbindungPruefen(VerbindungNormalisieren(v), {})) {
+    case VerbindungsFehler::PortUngueltig:
+        feld = portArt_->currentIndex() == WahlSimulator ? static_cast<QWidget*>(simulator_) : geraet_;
+        break;
+    case VerbindungsFehler::UmsetzerUngueltig: feld = umsetzer_; break;
+    case VerbindungsFehler::VerzoegerungUngueltig: feld = verzoegerung_; break;
+    case VerbindungsFehler::RufnummerFehlt: feld = rufnummer_; break;
+    case VerbindungsFehler::MinutenUngueltig: feld = minuten_; break;
+    default: break;
+    }
+    feld->setFocus();
+    if (auto* zeile = qobject_cast<QLineEdit*>(feld)) zeile->selectAll();
+    else if (auto* zahl = qobject_cast<QSpinBox*>(feld)) zahl->selectAll();
 }
 
 } // namespace kv
