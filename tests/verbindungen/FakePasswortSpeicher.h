@@ -7,7 +7,7 @@
 
 class FakePasswortSpeicher : public kv::PasswortSpeicher {
 public:
-    QMap<QString, QString> eintraege;  // by key (kv::PasswortSchluessel)
+    QMap<QString, QString> eintraege; // by key (kv::PasswortSchluessel)
     bool vorhanden = true;
     bool schreibenScheitert = false;
 

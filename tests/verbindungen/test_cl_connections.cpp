@@ -70,7 +70,9 @@ template <class T> T* feld(QWidget* w, const char* name) {
     return f;
 }
 
-void okKlicken(QWidget* editor) { feld<QPushButton>(editor, "btn_Ok")->click(); }
+void okKlicken(QWidget* editor) {
+    feld<QPushButton>(editor, "btn_Ok")->click();
+}
 
 } // namespace
 
@@ -101,12 +103,15 @@ private slots:
         Verbindung v = direkt(QStringLiteral(" "));
         QTest::newRow("empty name") << v << LeseTextIn(Englisch, 811);
         v = direkt(QStringLiteral("LAB"));
-        QTest::newRow("duplicate name") << v << QStringLiteral("The name \"LAB\" is already used by another connection.");
+        QTest::newRow("duplicate name")
+            << v << QStringLiteral("The name \"LAB\" is already used by another connection.");
         v = direkt(QStringLiteral("Hall"), QStringLiteral("/"));
         QTest::newRow("bad port") << v << ConnTextIn(Englisch, CT_PortUngueltig).arg(255);
         v = modem(QStringLiteral("Far"));
         v.TrennMinuten = 0;
-        QTest::newRow("minutes") << v << QStringLiteral("Automatic disconnect: the minutes must be between 1 and 999.");
+        QTest::newRow("minutes") << v
+                                 << QStringLiteral(
+                                        "Automatic disconnect: the minutes must be between 1 and 999.");
         v = modem(QStringLiteral("Far"));
         v.Rufnummer.clear();
         QTest::newRow("no phone number") << v << ConnTextIn(Englisch, CT_RufnummerFehlt);
@@ -201,7 +206,7 @@ private slots:
     void editorZeigtDenEintragUnveraendert() {
         Verbindung sim = modem(QStringLiteral("Scenario"));
         sim.Port = QStringLiteral("SIM:/tmp/two loggers.scn");
-        sim.Umsetzer = 4;  // not one the editor names, must survive
+        sim.Umsetzer = 4; // not one the editor names, must survive
         sim.Zusatzverzoegerung = 120;
         Verbindung kaputt = direkt(QStringLiteral("Old"), QStringLiteral("COM7"));
         vorbelegen({sim, kaputt});
@@ -258,7 +263,7 @@ private slots:
         QCOMPARE(w.Anzahl(), 1);
         QCOMPARE(AnzahlVerbindungen(), 1);
         QVERIFY(pw->eintraege.isEmpty());
-        QCOMPARE(w.Name(), QStringLiteral("Lab"));  // the selection moves to what is left
+        QCOMPARE(w.Name(), QStringLiteral("Lab")); // the selection moves to what is left
     }
 
     void verbindenModus() {
@@ -270,7 +275,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(!feld<QPushButton>(&w, "btn_Neu")->isVisible());
         QVERIFY(!feld<QPushButton>(&w, "btn_Loeschen")->isVisible());
-        w.NeueVerbindung();  // no editor in connect mode
+        w.NeueVerbindung(); // no editor in connect mode
         w.GewaehlteLoeschen();
         QCOMPARE(w.Anzahl(), 2);
         QVERIFY(meldungen->gezeigt.isEmpty());
@@ -326,7 +331,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray inhalt = f.readAll();
             QVERIFY2(!inhalt.contains(geheim.toUtf8()), qPrintable(f.fileName()));
-            QVERIFY2(!inhalt.contains("assw"), qPrintable(f.fileName()));  // no password key either
+            QVERIFY2(!inhalt.contains("assw"), qPrintable(f.fileName())); // no password key either
             ++dateien;
         }
         QVERIFY(dateien > 0);
@@ -336,9 +341,10 @@ private slots:
         QTest::addColumn<bool>("vorhanden");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
-        QTest::newRow("no store") << false << ConnTextIn(Englisch, CT_KeinPasswortSpeicher) << int(MB_ICONINFORMATION);
-        QTest::newRow("store refuses") << true << ConnTextIn(Englisch, CT_PasswortNichtGespeichert)
-                                       << int(MB_ICONWARNING);
+        QTest::newRow("no store") << false << ConnTextIn(Englisch, CT_KeinPasswortSpeicher)
+                                  << int(MB_ICONINFORMATION);
+        QTest::newRow("store refuses")
+            << true << ConnTextIn(Englisch, CT_PasswortNichtGespeichert) << int(MB_ICONWARNING);
     }
     void passwortOhneSpeicher() {
         QFETCH(bool, vorhanden);
@@ -361,7 +367,7 @@ private slots:
         QCOMPARE(w.Name(), QString());
         QCOMPARE(w.Port(), QString());
         QCOMPARE(w.Passwort(), std::nullopt);
-        QVERIFY(!w.PasswortSetzen(QStringLiteral("x")));  // nothing selected: nothing to keep it for
+        QVERIFY(!w.PasswortSetzen(QStringLiteral("x"))); // nothing selected: nothing to keep it for
         QVERIFY(!w.Loeschen(0, false));
         w.SpracheSetzen(Deutsch);
         QCOMPARE(feld<QTreeWidget>(&w, "lst_Verbindungen")->headerItem()->text(1), LeseTextIn(Deutsch, 932));

@@ -15,7 +15,8 @@ namespace {
 
 QStringList zehn(const QString& praefix) {
     QStringList l;
-    for (int i = 1; i <= 10; ++i) l << praefix + QString::number(i);
+    for (int i = 1; i <= 10; ++i)
+        l << praefix + QString::number(i);
     return l;
 }
 
@@ -27,7 +28,8 @@ void tickKlicken(QTreeWidget* baum, QTreeWidgetItem* z) {
     // the tick box sits after them.
     if (z->isFirstColumnSpanned()) {
         int tiefe = baum->rootIsDecorated() ? 1 : 0;
-        for (auto* p = z->parent(); p; p = p->parent()) ++tiefe;
+        for (auto* p = z->parent(); p; p = p->parent())
+            ++tiefe;
         r.setLeft(r.left() + tiefe * baum->indentation());
     }
     QStyleOptionViewItem opt;
@@ -57,7 +59,8 @@ private slots:
         QCOMPARE(l.Anzahl(), 4);
         QCOMPARE(l.Text(2), QStringLiteral("38100007 V-Trak 3"));
         QCOMPARE(l.Bezeichner(1), QStringList{QStringLiteral("T1")});
-        QCOMPARE(l.Bezeichner(2), (QStringList{QStringLiteral("ch1"), QStringLiteral("ch2"), QStringLiteral("ch3")}));
+        QCOMPARE(l.Bezeichner(2),
+                 (QStringList{QStringLiteral("ch1"), QStringLiteral("ch2"), QStringLiteral("ch3")}));
         QCOMPARE(l.Bezeichner(3), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         QVERIFY(l.Bezeichner(4).isEmpty());
         // One line per logger, all its labels in the second column.
@@ -72,7 +75,8 @@ private slots:
     void loggerHaken() {
         CL_Logger l;
         QSignalSpy spy(&l, &CL_Logger::MarkierungGeaendert);
-        for (int i = 1; i <= 3; ++i) l.Hinzufuegen(QStringLiteral("L%1").arg(i), 1, {QStringLiteral("x")});
+        for (int i = 1; i <= 3; ++i)
+            l.Hinzufuegen(QStringLiteral("L%1").arg(i), 1, {QStringLiteral("x")});
         // New lines are ticked: the dialogs only untick.
         QVERIFY(l.Markiert(1) && l.Markiert(2) && l.Markiert(3));
         l.setMarkiert(2, false);
@@ -106,8 +110,10 @@ private slots:
         QCOMPARE(k.Quellen(), 0);
         QVERIFY(k.VersionsText().startsWith(QStringLiteral("Verbindungslisten")));
 
-        k.QuelleHinzufuegen(QStringLiteral("Logger 1"), 2, {QStringLiteral("T [°C]"), QStringLiteral("rH [%]")});
-        k.QuelleHinzufuegen(QStringLiteral("Logger 2"), 3, {QStringLiteral("p [hPa]")});  // fewer texts than said
+        k.QuelleHinzufuegen(QStringLiteral("Logger 1"), 2,
+                            {QStringLiteral("T [°C]"), QStringLiteral("rH [%]")});
+        k.QuelleHinzufuegen(QStringLiteral("Logger 2"), 3,
+                            {QStringLiteral("p [hPa]")}); // fewer texts than said
         k.QuelleHinzufuegen(QStringLiteral("Logger 3"), 0, {});
         QCOMPARE(k.Quellen(), 3);
         QCOMPARE(k.QuellenName(2), QStringLiteral("Logger 2"));
@@ -128,7 +134,7 @@ private slots:
         QVERIFY(!k.Markiert(1, 1) && !k.Markiert(2, 2));
         k.setMarkiert(2, 1, true);
         QVERIFY(k.Markiert(2, 1));
-        QVERIFY(!k.Markiert(1, 1));  // same series number, other source
+        QVERIFY(!k.Markiert(1, 1)); // same series number, other source
         QVERIFY(!k.Markiert(2, 2));
         k.setMarkiert(3, 1, true);
         k.setMarkiert(1, 0, true);

@@ -35,7 +35,7 @@ private slots:
         QCOMPARE(s->lesen(QStringLiteral("Remote 2"), pw), S::NichtGefunden);
         QCOMPARE(s->loeschen(QStringLiteral("Remote")), S::Ok);
         QCOMPARE(s->lesen(QStringLiteral("Remote"), pw), S::NichtGefunden);
-        QCOMPARE(s->loeschen(QStringLiteral("Remote")), S::Ok);  // already gone is fine
+        QCOMPARE(s->loeschen(QStringLiteral("Remote")), S::Ok); // already gone is fine
     }
 
     void leeresPasswortIstEinPasswort() {
@@ -63,11 +63,11 @@ private slots:
         QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
-            if (!f.open(QIODevice::ReadOnly)) continue;  // sockets and the like
+            if (!f.open(QIODevice::ReadOnly)) continue; // sockets and the like
             ++dateien;
             QVERIFY2(!f.readAll().contains(geheim), qPrintable(f.fileName()));
         }
-        QVERIFY(dateien > 0);  // the keyring file itself is there, encrypted
+        QVERIFY(dateien > 0); // the keyring file itself is there, encrypted
         QCOMPARE(s->loeschen(QStringLiteral("Plain")), S::Ok);
     }
 };

@@ -40,7 +40,9 @@ Verbindung direkt(const QString& name, const QString& port = QStringLiteral("3")
     return v;
 }
 
-QString gespeichertesCount() { return Speicher::Lesen(kAppVerbindungen, QStringLiteral("List"), QStringLiteral("Count")); }
+QString gespeichertesCount() {
+    return Speicher::Lesen(kAppVerbindungen, QStringLiteral("List"), QStringLiteral("Count"));
+}
 
 } // namespace
 
@@ -64,22 +66,38 @@ private slots:
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<PortArt>("art");
-        QTest::newRow("com") << "1" << "1" << PortArt::ComNummer;
-        QTest::newRow("com highest") << "255" << "255" << PortArt::ComNummer;
-        QTest::newRow("com leading zeros and blanks") << " 007 " << "7" << PortArt::ComNummer;
-        QTest::newRow("com zero") << "0" << "0" << PortArt::Ungueltig;
-        QTest::newRow("com too high") << "256" << "256" << PortArt::Ungueltig;
-        QTest::newRow("com huge") << "99999999999" << "99999999999" << PortArt::Ungueltig;
-        QTest::newRow("windows name is not a port text") << "COM3" << "COM3" << PortArt::Ungueltig;
-        QTest::newRow("demo any case") << "demo" << "DEMO" << PortArt::Demo;
-        QTest::newRow("device node") << "/dev/ttyUSB0" << "/dev/ttyUSB0" << PortArt::Geraetedatei;
-        QTest::newRow("root alone") << "/" << "/" << PortArt::Ungueltig;
-        QTest::newRow("folder") << "/dev/" << "/dev/" << PortArt::Ungueltig;
-        QTest::newRow("relative") << "dev/ttyS0" << "dev/ttyS0" << PortArt::Ungueltig;
-        QTest::newRow("simulator") << "SIM:/tmp/bus.scn" << "SIM:/tmp/bus.scn" << PortArt::Simulator;
-        QTest::newRow("simulator prefix any case") << "sim: a.scn" << "SIM:a.scn" << PortArt::Simulator;
-        QTest::newRow("simulator without path") << "SIM: " << "SIM:" << PortArt::Ungueltig;
-        QTest::newRow("empty") << "  " << "" << PortArt::Ungueltig;
+        QTest::newRow("com") << "1"
+                             << "1" << PortArt::ComNummer;
+        QTest::newRow("com highest") << "255"
+                                     << "255" << PortArt::ComNummer;
+        QTest::newRow("com leading zeros and blanks") << " 007 "
+                                                      << "7" << PortArt::ComNummer;
+        QTest::newRow("com zero") << "0"
+                                  << "0" << PortArt::Ungueltig;
+        QTest::newRow("com too high") << "256"
+                                      << "256" << PortArt::Ungueltig;
+        QTest::newRow("com huge") << "99999999999"
+                                  << "99999999999" << PortArt::Ungueltig;
+        QTest::newRow("windows name is not a port text") << "COM3"
+                                                         << "COM3" << PortArt::Ungueltig;
+        QTest::newRow("demo any case") << "demo"
+                                       << "DEMO" << PortArt::Demo;
+        QTest::newRow("device node") << "/dev/ttyUSB0"
+                                     << "/dev/ttyUSB0" << PortArt::Geraetedatei;
+        QTest::newRow("root alone") << "/"
+                                    << "/" << PortArt::Ungueltig;
+        QTest::newRow("folder") << "/dev/"
+                                << "/dev/" << PortArt::Ungueltig;
+        QTest::newRow("relative") << "dev/ttyS0"
+                                  << "dev/ttyS0" << PortArt::Ungueltig;
+        QTest::newRow("simulator") << "SIM:/tmp/bus.scn"
+                                   << "SIM:/tmp/bus.scn" << PortArt::Simulator;
+        QTest::newRow("simulator prefix any case") << "sim: a.scn"
+                                                   << "SIM:a.scn" << PortArt::Simulator;
+        QTest::newRow("simulator without path") << "SIM: "
+                                                << "SIM:" << PortArt::Ungueltig;
+        QTest::newRow("empty") << "  "
+                               << "" << PortArt::Ungueltig;
     }
     void portTexte() {
         QFETCH(QString, eingabe);
@@ -130,7 +148,8 @@ private slots:
         VerbindungsListe l;
         const QList<Verbindung> ein{modem(QStringLiteral("Remote / Site\\A")), direkt(QStringLiteral("Lab")),
                                     direkt(QStringLiteral("Demo"), QStringLiteral("DEMO"), 9)};
-        for (const auto& v : ein) QVERIFY(l.Uebernehmen(-1, v).ok());
+        for (const auto& v : ein)
+            QVERIFY(l.Uebernehmen(-1, v).ok());
         QCOMPARE(gespeichertesCount(), QStringLiteral("3"));
         QCOMPARE(AnzahlVerbindungen(), 3);
         VerbindungsListe wieder;
@@ -178,7 +197,8 @@ private slots:
         QCOMPARE(GewaehlteVerbindungLesen(), QString());
         QCOMPARE(gespeichertesCount(), QStringLiteral("2"));
         // The third section must be gone, or a later Count could resurrect it.
-        QVERIFY(!Speicher::Vorhanden(kAppVerbindungen, QStringLiteral("Connection3"), QStringLiteral("Name")));
+        QVERIFY(
+            !Speicher::Vorhanden(kAppVerbindungen, QStringLiteral("Connection3"), QStringLiteral("Name")));
         VerbindungsListe wieder;
         wieder.Laden();
         QCOMPARE(wieder.Anzahl(), 2);
@@ -210,12 +230,17 @@ private slots:
         // Count says 5, one entry has no name, one repeats a name in other case, one is missing.
         const QString& app = kAppVerbindungen;
         Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("5"));
-        Speicher::Schreiben(app, QStringLiteral("Connection1"), QStringLiteral("Name"), QStringLiteral("Lab"));
-        Speicher::Schreiben(app, QStringLiteral("Connection1"), QStringLiteral("Port"), QStringLiteral("COM4"));
+        Speicher::Schreiben(app, QStringLiteral("Connection1"), QStringLiteral("Name"),
+                            QStringLiteral("Lab"));
+        Speicher::Schreiben(app, QStringLiteral("Connection1"), QStringLiteral("Port"),
+                            QStringLiteral("COM4"));
         Speicher::Schreiben(app, QStringLiteral("Connection2"), QStringLiteral("Port"), QStringLiteral("2"));
-        Speicher::Schreiben(app, QStringLiteral("Connection3"), QStringLiteral("Name"), QStringLiteral("LAB"));
-        Speicher::Schreiben(app, QStringLiteral("Connection5"), QStringLiteral("Name"), QStringLiteral("Far"));
-        Speicher::Schreiben(app, QStringLiteral("Connection5"), QStringLiteral("Modem"), QStringLiteral("True"));
+        Speicher::Schreiben(app, QStringLiteral("Connection3"), QStringLiteral("Name"),
+                            QStringLiteral("LAB"));
+        Speicher::Schreiben(app, QStringLiteral("Connection5"), QStringLiteral("Name"),
+                            QStringLiteral("Far"));
+        Speicher::Schreiben(app, QStringLiteral("Connection5"), QStringLiteral("Modem"),
+                            QStringLiteral("True"));
         VerbindungsListe l;
         l.Laden();
         QCOMPARE(l.Anzahl(), 2);
@@ -233,8 +258,9 @@ private slots:
         Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("junk"));
         l.Laden();
         QCOMPARE(l.Anzahl(), 0);
-        Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("2000000000"));
-        l.Laden();  // must not walk two billion sections
+        Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"),
+                            QStringLiteral("2000000000"));
+        l.Laden(); // must not walk two billion sections
         QCOMPARE(l.Anzahl(), 2);
     }
 
@@ -242,11 +268,17 @@ private slots:
         QTest::addColumn<QString>("alt");
         QTest::addColumn<QString>("neu");
         QTest::addColumn<bool>("scheitert");
-        QTest::addColumn<QString>("erwartetAlt");   // password left under the old name ("" = none)
+        QTest::addColumn<QString>("erwartetAlt"); // password left under the old name ("" = none)
         QTest::addColumn<QString>("erwartetNeu");
-        QTest::newRow("moved") << "Remote" << "Far" << false << "" << "pw";
-        QTest::newRow("case only keeps the entry") << "Remote" << "REMOTE" << false << "pw" << "pw";
-        QTest::newRow("failing store keeps the old one") << "Remote" << "Far" << true << "pw" << "";
+        QTest::newRow("moved") << "Remote"
+                               << "Far" << false << ""
+                               << "pw";
+        QTest::newRow("case only keeps the entry") << "Remote"
+                                                   << "REMOTE" << false << "pw"
+                                                   << "pw";
+        QTest::newRow("failing store keeps the old one") << "Remote"
+                                                         << "Far" << true << "pw"
+                                                         << "";
     }
     void passwortVerschieben() {
         QFETCH(QString, alt);

@@ -82,9 +82,9 @@ int main(int argc, char** argv) {
         auto* k = new CL_Kurven;
         k->Initialisieren(SprachBasis(), LeseText(902), LeseText(914));
         k->QuelleHinzufuegen(QStringLiteral("12300042 QUADRIS T1"), 1, {QStringLiteral("Cold room 1 [°C]")});
-        k->QuelleHinzufuegen(QStringLiteral("38100007 V-Trak 3K"), 3,
-                             {QStringLiteral("Inlet [°C]"), QStringLiteral("Outlet [°C]"),
-                              QStringLiteral("Ambient [%rH]")});
+        k->QuelleHinzufuegen(
+            QStringLiteral("38100007 V-Trak 3K"), 3,
+            {QStringLiteral("Inlet [°C]"), QStringLiteral("Outlet [°C]"), QStringLiteral("Ambient [%rH]")});
         k->setMarkiert(1, 1, true);
         k->setMarkiert(2, 2, true);
         l->addWidget(k);

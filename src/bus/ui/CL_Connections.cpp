@@ -9,10 +9,10 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -24,16 +24,22 @@ enum Spalte { SpalteName = 0, SpalteSchnittstelle = 1, SpalteUmsetzer = 2 };
 
 QString fehlerText(int basis, VerbindungsFehler f, const Verbindung& v) {
     switch (f) {
-    case VerbindungsFehler::NameLeer: return LeseTextIn(basis, 811);
-    case VerbindungsFehler::NameDoppelt: return ConnTextIn(basis, CT_NameDoppelt).arg(v.Name);
-    case VerbindungsFehler::PortUngueltig: return ConnTextIn(basis, CT_PortUngueltig).arg(kMaxCom);
-    case VerbindungsFehler::UmsetzerUngueltig: return ConnTextIn(basis, CT_UmsetzerUngueltig);
-    case VerbindungsFehler::RufnummerFehlt: return ConnTextIn(basis, CT_RufnummerFehlt);
+    case VerbindungsFehler::NameLeer:
+        return LeseTextIn(basis, 811);
+    case VerbindungsFehler::NameDoppelt:
+        return ConnTextIn(basis, CT_NameDoppelt).arg(v.Name);
+    case VerbindungsFehler::PortUngueltig:
+        return ConnTextIn(basis, CT_PortUngueltig).arg(kMaxCom);
+    case VerbindungsFehler::UmsetzerUngueltig:
+        return ConnTextIn(basis, CT_UmsetzerUngueltig);
+    case VerbindungsFehler::RufnummerFehlt:
+        return ConnTextIn(basis, CT_RufnummerFehlt);
     case VerbindungsFehler::VerzoegerungUngueltig:
         return ConnTextIn(basis, CT_VerzoegerungUngueltig).arg(kMaxZusatzverzoegerung);
     case VerbindungsFehler::MinutenUngueltig:
         return ConnTextIn(basis, CT_MinutenUngueltig).arg(kMinTrennMinuten).arg(kMaxTrennMinuten);
-    case VerbindungsFehler::Keiner: break;
+    case VerbindungsFehler::Keiner:
+        break;
     }
     return QString();
 }
@@ -124,7 +130,7 @@ void CL_Connections::fuellen(int auswahl) {
     baum_->clear();
     for (const Verbindung& v : liste_.Eintraege()) {
         QString schnittstelle = PortText(basis_, v.Port);
-        if (v.IstModem) schnittstelle += QStringLiteral(" \u2192 ") + v.Rufnummer;  // dialled number
+        if (v.IstModem) schnittstelle += QStringLiteral(" \u2192 ") + v.Rufnummer; // dialled number
         auto* z = new QTreeWidgetItem(baum_, {v.Name, schnittstelle, UmsetzerText(basis_, v.Umsetzer)});
         z->setToolTip(SpalteName, v.Name);
     }
@@ -194,8 +200,10 @@ QString CL_Connections::VersionsText() const {
 }
 
 void CL_Connections::zeileAktiviert() {
-    if (bearbeitbar_) GewaehlteBearbeiten();
-    else if (GewaehlterIndex() >= 0) emit Gewaehlt();
+    if (bearbeitbar_)
+        GewaehlteBearbeiten();
+    else if (GewaehlterIndex() >= 0)
+        emit Gewaehlt();
 }
 
 // ---- changes ----
@@ -220,8 +228,8 @@ bool CL_Connections::Uebernehmen(int index, const Verbindung& v) {
 bool CL_Connections::Loeschen(int index, bool fragen) {
     if (index < 0 || index >= liste_.Anzahl()) return false;
     const QString name = liste_.Eintraege()[index].Name;
-    if (fragen && Meldung(ConnTextIn(basis_, CT_LoeschenFrage).arg(name), MB_YESNO + MB_ICONQUESTION +
-                                                                              MB_DEFBUTTON2) != ID_YES)
+    if (fragen && Meldung(ConnTextIn(basis_, CT_LoeschenFrage).arg(name),
+                          MB_YESNO + MB_ICONQUESTION + MB_DEFBUTTON2) != ID_YES)
         return false;
     bool gespeichert = true;
     SpeicherFehler fehler;
@@ -236,9 +244,8 @@ bool CL_Connections::Loeschen(int index, bool fragen) {
 bool CL_Connections::bearbeiten(int index) {
     Verbindung start;
     if (index >= 0) start = liste_.Eintraege()[index];
-    VerbindungsEditor editor(basis_, start, index < 0, [this, index](const Verbindung& v) {
-        return Uebernehmen(index, v);
-    }, this);
+    VerbindungsEditor editor(
+        basis_, start, index < 0, [this, index](const Verbindung& v) { return Uebernehmen(index, v); }, this);
     return editor.exec() == QDialog::Accepted;
 }
 
@@ -272,7 +279,7 @@ bool CL_Connections::PasswortSetzen(const QString& passwort) {
     const auto s = Passwoerter().speichern(name, passwort);
     if (s == PasswortSpeicher::Status::Ok) return true;
     Meldung(ConnTextIn(basis_, s == PasswortSpeicher::Status::NichtVerfuegbar ? CT_KeinPasswortSpeicher
-                                                                               : CT_PasswortNichtGespeichert),
+                                                                              : CT_PasswortNichtGespeichert),
             s == PasswortSpeicher::Status::NichtVerfuegbar ? MB_ICONINFORMATION : MB_ICONWARNING);
     return false;
 }
@@ -284,6 +291,8 @@ bool CL_Connections::PasswortEntfernen() {
     return s == PasswortSpeicher::Status::Ok || s == PasswortSpeicher::Status::NichtVerfuegbar;
 }
 
-bool CL_Connections::PasswortSpeicherVerfuegbar() const { return Passwoerter().verfuegbar(); }
+bool CL_Connections::PasswortSpeicherVerfuegbar() const {
+    return Passwoerter().verfuegbar();
+}
 
 } // namespace kv

@@ -20,14 +20,14 @@ public:
     explicit CL_Connections(QWidget* parent = nullptr);
 
     void SpracheSetzen(int basis);
-    void Ausfuehrung(bool) {}  // kept for callers written against the old control; nothing to switch
+    void Ausfuehrung(bool) {} // kept for callers written against the old control; nothing to switch
     void setBearbeitbar(bool b);
     bool Bearbeitbar() const { return bearbeitbar_; }
     int Anzahl() const { return liste_.Anzahl(); }
 
     // The selected connection; an empty record when none is selected.
     Verbindung Gewaehlte() const;
-    int GewaehlterIndex() const;  // from 0, -1 when none
+    int GewaehlterIndex() const; // from 0, -1 when none
     QString Port() const { return Gewaehlte().Port; }
     int Umsetzer() const { return Gewaehlte().Umsetzer; }
     bool IstModem() const { return Gewaehlte().IstModem; }

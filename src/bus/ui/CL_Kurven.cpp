@@ -47,13 +47,17 @@ void CL_Kurven::QuelleHinzufuegen(const QString& text, int anzahl, const QString
         r->setToolTip(1, reihen[j]);
     }
     // Without series there is nothing a tick could mean.
-    if (n == 0) quelle->setFlags(quelle->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate));
-    else quelle->setCheckState(0, Qt::Unchecked);
+    if (n == 0)
+        quelle->setFlags(quelle->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate));
+    else
+        quelle->setCheckState(0, Qt::Unchecked);
     quelle->setExpanded(true);
     programm_ = false;
 }
 
-int CL_Kurven::Quellen() const { return baum_->topLevelItemCount(); }
+int CL_Kurven::Quellen() const {
+    return baum_->topLevelItemCount();
+}
 
 QString CL_Kurven::QuellenName(int k) const {
     const auto* q = baum_->topLevelItem(k - 1);

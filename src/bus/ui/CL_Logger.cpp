@@ -27,7 +27,9 @@ CL_Logger::CL_Logger(QWidget* parent) : QWidget(parent) {
     connect(baum_, &QTreeWidget::itemChanged, this, &CL_Logger::geaendert);
 }
 
-void CL_Logger::Ueberschriften(const QString& t1, const QString& t2) { baum_->setHeaderLabels({t1, t2}); }
+void CL_Logger::Ueberschriften(const QString& t1, const QString& t2) {
+    baum_->setHeaderLabels({t1, t2});
+}
 
 void CL_Logger::Leeren() {
     programm_ = true;
@@ -47,7 +49,9 @@ void CL_Logger::Hinzufuegen(const QString& text, int anzahl, const QStringList& 
     programm_ = false;
 }
 
-int CL_Logger::Anzahl() const { return baum_->topLevelItemCount(); }
+int CL_Logger::Anzahl() const {
+    return baum_->topLevelItemCount();
+}
 
 QString CL_Logger::Text(int i) const {
     const auto* z = baum_->topLevelItem(i - 1);

@@ -51,10 +51,14 @@ QString ConnTextIn(int sprachBasis, ConnText t) {
     for (const Zeile& z : kTabelle) {
         if (z.id != t) continue;
         switch (sprachBasis) {
-        case Deutsch: return QString::fromUtf8(z.de);
-        case Tschechisch: return QString::fromUtf8(z.cs);
-        case Franzoesisch: return QString::fromUtf8(z.fr);
-        default: return QString::fromUtf8(z.en);
+        case Deutsch:
+            return QString::fromUtf8(z.de);
+        case Tschechisch:
+            return QString::fromUtf8(z.cs);
+        case Franzoesisch:
+            return QString::fromUtf8(z.fr);
+        default:
+            return QString::fromUtf8(z.en);
         }
     }
     return QStringLiteral("<conn %1?>").arg(int(t));

@@ -21,21 +21,29 @@ namespace kv {
 
 QString UmsetzerText(int basis, int typ) {
     switch (typ) {
-    case UmsetzerSX2000: return QStringLiteral("SX2000");
-    case UmsetzerSX3000: return QStringLiteral("SX3000");
-    case UmsetzerSXW2: return QStringLiteral("SXW2");
-    case UmsetzerEinzellogger: return ConnTextIn(basis, CT_Einzellogger);
-    default: return ConnTextIn(basis, CT_UmsetzerTyp).arg(typ);
+    case UmsetzerSX2000:
+        return QStringLiteral("SX2000");
+    case UmsetzerSX3000:
+        return QStringLiteral("SX3000");
+    case UmsetzerSXW2:
+        return QStringLiteral("SXW2");
+    case UmsetzerEinzellogger:
+        return ConnTextIn(basis, CT_Einzellogger);
+    default:
+        return ConnTextIn(basis, CT_UmsetzerTyp).arg(typ);
     }
 }
 
 QString PortText(int basis, const QString& port) {
     switch (PortArtVon(port)) {
-    case PortArt::ComNummer: return ConnTextIn(basis, CT_ComPort) + u' ' + port;
-    case PortArt::Demo: return ConnTextIn(basis, CT_DemoBus);
+    case PortArt::ComNummer:
+        return ConnTextIn(basis, CT_ComPort) + u' ' + port;
+    case PortArt::Demo:
+        return ConnTextIn(basis, CT_DemoBus);
     case PortArt::Simulator:
         return ConnTextIn(basis, CT_Simulator) + QStringLiteral(": ") + port.mid(kSimPraefix.size());
-    default: return port;  // a device node, or a stored text that needs repair: shown as it is
+    default:
+        return port; // a device node, or a stored text that needs repair: shown as it is
     }
 }
 
@@ -71,7 +79,7 @@ VerbindungsEditor::VerbindungsEditor(int basis, const Verbindung& start, bool ne
     portSeiten_ = new QStackedWidget;
     portSeiten_->addWidget(com_);
     portSeiten_->addWidget(geraet_);
-    portSeiten_->addWidget(new QWidget);  // the demo bus needs no further entry
+    portSeiten_->addWidget(new QWidget); // the demo bus needs no further entry
     portSeiten_->addWidget(simulator_);
     auto* portZeile = new QHBoxLayout;
     portZeile->addWidget(portArt_);
@@ -79,8 +87,10 @@ VerbindungsEditor::VerbindungsEditor(int basis, const Verbindung& start, bool ne
 
     umsetzer_ = new QComboBox;
     umsetzer_->setObjectName(QStringLiteral("cmb_Umsetzer"));
-    for (int typ : BekannteUmsetzer()) umsetzer_->addItem(UmsetzerText(basis, typ), typ);
-    if (!UmsetzerBekannt(start.Umsetzer)) umsetzer_->addItem(UmsetzerText(basis, start.Umsetzer), start.Umsetzer);
+    for (int typ : BekannteUmsetzer())
+        umsetzer_->addItem(UmsetzerText(basis, typ), typ);
+    if (!UmsetzerBekannt(start.Umsetzer))
+        umsetzer_->addItem(UmsetzerText(basis, start.Umsetzer), start.Umsetzer);
 
     // Wider than allowed on purpose: an entry out of range gets a message that names the limits.
     verzoegerung_ = new QSpinBox;
@@ -141,8 +151,12 @@ void VerbindungsEditor::eintragen(const Verbindung& v) {
     name_->setText(v.Name);
     int wahl = WahlCom;
     switch (PortArtVon(v.Port)) {
-    case PortArt::ComNummer: com_->setValue(ComNummer(v.Port)); break;
-    case PortArt::Demo: wahl = WahlDemo; break;
+    case PortArt::ComNummer:
+        com_->setValue(ComNummer(v.Port));
+        break;
+    case PortArt::Demo:
+        wahl = WahlDemo;
+        break;
     case PortArt::Simulator:
         wahl = WahlSimulator;
         simulator_->setText(v.Port.mid(kSimPraefix.size()));
@@ -166,16 +180,26 @@ void VerbindungsEditor::eintragen(const Verbindung& v) {
     minuten_->setEnabled(v.AutomatischTrennen);
 }
 
-void VerbindungsEditor::portArtGewaehlt(int i) { portSeiten_->setCurrentIndex(std::clamp(i, 0, 3)); }
+void VerbindungsEditor::portArtGewaehlt(int i) {
+    portSeiten_->setCurrentIndex(std::clamp(i, 0, 3));
+}
 
 Verbindung VerbindungsEditor::Eingabe() const {
     Verbindung v;
     v.Name = name_->text();
     switch (portArt_->currentIndex()) {
-    case WahlCom: v.Port = QString::number(com_->value()); break;
-    case WahlGeraet: v.Port = geraet_->currentText(); break;
-    case WahlDemo: v.Port = kDemoPort; break;
-    case WahlSimulator: v.Port = kSimPraefix + simulator_->text(); break;
+    case WahlCom:
+        v.Port = QString::number(com_->value());
+        break;
+    case WahlGeraet:
+        v.Port = geraet_->currentText();
+        break;
+    case WahlDemo:
+        v.Port = kDemoPort;
+        break;
+    case WahlSimulator:
+        v.Port = kSimPraefix + simulator_->text();
+        break;
     }
     v.Umsetzer = umsetzer_->currentData().toInt();
     v.Zusatzverzoegerung = verzoegerung_->value();
@@ -200,15 +224,26 @@ void VerbindungsEditor::okGedrueckt() {
     case VerbindungsFehler::PortUngueltig:
         feld = portArt_->currentIndex() == WahlSimulator ? static_cast<QWidget*>(simulator_) : geraet_;
         break;
-    case VerbindungsFehler::UmsetzerUngueltig: feld = umsetzer_; break;
-    case VerbindungsFehler::VerzoegerungUngueltig: feld = verzoegerung_; break;
-    case VerbindungsFehler::RufnummerFehlt: feld = rufnummer_; break;
-    case VerbindungsFehler::MinutenUngueltig: feld = minuten_; break;
-    default: break;
+    case VerbindungsFehler::UmsetzerUngueltig:
+        feld = umsetzer_;
+        break;
+    case VerbindungsFehler::VerzoegerungUngueltig:
+        feld = verzoegerung_;
+        break;
+    case VerbindungsFehler::RufnummerFehlt:
+        feld = rufnummer_;
+        break;
+    case VerbindungsFehler::MinutenUngueltig:
+        feld = minuten_;
+        break;
+    default:
+        break;
     }
     feld->setFocus();
-    if (auto* zeile = qobject_cast<QLineEdit*>(feld)) zeile->selectAll();
-    else if (auto* zahl = qobject_cast<QSpinBox*>(feld)) zahl->selectAll();
+    if (auto* zeile = qobject_cast<QLineEdit*>(feld))
+        zeile->selectAll();
+    else if (auto* zahl = qobject_cast<QSpinBox*>(feld))
+        zahl->selectAll();
 }
 
 } // namespace kv

@@ -21,19 +21,22 @@ using Status = PasswortSpeicher::Status;
 
 Status statusAus(QKeychain::Error e) {
     switch (e) {
-    case QKeychain::NoError: return Status::Ok;
-    case QKeychain::EntryNotFound: return Status::NichtGefunden;
+    case QKeychain::NoError:
+        return Status::Ok;
+    case QKeychain::EntryNotFound:
+        return Status::NichtGefunden;
     case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented: return Status::NichtVerfuegbar;
-    default: return Status::Fehler;
+    case QKeychain::NotImplemented:
+        return Status::NichtVerfuegbar;
+    default:
+        return Status::Fehler;
     }
 }
 
 // Runs a job to its end. `fertig` reads the job's result while it still exists (jobs delete
 // themselves after "finished"). A job that outlives the time limit finishes unobserved later:
 // the connection dies with the local loop.
-template <class Job, class Fertig>
-Status ausfuehren(Job* job, int zeitlimitMs, Fertig fertig) {
+template <class Job, class Fertig> Status ausfuehren(Job* job, int zeitlimitMs, Fertig fertig) {
     if (!QCoreApplication::instance()) {
         delete job;
         return Status::NichtVerfuegbar;
@@ -96,10 +99,12 @@ Status KeychainPasswortSpeicher::loeschen(const QString& verbindungsName) {
     return s == Status::NichtGefunden ? Status::Ok : s;
 }
 
-#else  // built without QtKeychain: there is nowhere safe to keep a password
+#else // built without QtKeychain: there is nowhere safe to keep a password
 
 KeychainPasswortSpeicher::KeychainPasswortSpeicher(int zeitlimitMs) : zeitlimitMs_(zeitlimitMs) {}
-bool KeychainPasswortSpeicher::verfuegbar() { return false; }
+bool KeychainPasswortSpeicher::verfuegbar() {
+    return false;
+}
 PasswortSpeicher::Status KeychainPasswortSpeicher::lesen(const QString&, QString& passwort) {
     passwort.clear();
     return Status::NichtVerfuegbar;
@@ -107,7 +112,9 @@ PasswortSpeicher::Status KeychainPasswortSpeicher::lesen(const QString&, QString
 PasswortSpeicher::Status KeychainPasswortSpeicher::speichern(const QString&, const QString&) {
     return Status::NichtVerfuegbar;
 }
-PasswortSpeicher::Status KeychainPasswortSpeicher::loeschen(const QString&) { return Status::NichtVerfuegbar; }
+PasswortSpeicher::Status KeychainPasswortSpeicher::loeschen(const QString&) {
+    return Status::NichtVerfuegbar;
+}
 
 #endif
 

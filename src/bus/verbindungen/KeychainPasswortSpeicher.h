@@ -12,8 +12,9 @@ namespace kv {
 
 class KeychainPasswortSpeicher : public PasswortSpeicher {
 public:
-    explicit KeychainPasswortSpeicher(int zeitlimitMs = 20000);
+    explicit KeychainPasswortSpeicher(int zeitlimitMs = 60000);
     // Asks the store once per run (a lookup of an entry that does not exist) and remembers the answer.
+    // The time limit is generous because the store may first ask the person to unlock it.
     bool verfuegbar() override;
     Status lesen(const QString& verbindungsName, QString& passwort) override;
     Status speichern(const QString& verbindungsName, const QString& passwort) override;

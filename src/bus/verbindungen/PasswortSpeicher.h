@@ -13,9 +13,9 @@ class PasswortSpeicher {
 public:
     enum class Status {
         Ok,
-        NichtGefunden,    // no password kept for this connection
-        NichtVerfuegbar,  // no credential store on this machine (or it did not answer)
-        Fehler,           // the store refused or failed
+        NichtGefunden,   // no password kept for this connection
+        NichtVerfuegbar, // no credential store on this machine (or it did not answer)
+        Fehler,          // the store refused or failed
     };
     virtual ~PasswortSpeicher() = default;
     virtual bool verfuegbar() = 0;

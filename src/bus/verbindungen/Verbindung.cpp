@@ -38,7 +38,8 @@ QString PortNormalisieren(const QString& port) {
     const QString t = port.trimmed();
     if (nurZiffern(t) && t.size() <= 6) return QString::number(t.toInt());
     if (t.compare(kDemoPort, Qt::CaseInsensitive) == 0) return kDemoPort;
-    if (t.startsWith(kSimPraefix, Qt::CaseInsensitive)) return kSimPraefix + t.mid(kSimPraefix.size()).trimmed();
+    if (t.startsWith(kSimPraefix, Qt::CaseInsensitive))
+        return kSimPraefix + t.mid(kSimPraefix.size()).trimmed();
     return t;
 }
 
@@ -46,9 +47,13 @@ QList<int> BekannteUmsetzer() {
     return {UmsetzerSX2000, UmsetzerSX3000, UmsetzerSXW2, UmsetzerEinzellogger};
 }
 
-bool UmsetzerBekannt(int typ) { return BekannteUmsetzer().contains(typ); }
+bool UmsetzerBekannt(int typ) {
+    return BekannteUmsetzer().contains(typ);
+}
 
-bool NamenGleich(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool NamenGleich(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 VerbindungsFehler VerbindungPruefen(const Verbindung& v, const QStringList& andereNamen) {
     if (v.Name.trimmed().isEmpty()) return VerbindungsFehler::NameLeer;

@@ -12,12 +12,12 @@ enum UmsetzerTyp : int { UmsetzerSX2000 = 0, UmsetzerSX3000 = 1, UmsetzerSXW2 = 
 
 struct Verbindung {
     QString Name;
-    QString Port = QStringLiteral("1");  // "n" = COM n, "/dev/..." = device node, "DEMO", "SIM:<path>"
+    QString Port = QStringLiteral("1"); // "n" = COM n, "/dev/..." = device node, "DEMO", "SIM:<path>"
     int Umsetzer = UmsetzerSX2000;
     bool IstModem = false;
     QString InitString;
     QString Rufnummer;
-    int Zusatzverzoegerung = 0;  // ms
+    int Zusatzverzoegerung = 0; // ms
     bool AutomatischTrennen = false;
     int TrennMinuten = 10;
     bool operator==(const Verbindung&) const = default;
@@ -38,13 +38,13 @@ int ComNummer(const QString& port);
 QString PortNormalisieren(const QString& port);
 
 // ---- converter types ----
-QList<int> BekannteUmsetzer();  // in the order the editor offers them
+QList<int> BekannteUmsetzer(); // in the order the editor offers them
 bool UmsetzerBekannt(int typ);
 
 // ---- limits ----
 inline constexpr int kMinTrennMinuten = 1;
 inline constexpr int kMaxTrennMinuten = 999;
-inline constexpr int kMaxZusatzverzoegerung = 60000;  // ms
+inline constexpr int kMaxZusatzverzoegerung = 60000; // ms
 
 enum class VerbindungsFehler {
     Keiner,

@@ -4,7 +4,9 @@
 
 namespace kv {
 
-void VerbindungsListe::Laden() { liste_ = VerbindungenLesen(); }
+void VerbindungsListe::Laden() {
+    liste_ = VerbindungenLesen();
+}
 
 int VerbindungsListe::IndexVon(const QString& name) const {
     const QString n = name.trimmed();

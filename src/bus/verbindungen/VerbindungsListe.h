@@ -12,14 +12,14 @@
 namespace kv {
 
 struct VerbindungsAenderung {
-    VerbindungsFehler fehler = VerbindungsFehler::Keiner;  // not Keiner: nothing was changed
-    int index = -1;                                         // position of the changed entry (from 0)
+    VerbindungsFehler fehler = VerbindungsFehler::Keiner; // not Keiner: nothing was changed
+    int index = -1;                                       // position of the changed entry (from 0)
     bool umbenannt = false;
     QString alterName;
-    Verbindung neu;                                         // as stored (normalised)
-    bool gespeichert = true;                                // false: settings could not be written
+    Verbindung neu;          // as stored (normalised)
+    bool gespeichert = true; // false: settings could not be written
     SpeicherFehler speicherFehler;
-    PasswortSpeicher::Status passwort = PasswortSpeicher::Status::Ok;  // outcome of moving the password
+    PasswortSpeicher::Status passwort = PasswortSpeicher::Status::Ok; // outcome of moving the password
     bool ok() const { return fehler == VerbindungsFehler::Keiner; }
 };
 

@@ -24,7 +24,9 @@ const QString kMinuten = QStringLiteral("Minutes");
 // A damaged "Count" must not make us walk through millions of empty sections.
 constexpr int kMaxEintraege = 9999;
 
-QString abschnitt(int i) { return QStringLiteral("Connection%1").arg(i); }
+QString abschnitt(int i) {
+    return QStringLiteral("Connection%1").arg(i);
+}
 
 } // namespace
 
@@ -39,7 +41,8 @@ QList<Verbindung> VerbindungenLesen() {
         v.Name = Speicher::Lesen(app, a, kName).trimmed();
         if (v.Name.isEmpty()) continue;
         bool doppelt = false;
-        for (const QString& m : namen) doppelt = doppelt || NamenGleich(m, v.Name);
+        for (const QString& m : namen)
+            doppelt = doppelt || NamenGleich(m, v.Name);
         if (doppelt) continue;
         v.Port = PortNormalisieren(Speicher::Lesen(app, a, kPort, v.Port));
         v.Umsetzer = Speicher::LeseZahl(app, a, kUmsetzer, v.Umsetzer);
@@ -83,7 +86,9 @@ bool VerbindungenSchreiben(const QList<Verbindung>& liste, SpeicherFehler* fehle
     return true;
 }
 
-QString GewaehlteVerbindungLesen() { return Speicher::Lesen(kAppVerbindungen, sListe, kGewaehlt); }
+QString GewaehlteVerbindungLesen() {
+    return Speicher::Lesen(kAppVerbindungen, sListe, kGewaehlt);
+}
 
 bool GewaehlteVerbindungSchreiben(const QString& name, SpeicherFehler* fehler) {
     return Speicher::Schreiben(kAppVerbindungen, sListe, kGewaehlt, name, fehler);
