@@ -51,16 +51,18 @@ Verbindung direkt(const QString& name, const QString& port = QStringLiteral("1")
     return v;
 }
 
-// Runs `schritt` on the editor once it is shown modally; a watchdog closes any modal window
-// left open so that a fault shows as a failure, not as a hung test.
+// Runs `schritt` on the editor once it is shown modally. A watchdog tied to that editor closes
+// it if the step leaves it open (say, after a failed check), so a fault shows as a failure, not
+// as a hung test.
 void imEditor(std::function<void(VerbindungsEditor*)> schritt) {
     QTimer::singleShot(0, [schritt] {
         auto* e = qobject_cast<VerbindungsEditor*>(QApplication::activeModalWidget());
-        QVERIFY2(e, "editor not shown");
+        if (!e) {
+            if (auto* anderes = QApplication::activeModalWidget()) anderes->close();
+            QFAIL("editor not shown");
+        }
+        QTimer::singleShot(5000, e, [e] { e->reject(); });
         schritt(e);
-    });
-    QTimer::singleShot(5000, [] {
-        if (auto* w = QApplication::activeModalWidget()) w->close();
     });
 }
 
@@ -254,9 +256,15 @@ private slots:
         QCOMPARE(w.Anzahl(), 2);
         QCOMPARE(geloescht.count(), 0);
 
+        // The Delete key asks as the button does.
         meldungen->antwortQueue << ID_YES;
         QVERIFY(w.Auswaehlen(QStringLiteral("far")));
-        w.GewaehlteLoeschen();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* baum = feld<QTreeWidget>(&w, "lst_Verbindungen");
+        baum->setFocus();
+        QTest::keyClick(baum, Qt::Key_Delete);
+        QCOMPARE(meldungen->gezeigt.size(), 2);
         QCOMPARE(geloescht.count(), 1);
         QCOMPARE(geloescht[0][0].toString(), QStringLiteral("Far"));
         QCOMPARE(geaendert.count(), 3);
@@ -295,6 +303,14 @@ private slots:
         QCOMPARE(gewaehlt.count(), 1);
         QCOMPARE(w.Name(), QStringLiteral("Lab"));
         QCOMPARE(w.Port(), QStringLiteral("4"));
+
+        // Enter chooses as well.
+        QVERIFY(w.Auswaehlen(QStringLiteral("Remote")));
+        baum->setFocus();
+        QTest::keyClick(baum, Qt::Key_Return);
+        QCOMPARE(gewaehlt.count(), 2);
+        QCOMPARE(w.Name(), QStringLiteral("Remote"));
+        QVERIFY(w.Auswaehlen(QStringLiteral("Lab")));
 
         // The choice is remembered for the next time the list is shown.
         CL_Connections spaeter;
