@@ -287,6 +287,7 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     if (!schwanzLesen(schwanz, s.Version, s)) return intern::UngueltigMelden();
 
     DateiKopfUebernehmen(d, s);
+    d.DateiFormatVersion = s.Version;
     if (!datei.seek(kWerte)) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     char* ziel = reinterpret_cast<char*>(d.Werte().data());
     for (qint64 fertig = 0; fertig < werteBytes;) {
@@ -311,6 +312,12 @@ QByteArray DateiAbbild(const LoggerDaten& d) {
 }
 
 int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f) {
+    const int rc = DateiSchreiben(d, pfad, meldungBeiFehler, f);
+    if (rc == 0) LetzteDateiMerken(pfad);
+    return rc;
+}
+
+int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f) {
     if (f) f(0);
     if (!pruefeSchreibbar(d)) {
         // More series than the fixed areas hold (or an inconsistent data set) would give a file
@@ -329,7 +336,6 @@ int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
         if (meldungBeiFehler) Meldung(text, MB_OK + MB_ICONCRITICAL, LeseText(6));
         return n;
     }
-    LetzteDateiMerken(pfad);
     return 0;
 }
 

@@ -63,6 +63,8 @@ int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f = {});
 // complete. Returns 0 or the error number; shows the message (title text 6) when meldungBeiFehler.
 // On success the path joins the recent files.
 int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f = {});
+// The same without touching the recent files (for tools working on many files).
+int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f = {});
 
 // The file image the writer produces (for tests and tools that need the bytes without a file).
 QByteArray DateiAbbild(const LoggerDaten& d);

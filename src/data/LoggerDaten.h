@@ -141,6 +141,7 @@ public:
     QList<double> LMA_Start, LMA_Stopp;      // per recording, index from 0
     QList<qint32> LMA_Datensaetze, LMA_Zyklus;
     QString Kommentar;                       // the comment as typed
+    qint32 DateiFormatVersion = 0;           // version of the data file read (0 legacy or none)
 
     // Logger state read from the device.
     qint32 P_Serien = 0;
