@@ -286,13 +286,16 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     if (schwanz.size() != groesse - kommentar) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     if (!schwanzLesen(schwanz, s.Version, s)) return intern::UngueltigMelden();
 
-    DateiKopfUebernehmen(d, s);
+    DateiKopfUebernehmen(d, s, false);
     d.DateiFormatVersion = s.Version;
     if (!datei.seek(kWerte)) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     char* ziel = reinterpret_cast<char*>(d.Werte().data());
     for (qint64 fertig = 0; fertig < werteBytes;) {
         const qint64 n = std::min(kBlock, werteBytes - fertig);
-        if (datei.read(ziel + fertig, n) != n) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
+        if (datei.read(ziel + fertig, n) != n) {
+            d.DatenLeeren();   // no half-filled values stay behind
+            return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
+        }
         double* w = reinterpret_cast<double*>(ziel + fertig);
         vonLittleEndian(w, n / 8);
         for (qint64 i = 0; i < n / 8; ++i) w[i] = AufAchtStellen(w[i]);

@@ -40,8 +40,9 @@ struct DateiStaging {
     QList<KanalAlarm> Alarm;
 };
 
-// Identity and header of the staging copy into the window's data; dimensions its values (all zero).
-void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s);
+// Identity and header of the staging copy into the window's data; dimensions its values (all zero
+// unless nullen is false: the readers fill every value at once).
+void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s, bool nullen = true);
 // The channel, extended and alarm records and the name of the staging copy (after the values).
 void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s);
 
@@ -69,8 +70,20 @@ int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
 // The file image the writer produces (for tests and tools that need the bytes without a file).
 QByteArray DateiAbbild(const LoggerDaten& d);
 
-// Rounds to 8 decimal places, halves to even, as the reader stores every value.
-double AufAchtStellen(double x);
+// Rounds to 8 decimal places, halves to even, as the reader stores every value. Pure arithmetic
+// without branches or library calls, so the reader's loop over millions of values vectorises:
+// adding and subtracting 2^52 rounds a non-negative double below 2^52 to an integer (halves to
+// even in the default rounding mode); at 2^52 and above a double is an integer already. From 9e7
+// on a double carries fewer than 8 decimal places, and the value is kept as it is.
+inline double AufAchtStellen(double x) {
+    const double y = x * 1.0e8;
+    const double a = y < 0 ? -y : y;
+    const double t = (a + 0x1p52) - 0x1p52;
+    const double g = a < 0x1p52 ? t : a;
+    const double r = (y < 0 ? -g : g) / 1.0e8;
+    const double b = x < 0 ? -x : x;
+    return b < 9.0e7 ? r : x;
+}
 
 // "Error <n>: <description>" of a run-time failure.
 QString Laufzeitfehlertext(int nummer, const QString& beschreibung);

@@ -237,7 +237,12 @@ private slots:
         QTest::newRow("9 places") << 1.123456789 << 1.12345679;
         QTest::newRow("negative") << -2.000000004 << -2.0;
         QTest::newRow("error value") << 16352.0 << 16352.0;
+        QTest::newRow("half down to even") << 2.5e-8 << 2e-8;
+        QTest::newRow("negative half") << -2.5e-8 << -2e-8;
+        QTest::newRow("half to zero") << 5e-9 << 0.0;
+        QTest::newRow("above 2^52 scaled") << 50000000.123456789 << 50000000.12345679;
         QTest::newRow("large") << 1.0e12 + 0.5 << 1.0e12 + 0.5;
+        QTest::newRow("infinite") << qInf() << qInf();
     }
     void wertRundung() {
         QFETCH(double, roh);
@@ -247,7 +252,8 @@ private slots:
         QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("r.kv1")), DateiAbbild(a)));
         LoggerDaten d;
         QCOMPARE(DatenDateiLesen(pfad(QStringLiteral("r.kv1")), d), 0);
-        QCOMPARE(d.P_Daten_Y(1, 1), gerundet);
+        // Exact: a fuzzy comparison would hide a rounding fault.
+        QVERIFY2(d.P_Daten_Y(1, 1) == gerundet, qPrintable(QString::number(d.P_Daten_Y(1, 1), 'g', 17)));
     }
 
     // Damaged files give one clear message and no data, never a crash or a giant allocation.
