@@ -118,11 +118,29 @@ public:
     // Loading failed: remove the window again.
     virtual void FensterVerwerfen(LoggerDaten* d) = 0;
     virtual Fortschritt FortschrittFuer(const QString& /*pfad*/) { return {}; }
+    // True when an open file window other than the one holding ausser has pfad as its caption.
+    virtual bool AnderesFensterMitPfad(const QString& /*pfad*/, const LoggerDaten* /*ausser*/) { return false; }
 };
+
+// Result of a file dialog that was cancelled.
+constexpr int kDialogAbbruch = 32755;
 
 // Opens one data file: 0 on success or when an open window already shows it, -1 when the file
 // does not exist (text 719; it leaves the recent files), else the number of the error or of the
 // text that was shown.
 int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster);
+
+// The open dialog (several files, starting in the last data folder); opens each chosen file with
+// DateiOeffnen. Returns the last result, or kDialogAbbruch when cancelled.
+int DateiOeffnenDialog(DateiFensterVerwaltung& fenster);
+
+// Save as: proposes the caption (without ".kv1"/".kvf"), refuses a path another file window shows
+// (text 728, asks again), saves with messages. Returns the save's result, or 2 when cancelled;
+// gewaehlt receives the path saved to (a file window takes it as its caption).
+int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, DateiFensterVerwaltung& fenster,
+                        QString* gewaehlt = nullptr);
+
+// Export as: asks for the target file and exports with the stored settings. Always 0.
+int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f = {});
 
 } // namespace kv

@@ -69,6 +69,32 @@ void vergleiche(const LoggerDaten& a, const LoggerDaten& b) {
     QCOMPARE(b.MyName(), a.MyName());
 }
 
+// Window table stand-in: records what DateiOeffnen asks of the windows.
+struct TestFenster : DateiFensterVerwaltung {
+    QStringList offen;
+    std::vector<std::unique_ptr<LoggerDaten>> daten;
+    int verworfen = 0, gezeigt = 0, fokussiert = 0;
+    bool FensterMitPfadZeigen(const QString& p) override {
+        fokussiert += offen.contains(p);
+        return offen.contains(p);
+    }
+    LoggerDaten* NeuesDateifenster(const QString& p) override {
+        offen << p;
+        daten.push_back(std::make_unique<LoggerDaten>());
+        return daten.back().get();
+    }
+    void DateiGeladen(LoggerDaten*) override { ++gezeigt; }
+    void FensterVerwerfen(LoggerDaten*) override {
+        offen.removeLast();
+        ++verworfen;
+    }
+    bool AnderesFensterMitPfad(const QString& p, const LoggerDaten* ausser) override {
+        for (size_t i = 0; i < daten.size(); ++i)
+            if (daten[i].get() != ausser && offen.value(qsizetype(i)) == p) return true;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestDatenDatei : public QObject {
@@ -427,25 +453,7 @@ private slots:
     }
 
     void oeffnenRegeln() {
-        struct Fenster : DateiFensterVerwaltung {
-            QStringList offen;
-            std::vector<std::unique_ptr<LoggerDaten>> daten;
-            int verworfen = 0, gezeigt = 0, fokussiert = 0;
-            bool FensterMitPfadZeigen(const QString& p) override {
-                fokussiert += offen.contains(p);
-                return offen.contains(p);
-            }
-            LoggerDaten* NeuesDateifenster(const QString& p) override {
-                offen << p;
-                daten.push_back(std::make_unique<LoggerDaten>());
-                return daten.back().get();
-            }
-            void DateiGeladen(LoggerDaten*) override { ++gezeigt; }
-            void FensterVerwerfen(LoggerDaten*) override {
-                offen.removeLast();
-                ++verworfen;
-            }
-        } fenster;
+        TestFenster fenster;
 
         const QString fehlt = pfad(QStringLiteral("weg.kv1"));
         LetzteDateiMerken(fehlt);
@@ -472,6 +480,45 @@ private slots:
         QCOMPARE(fenster.verworfen, 1);
         QVERIFY(!LetzteDateien().contains(schlecht));
         QVERIFY(LetzteDateien().contains(gut));
+    }
+
+    void dialoge() {
+        auto dialoge = SkriptDateiDialoge::installieren();
+        TestFenster fenster;
+        QCOMPARE(DateiOeffnenDialog(fenster), kDialogAbbruch);
+        QVERIFY(meldungen->gezeigt.isEmpty());
+
+        const QString a = pfad(QStringLiteral("a.KV1")), b = pfad(QStringLiteral("b.kv1"));
+        QCOMPARE(DateiSpeichern(fixture::beispiel(1, 3), a, true), 0);
+        QCOMPARE(DateiSpeichern(fixture::beispiel(2, 3), b, true), 0);
+        dialoge->oeffnenAntworten.enqueue({a, b});
+        QCOMPARE(DateiOeffnenDialog(fenster), 0);
+        QCOMPARE(fenster.offen, QStringList({a, b}));
+        QCOMPARE(dialoge->aufrufe[0].filter, LeseText(403));
+        QCOMPARE(AktuelleVerzeichnisse().data, dir->path());
+
+        // Save as from window a: b is shown by another window (refused, asked again), then a new name.
+        LoggerDaten& da = *fenster.daten[0];
+        const QString c = pfad(QStringLiteral("c.kv1"));
+        dialoge->speichernAntworten.enqueue(b);
+        dialoge->speichernAntworten.enqueue(c);
+        QString gewaehlt;
+        QCOMPARE(DateiSpeichernUnter(da, a, fenster, &gewaehlt), 0);
+        QCOMPARE(gewaehlt, c);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QCOMPARE(meldungen->gezeigt[0].text, LeseText(728));
+        QCOMPARE(dialoge->aufrufe[2].verzeichnisOderVorschlag, pfad(QStringLiteral("a")));
+        QCOMPARE(dialoge->aufrufe[2].filter, LeseText(404));
+        QCOMPARE(fixture::leseDatei(c), fixture::leseDatei(a));
+        QCOMPARE(DateiSpeichernUnter(da, a, fenster), 2);   // cancelled
+
+        const QString csv = pfad(QStringLiteral("a.csv"));
+        dialoge->speichernAntworten.enqueue(csv);
+        QCOMPARE(DateiExportierenUnter(da, a), 0);
+        QVERIFY(QFile::exists(csv));
+        QCOMPARE(dialoge->aufrufe.last().filter, LeseText(402));
+        QCOMPARE(DateiExportierenUnter(da, a), 0);   // cancelled: nothing happens
+        QCOMPARE(meldungen->gezeigt.size(), 1);
     }
 };
 
