@@ -329,6 +329,39 @@ private slots:
         QCOMPARE(d.P_Daten_Datensaetze(), 0);
     }
 
+    // Every 16- and 32-bit position of a small file set to extreme values: the reader either loads
+    // or refuses with one message, and never reads or allocates beyond what the file holds.
+    void extremwerteUeberall() {
+        const QByteArray gut = DateiAbbild(fixture::beispiel(2, 3));
+        const QString ziel = pfad(QStringLiteral("e.kv1"));
+        QVERIFY(fixture::schreibeDatei(ziel, gut));
+        int geladen = 0, abgelehnt = 0;
+        for (qsizetype o = 0; o + 4 <= gut.size(); o += 2) {
+            for (qint32 wert : {qint32(0x7FFFFFFF), qint32(-1), qint32(0x80000000), qint32(0x00010000)}) {
+                QByteArray b = gut;
+                setzeI32(b.data() + o, wert);
+                {
+                    // Same size every time: overwrite in place instead of truncating (much faster).
+                    QFile f(ziel);
+                    QVERIFY(f.open(QIODevice::ReadWrite) && f.write(b) == b.size());
+                }
+                meldungen->gezeigt.clear();
+                LoggerDaten d;
+                const int rc = DatenDateiLesen(ziel, d);
+                if (rc == 0) {
+                    ++geladen;
+                    QVERIFY(meldungen->gezeigt.isEmpty());
+                    QCOMPARE(d.Werte().size(), size_t(d.P_Daten_Serien()) * size_t(d.P_Daten_Datensaetze()));
+                } else {
+                    ++abgelehnt;
+                    QVERIFY2(rc == 791 || rc == 724, qPrintable(QStringLiteral("offset %1: %2").arg(o).arg(rc)));
+                    QCOMPARE(meldungen->gezeigt.size(), 1);
+                }
+            }
+        }
+        QVERIFY(geladen > 0 && abgelehnt > 0);
+    }
+
     void dateiTyp_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("typ");
