@@ -13,13 +13,6 @@
 
 namespace kv {
 
-double AufAchtStellen(double x) {
-    // Beyond 9e7 a double carries fewer than 8 decimal places, so there is nothing to round; below
-    // that x * 1e8 is exact enough for nearbyint, which rounds halves to even.
-    if (!(std::abs(x) < 9.0e7)) return x;
-    return std::nearbyint(x * 1.0e8) / 1.0e8;
-}
-
 QString Laufzeitfehlertext(int nummer, const QString& beschreibung) {
     return LeseText(702) + u' ' + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
 }
@@ -65,14 +58,14 @@ QString FeldText(const char* p, qsizetype n) {
 
 } // namespace intern
 
-void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s) {
+void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s, bool nullen) {
     d.ID = s.ID;
     d.ProgKennung = s.ProgKennung;
     d.ProgVersion = s.ProgVersion;
     d.LoggerBezeichner = s.LoggerBezeichner;
     d.LoggerMemoryType = s.LoggerMemoryType;
     d.FILE_SetDaten(s.Kopf);
-    d.FILE_DatenRedimensionieren();
+    d.FILE_DatenRedimensionieren(nullen);
 }
 
 void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {

@@ -286,12 +286,16 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     if (schwanz.size() != groesse - kommentar) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     if (!schwanzLesen(schwanz, s.Version, s)) return intern::UngueltigMelden();
 
-    DateiKopfUebernehmen(d, s);
+    DateiKopfUebernehmen(d, s, false);
+    d.DateiFormatVersion = s.Version;
     if (!datei.seek(kWerte)) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     char* ziel = reinterpret_cast<char*>(d.Werte().data());
     for (qint64 fertig = 0; fertig < werteBytes;) {
         const qint64 n = std::min(kBlock, werteBytes - fertig);
-        if (datei.read(ziel + fertig, n) != n) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
+        if (datei.read(ziel + fertig, n) != n) {
+            d.DatenLeeren();   // no half-filled values stay behind
+            return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
+        }
         double* w = reinterpret_cast<double*>(ziel + fertig);
         vonLittleEndian(w, n / 8);
         for (qint64 i = 0; i < n / 8; ++i) w[i] = AufAchtStellen(w[i]);
@@ -311,6 +315,12 @@ QByteArray DateiAbbild(const LoggerDaten& d) {
 }
 
 int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f) {
+    const int rc = DateiSchreiben(d, pfad, meldungBeiFehler, f);
+    if (rc == 0) LetzteDateiMerken(pfad);
+    return rc;
+}
+
+int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f) {
     if (f) f(0);
     if (!pruefeSchreibbar(d)) {
         // More series than the fixed areas hold (or an inconsistent data set) would give a file
@@ -329,7 +339,6 @@ int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
         if (meldungBeiFehler) Meldung(text, MB_OK + MB_ICONCRITICAL, LeseText(6));
         return n;
     }
-    LetzteDateiMerken(pfad);
     return 0;
 }
 

@@ -153,7 +153,8 @@ int AltDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     s.Kommentar = intern::FeldText(p + kKommentar, 200).trimmed();
     s.Name = k.Bezeichner;
 
-    DateiKopfUebernehmen(d, s);
+    DateiKopfUebernehmen(d, s, false);
+    d.DateiFormatVersion = 0;
     double* w = d.Werte().data();
     const qint32 schritt = std::max<qint32>(1, N / 100);
     for (qint32 i = 1; i <= N; ++i) {

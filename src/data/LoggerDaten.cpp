@@ -74,7 +74,7 @@ void LoggerDaten::kanalTabellenDimensionieren(int serien) {
     Alarm = QList<KanalAlarm>(n);
 }
 
-void LoggerDaten::FILE_DatenRedimensionieren() {
+void LoggerDaten::FILE_DatenRedimensionieren(bool nullen) {
     kopf_.Stopp = kopf_.Start + double(kopf_.Datensaetze - 1) * kopf_.Zyklus / 86400.0;
     P_Zykluszeit = kopf_.Zyklus;
     P_Serien = kopf_.Serien;
@@ -83,8 +83,10 @@ void LoggerDaten::FILE_DatenRedimensionieren() {
     LoggerStopp = kopf_.Stopp;
     // assign() instead of resize(): a smaller data set gives its memory back, a larger one is
     // allocated once and zeroed.
-    std::vector<double>().swap(werte_);
-    werte_.assign(size_t(std::max(kopf_.Serien, 0)) * size_t(std::max(kopf_.Datensaetze, 0)), 0.0);
+    Werteblock().swap(werte_);
+    const size_t n = size_t(std::max(kopf_.Serien, 0)) * size_t(std::max(kopf_.Datensaetze, 0));
+    if (nullen) werte_.assign(n, 0.0);
+    else werte_.resize(n);
     kanalTabellenDimensionieren(kopf_.Serien);
 }
 

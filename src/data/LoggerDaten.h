@@ -11,9 +11,32 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 namespace kv {
+
+// An allocator that leaves new elements uninitialised unless a value is given: a reader that fills
+// every value right away need not write the whole block twice.
+template <class T>
+struct OhneNullAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = OhneNullAllocator<U>;
+    };
+    OhneNullAllocator() = default;
+    template <class U>
+    OhneNullAllocator(const OhneNullAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+using Werteblock = std::vector<double, OhneNullAllocator<double>>;
 
 // A stored value of this size or more is a device error code (value - 16352), not a measurement.
 constexpr double Fehlerwertgrenze = 16352.0;
@@ -141,6 +164,7 @@ public:
     QList<double> LMA_Start, LMA_Stopp;      // per recording, index from 0
     QList<qint32> LMA_Datensaetze, LMA_Zyklus;
     QString Kommentar;                       // the comment as typed
+    qint32 DateiFormatVersion = 0;           // version of the data file read (0 legacy or none)
 
     // Logger state read from the device.
     qint32 P_Serien = 0;
@@ -164,8 +188,9 @@ public:
     // Copies a staged header (FILE_SetDaten); the data are dimensioned by FILE_DatenRedimensionieren.
     void FILE_SetDaten(const DatenKopf& k) { kopf_ = k; }
     // Dimensions the data from the header: stop recomputed, logger state copied, values all zero,
-    // channel tables empty for every series. The previous contents are discarded.
-    void FILE_DatenRedimensionieren();
+    // channel tables empty for every series. The previous contents are discarded. A reader that
+    // overwrites every value at once passes nullen = false and skips the zeroing.
+    void FILE_DatenRedimensionieren(bool nullen = true);
     // Commits one staged channel; sets KorrekturVorhanden when that channel has corrections.
     void FILE_SetKanal(int s, const KanalDaten& k, const KanalErweitert& e);
     void FILE_SetAlarm(int s, const KanalAlarm& a);
@@ -187,8 +212,8 @@ public:
     const double* Datensatz(qint32 i) const { return werte_.data() + qsizetype(i - 1) * kopf_.Serien; }
     double* Datensatz(qint32 i) { return werte_.data() + qsizetype(i - 1) * kopf_.Serien; }
     // All values, record by record (N x S).
-    const std::vector<double>& Werte() const { return werte_; }
-    std::vector<double>& Werte() { return werte_; }
+    const Werteblock& Werte() const { return werte_; }
+    Werteblock& Werte() { return werte_; }
 
     // ---- properties ----
     double P_LoggerStart() const;
@@ -232,7 +257,7 @@ private:
     void kanalTabellenDimensionieren(int serien);
 
     DatenKopf kopf_;
-    std::vector<double> werte_;
+    Werteblock werte_;
     QString name_;
 };
 
