@@ -302,7 +302,7 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
                 const int code = FehlerCode(y[s]);
                 auto it = fehlertexte.find(code);
                 if (it == fehlertexte.end())
-                    it = fehlertexte.insert(code, MesswertFehlertext(y[s]).toStdString());
+                    it = fehlertexte.insert(code, FehlerwertText(y[s]).toStdString());
                 w.zeichen(Q);
                 for (char c : it.value())
                     w.zeichen(c);

@@ -7,7 +7,7 @@
 
 namespace kv {
 
-QString MesswertFehlertext(double v) {
+QString FehlerwertText(double v) {
     return GeraeteTexte().FehlerText(FehlerCode(v));
 }
 

@@ -49,8 +49,9 @@ inline bool IstFehlerwert(double v) {
 inline int FehlerCode(double v) {
     return int(v - Fehlerwertgrenze);
 }
-// Text shown instead of a value that is a device error code.
-QString MesswertFehlertext(double v);
+// Text shown instead of a value that is a device error code: the installed device text source's
+// error text for code value - 16352 (the program routes it to the bus library's error texts).
+QString FehlerwertText(double v);
 
 struct DatenKopf {
     qint32 Serien = 0;

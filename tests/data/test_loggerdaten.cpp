@@ -76,8 +76,8 @@ private slots:
     void fehlerwerte() {
         QVERIFY(IstFehlerwert(16352.0));
         QCOMPARE(FehlerCode(16352.0), 0);
-        QCOMPARE(MesswertFehlertext(16352.0), QStringLiteral("E0"));
-        QCOMPARE(MesswertFehlertext(16355.0), QStringLiteral("E3"));
+        QCOMPARE(FehlerwertText(16352.0), QStringLiteral("E0"));
+        QCOMPARE(FehlerwertText(16355.0), QStringLiteral("E3"));
         QVERIFY(!IstFehlerwert(16351.9));
     }
 
