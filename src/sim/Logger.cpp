@@ -288,6 +288,8 @@ BefehlAntwort Logger::befehl(int kanal, int code, qint16 kennung, double wert, q
     case 208:
         if (kanalzahlAntwort && *kanalzahlAntwort == st::NichtAngeboten) return mit(st::NichtAngeboten);
         a.zahl = kanalzahlAntwort ? *kanalzahlAntwort : qint32(kanaele.size());
+        // -1 means "ask me again where I am": once found through its identity it answers properly
+        if (kanalzahlAntwort && *kanalzahlAntwort == -1) kanalzahlAntwort.reset();
         break;
     case 22:
     case 23:

@@ -330,6 +330,8 @@ private slots:
             QCOMPARE(b.status, 0);
             QCOMPARE(b.zahl, antwort);
         }
+        // asked again (after the address lookup), -1 turns into the real count; 0 stays 0
+        if (antwort != -38) QCOMPARE(Senden(1, 208).zahl, antwort == -1 ? 1 : 0);
     }
 
     // A record written between the count and the next command: the count changes under the reader.
