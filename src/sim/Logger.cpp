@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sim {
 
@@ -26,7 +27,7 @@ double zehnHoch(int dp) { return std::pow(10.0, std::clamp(dp, 0, 6)); }
 // A smooth daily wave with a little noise, exact at dp decimal places.
 double generator(const Kanal& c, quint64 seed, int k, double zeit, qint64 r) {
     const double p = zehnHoch(c.dp);
-    const double welle = c.basis + c.amplitude * std::sin(2 * M_PI * std::fmod(zeit, kSekundenProTag) / kSekundenProTag);
+    const double welle = c.basis + c.amplitude * std::sin(2 * std::numbers::pi * std::fmod(zeit, kSekundenProTag) / kSekundenProTag);
     const qint64 rauschen = qint64(mischen(seed * 1000003ULL + quint64(k) * 7919ULL + quint64(r)) % 5) - 2;
     return double(std::llround(welle * p) + rauschen) / p;
 }

@@ -27,6 +27,7 @@ namespace {
 struct Laden {
     QString fehler;
     double start = 0;   // the clock at load time: relative times count from here
+    double versatz = 0; // the logger's clock deviation: relative times are read off its own clock
 
     bool id(const QJsonValue& v, quint32& aus) {
         if (v.isDouble()) {
@@ -41,7 +42,7 @@ struct Laden {
     // A time: seconds relative to the clock at load time, or an ISO date and time (standard time).
     bool zeit(const QJsonValue& v, double& aus) {
         if (v.isDouble()) {
-            aus = start + v.toDouble();
+            aus = start + versatz + v.toDouble();
             return true;
         }
         QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODate);
@@ -152,7 +153,7 @@ struct Laden {
                 return false;
             }
         if (!a.explizit.isEmpty()) n = std::max<qint64>(n, a.explizit[0].size());
-        double neuester = start;
+        double neuester = start + versatz;
         if (o.contains(u"neuester") && !zeit(o.value(u"neuester"), neuester)) return false;
         a.erster = neuester - double(std::max<qint64>(0, n - 1)) * a.zyklus;
         a.laufend = letzte && o.value(u"laufend").toBool(false);
@@ -179,6 +180,7 @@ struct Laden {
         l.batterie = o.value(u"batterie").toInt(85);
         l.batterieSchwach = o.value(u"batterieSchwach").toBool(false);
         l.uhrVersatz = o.value(u"uhrAbweichung").toDouble(0);
+        versatz = l.uhrVersatz;
         l.alarm = o.value(u"alarm").toBool(false);
         l.seed = quint64(o.value(u"seed").toInteger(id1));
         if (o.contains(u"kanalzahlAntwort")) l.kanalzahlAntwort = o.value(u"kanalzahlAntwort").toInt();
@@ -215,7 +217,7 @@ struct Laden {
         if (o.contains(u"start") && !zeit(o.value(u"start"), l.startZeit)) return false;
         if (l.zustand == 1 && (l.aufzeichnungen.isEmpty() || !l.aufzeichnungen.last().laufend)) {
             Aufzeichnung a;
-            a.erster = o.contains(u"start") ? l.startZeit : start;
+            a.erster = o.contains(u"start") ? l.startZeit : start + versatz;
             a.zyklus = l.zyklus;
             a.laufend = true;
             a.seed = l.seed * 1009ULL + quint64(l.aufzeichnungen.size()) + 1;
@@ -228,8 +230,8 @@ struct Laden {
             fehler = QStringLiteral("a halted logger needs a recording");
             return false;
         }
-        l.startZeit += 0;   // a waiting logger's programmed start is in logger time already
         l.aktualisieren();
+        versatz = 0;
         return true;
     }
 };

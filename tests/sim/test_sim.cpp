@@ -302,6 +302,41 @@ private slots:
         QCOMPARE(Senden(4092, 14, 0, -1).status, int(KeineAntwort));
     }
 
+    void sx3000Praesenz_data() {
+        QTest::addColumn<int>("umsetzer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("sx2000") << 0 << int(UmsetzerBefehlFehlt);
+        QTest::newRow("sx3000") << 1 << 0;
+        QTest::newRow("sxw2") << 6 << int(KeineAntwort);
+        QTest::newRow("kabel") << 9 << int(KeineAntwort);
+        QTest::newRow("generisch") << 3 << int(UmsetzerUnbekannt);
+    }
+    void sx3000Praesenz() {
+        QFETCH(int, umsetzer);
+        QFETCH(int, status);
+        SimFixture f;
+        QCOMPARE(f.oeffnen(R"({"logger":[{"id":"01200001","adresse":1}]})", umsetzer), 0);
+        QCOMPARE(Senden(4092, 14, 0, -1).status, status);
+    }
+
+    // Resolving two modules at one address by hand: park one at 251, give each its own address.
+    void adressenVergeben() {
+        SimFixture f;
+        QCOMPARE(f.oeffnen(R"({"logger":[{"id":"01200001","adresse":5},{"id":"01200011","adresse":5}]})"), 0);
+        QCOMPARE(Senden(5, 12).status, int(KollisionAdresse));
+        QCOMPARE(Senden(251, 13, 0, 0x01200011).status, 0);
+        QCOMPARE(Senden(5, 12).zahl, 0x01200001);
+        QCOMPARE(Senden(251, 12).zahl, 0x01200011);
+        QCOMPARE(Senden(251, 240).status, 0);   // parked modules go back
+        QCOMPARE(Senden(5, 12).status, int(KollisionAdresse));
+        QCOMPARE(Senden(1, 13, 0, 0x01200001).status, 0);
+        QCOMPARE(Senden(2, 13, 0, 0x01200011).status, 0);
+        QCOMPARE(Senden(1, 12).zahl, 0x01200001);
+        QCOMPARE(Senden(2, 12).zahl, 0x01200011);
+        QCOMPARE(Senden(5, 12).status, int(KeineAntwort));
+        QCOMPARE(Senden(3, 13, 0, 0x09999999).status, int(KeineAntwort));
+    }
+
     void kabelUndStummeAdressen() {
         SimFixture f;
         QCOMPARE(f.oeffnen(R"({"logger":[{"id":"01200001","adresse":1,"kanaele":[{},{}]}]})", 9), 0);
