@@ -127,7 +127,8 @@ void Logger::anhalten(qint64 anzahl) {
 void Logger::aktualisieren() {
     const double t = jetzt();
     if (zustand == 6 && t >= startZeit) beginnen(startZeit);
-    if (zustand == 2 && !alarm && t >= startZeit) beginnen(startZeit);
+    if (zustand == 2 && alarm) alarmZuletzt = t;
+    if (zustand == 2 && !alarm && t >= startZeit) beginnen(std::max(startZeit, alarmZuletzt));
     if (zustand == 4 && externesSignal && t >= std::max(startZeit, *externesSignal))
         beginnen(std::max(startZeit, *externesSignal));
     if (zustand == 1 && !aufzeichnungen.isEmpty() && aufzeichnungen.last().laufend && (mehrfach || !ring())) {
@@ -280,7 +281,7 @@ BefehlAntwort Logger::befehl(int kanal, int code, qint16 kennung, double wert, q
     switch (code) {
     case 0: {
         const qint64 sekunde = qint64(std::floor(t));
-        a.wert = generator(c, seed, kanal, t, sekunde);
+        a.wert = c.messwertFehler ? kFehlerwertBasis + *c.messwertFehler : generator(c, seed, kanal, t, sekunde);
         a.kennung = c.status != 0 ? 1 : 0;
         break;
     }

@@ -125,6 +125,7 @@ struct Laden {
         c.amplitude = o.value(u"amplitude").toDouble(c.amplitude);
         c.fehlerAlle = o.value(u"fehlerAlle").toInt(0);
         c.fehlerCode = o.value(u"fehlerCode").toInt(c.fehlerCode);
+        if (o.contains(u"messwertFehler")) c.messwertFehler = o.value(u"messwertFehler").toInt();
         return true;
     }
 

@@ -73,6 +73,9 @@ private slots:
         }
         QCOMPARE(Senden(1, 229).zahl, 1);
         const double beginn = l.aufzeichnungen.last().erster;
+        // waiting for the alarm to clear: the recording begins when it cleared, not at the start time
+        if (alarm) QVERIFY(beginn >= t0 + minuten * 60 + 600);
+        if (signal) QCOMPARE(beginn, *l.externesSignal);
         f.bus().uhr.vorstellen(2 * kTag);
         const qint32 n = Senden(1, 228).zahl;
         QCOMPARE(qint64(n), qint64(std::floor((l.jetzt() - beginn) / 60)) + 1);
@@ -386,7 +389,8 @@ private slots:
 
     void statusBitsUndBatterie() {
         SimFixture f;
-        QCOMPARE(f.oeffnen(einLogger(R"("batterie":12,"batterieSchwach":true)", R"({"status":4096})")), 0);
+        QCOMPARE(f.oeffnen(einLogger(R"("batterie":12,"batterieSchwach":true)", R"({"status":4096},{"messwertFehler":2})")), 0);
+        QCOMPARE(Senden(2, 0).wert, 100000002.0);
         const Befehl wert = Senden(1, 0);
         QCOMPARE(wert.kennung, qint16(1));
         QCOMPARE(Senden(1, 3).zahl, 4096);
