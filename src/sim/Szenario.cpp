@@ -184,6 +184,14 @@ struct Laden {
         versatz = l.uhrVersatz;
         l.alarm = o.value(u"alarm").toBool(false);
         l.seed = quint64(o.value(u"seed").toInteger(id1));
+        if (l.speicher < 1 || l.zyklus < 1 || l.zyklusMin < 1 || l.zyklusMax < l.zyklusMin) {
+            fehler = QStringLiteral("memory size and cycles must be positive");
+            return false;
+        }
+        if (adresse < 0 || adresse > 251) {
+            fehler = QStringLiteral("bus addresses are 0 to 251");
+            return false;
+        }
         if (o.contains(u"kanalzahlAntwort")) l.kanalzahlAntwort = o.value(u"kanalzahlAntwort").toInt();
         const QJsonObject fl = o.value(u"flags").toObject();
         for (auto it = fl.begin(); it != fl.end(); ++it) l.flags[it.key().toInt()] = it.value().toInt();
@@ -202,7 +210,12 @@ struct Laden {
             Kanal c;
             if (!kanal(kanaele[k].toObject(), c)) return false;
             c.id = KanalId(id1, k + 1);
-            c.adresse = quint16(k < adressen.size() ? adressen[k].toInt() : adresse + k);
+            const int a = k < adressen.size() ? adressen[k].toInt() : adresse + k;
+            if (a < 0 || a > 251) {
+                fehler = QStringLiteral("bus addresses are 0 to 251");
+                return false;
+            }
+            c.adresse = quint16(a);
             l.kanaele.append(c);
             bus.modulHinzufuegen(c.id, c.adresse, &l, k);
         }

@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("werte ungleich lang") << QByteArray(R"({"logger":[{"id":"01200001","kanaele":[{},{}],"aufzeichnungen":[{"werte":[[1,2],[3]]}]}]})") << "same number";
         QTest::newRow("werte kein zahl") << QByteArray(R"({"logger":[{"id":"01200001","aufzeichnungen":[{"werte":[["a"]]}]}]})") << "number";
         QTest::newRow("einzel mit zwei") << QByteArray(R"({"logger":[{"id":"01200001","aufzeichnungen":[{},{}]}]})") << "single";
+        QTest::newRow("speicher null") << QByteArray(R"({"logger":[{"id":"01200001","speicher":0}]})") << "positive";
+        QTest::newRow("adresse") << QByteArray(R"({"logger":[{"id":"01200001","adresse":250,"kanaele":[{},{},{}]}]})") << "0 to 251";
         QTest::newRow("angehalten leer") << QByteArray(R"({"logger":[{"id":"01200001","zustand":7}]})") << "halted";
     }
     void fehlerhafteSzenarien() {
