@@ -289,7 +289,9 @@ BefehlAntwort Logger::befehl(int kanal, int code, qint16 kennung, double wert, q
     case 12: a.zahl = qint32(c.id); break;
     case 208:
         if (kanalzahlAntwort && *kanalzahlAntwort == st::NichtAngeboten) return mit(st::NichtAngeboten);
-        a.zahl = kanalzahlAntwort ? *kanalzahlAntwort : qint32(kanaele.size());
+        // Only the first channel speaks for the logger; the others answer 0, so a search that meets
+        // them at their own addresses does not take them for loggers of their own.
+        a.zahl = kanalzahlAntwort ? *kanalzahlAntwort : kanal == 0 ? qint32(kanaele.size()) : 0;
         // -1 means "ask me again where I am": once found through its identity it answers properly
         if (kanalzahlAntwort && *kanalzahlAntwort == -1) kanalzahlAntwort.reset();
         break;
