@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,6 +127,13 @@ struct Laden {
         c.fehlerAlle = o.value(u"fehlerAlle").toInt(0);
         c.fehlerCode = o.value(u"fehlerCode").toInt(c.fehlerCode);
         if (o.contains(u"messwertFehler")) c.messwertFehler = o.value(u"messwertFehler").toInt();
+        // The settings must be ones the logger itself could hold: the program probes a setting by
+        // writing back what it read, and a value the logger would adapt would look like a fault.
+        const double p = std::pow(10.0, c.dp);
+        c.alarmMin = std::round(std::clamp(c.alarmMin, c.messMin, c.messMax) * p) / p;
+        c.alarmMax = std::round(std::clamp(c.alarmMax, c.messMin, c.messMax) * p) / p;
+        c.verzoegerung = std::clamp(c.verzoegerung, 0, 1440);
+        c.hoehe = std::clamp(c.hoehe, -1000, 9000);
         return true;
     }
 
