@@ -1,5 +1,6 @@
 #include "Verdrahtung.h"
 
+#include "data/fenster/LoggerfensterAnbindung.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
@@ -7,6 +8,7 @@ namespace kv {
 void SubsystemeVerdrahten(const Startoptionen& optionen) {
     Q_UNUSED(optionen);
     // The data files, the bus and the diagrams attach their commands here as they join the program.
+    LoggerfensterAnbinden();
 }
 
 } // namespace kv
