@@ -13,13 +13,6 @@
 
 namespace kv {
 
-double AufAchtStellen(double x) {
-    // Beyond 9e7 a double carries fewer than 8 decimal places, so there is nothing to round; below
-    // that x * 1e8 is exact enough for nearbyint, which rounds halves to even.
-    if (!(std::abs(x) < 9.0e7)) return x;
-    return std::nearbyint(x * 1.0e8) / 1.0e8;
-}
-
 QString Laufzeitfehlertext(int nummer, const QString& beschreibung) {
     return LeseText(702) + u' ' + QString::number(nummer) + QStringLiteral(": ") + beschreibung;
 }
@@ -28,15 +21,20 @@ namespace intern {
 
 int Fehlernummer(const QFileDevice& f) {
     switch (f.error()) {
-    case QFileDevice::NoError: return 0;
-    case QFileDevice::PermissionsError: return 70;   // permission denied
-    case QFileDevice::ResourceError: return 61;      // disk full
+    case QFileDevice::NoError:
+        return 0;
+    case QFileDevice::PermissionsError:
+        return 70; // permission denied
+    case QFileDevice::ResourceError:
+        return 61; // disk full
     case QFileDevice::OpenError:
-        return QFileInfo::exists(f.fileName()) ? 75 : 53;   // path/file access error, file not found
+        return QFileInfo::exists(f.fileName()) ? 75 : 53; // path/file access error, file not found
     case QFileDevice::RenameError:
     case QFileDevice::RemoveError:
-    case QFileDevice::CopyError: return 75;
-    default: return 57;                              // device I/O error
+    case QFileDevice::CopyError:
+        return 75;
+    default:
+        return 57; // device I/O error
     }
 }
 
@@ -59,20 +57,21 @@ int UnbekanntMelden() {
 
 QString FeldText(const char* p, qsizetype n) {
     // Fixed-length text fields are padded with blanks; files from other writers may pad with NULs.
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
     return binaer::Dekodieren(p, n);
 }
 
 } // namespace intern
 
-void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s) {
+void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s, bool nullen) {
     d.ID = s.ID;
     d.ProgKennung = s.ProgKennung;
     d.ProgVersion = s.ProgVersion;
     d.LoggerBezeichner = s.LoggerBezeichner;
     d.LoggerMemoryType = s.LoggerMemoryType;
     d.FILE_SetDaten(s.Kopf);
-    d.FILE_DatenRedimensionieren();
+    d.FILE_DatenRedimensionieren(nullen);
 }
 
 void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {
@@ -86,7 +85,8 @@ void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {
     QString name = s.Name;
     if (name.isEmpty() && s.LoggerBezeichner) {
         QStringList teile;
-        for (const KanalDaten& k : s.Kanal) teile << k.Bezeichner;
+        for (const KanalDaten& k : s.Kanal)
+            teile << k.Bezeichner;
         name = teile.join(QStringLiteral(" - "));
     }
     d.SetzeMyName(name);
@@ -135,7 +135,7 @@ int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster) {
     if (DateiTypPruefen(pfad) == DateiUnbekannt) return 724;
     if (fenster.FensterMitPfadZeigen(pfad)) return 0;
     LoggerDaten* d = fenster.NeuesDateifenster(pfad);
-    if (!d) return 7;   // no window could be made (the table is full); its owner said so
+    if (!d) return 7; // no window could be made (the table is full); its owner said so
     d->Filename = pfad;
     const int rc = DateiLaden(pfad, *d, fenster.FortschrittFuer(pfad));
     if (rc != 0) {

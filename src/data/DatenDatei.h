@@ -40,8 +40,9 @@ struct DateiStaging {
     QList<KanalAlarm> Alarm;
 };
 
-// Identity and header of the staging copy into the window's data; dimensions its values (all zero).
-void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s);
+// Identity and header of the staging copy into the window's data; dimensions its values (all zero
+// unless nullen is false: the readers fill every value at once).
+void DateiKopfUebernehmen(LoggerDaten& d, const DateiStaging& s, bool nullen = true);
 // The channel, extended and alarm records and the name of the staging copy (after the values).
 void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s);
 
@@ -62,13 +63,29 @@ int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f = {});
 // Writes d as a current-format file, version 4. The old file stays untouched until the new one is
 // complete. Returns 0 or the error number; shows the message (title text 6) when meldungBeiFehler.
 // On success the path joins the recent files.
-int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f = {});
+int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler,
+                   const Fortschritt& f = {});
+// The same without touching the recent files (for tools working on many files).
+int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler,
+                   const Fortschritt& f = {});
 
 // The file image the writer produces (for tests and tools that need the bytes without a file).
 QByteArray DateiAbbild(const LoggerDaten& d);
 
-// Rounds to 8 decimal places, halves to even, as the reader stores every value.
-double AufAchtStellen(double x);
+// Rounds to 8 decimal places, halves to even, as the reader stores every value. Pure arithmetic
+// without branches or library calls, so the reader's loop over millions of values vectorises:
+// adding and subtracting 2^52 rounds a non-negative double below 2^52 to an integer (halves to
+// even in the default rounding mode); at 2^52 and above a double is an integer already. From 9e7
+// on a double carries fewer than 8 decimal places, and the value is kept as it is.
+inline double AufAchtStellen(double x) {
+    const double y = x * 1.0e8;
+    const double a = y < 0 ? -y : y;
+    const double t = (a + 0x1p52) - 0x1p52;
+    const double g = a < 0x1p52 ? t : a;
+    const double r = (y < 0 ? -g : g) / 1.0e8;
+    const double b = x < 0 ? -x : x;
+    return b < 9.0e7 ? r : x;
+}
 
 // "Error <n>: <description>" of a run-time failure.
 QString Laufzeitfehlertext(int nummer, const QString& beschreibung);
@@ -77,10 +94,10 @@ QString Laufzeitfehlertext(int nummer, const QString& beschreibung);
 // Each stored value carries record number x this offset; the check word is the XOR of these terms.
 constexpr double kAltWertVersatz = 1.0 / 8192.0;
 struct AltPruefwortDaten {
-    double idWert = 0;        // the ID as a number
+    double idWert = 0; // the ID as a number
     double wert208 = 0;
     double zyklus = 0;
-    double startTag = 0;      // whole days of the start date
+    double startTag = 0; // whole days of the start date
 };
 quint32 AltPruefwortKopf(const AltPruefwortDaten& k);
 quint32 AltPruefwortWert(double gespeichert, qint32 datensatz);
@@ -103,11 +120,31 @@ public:
     // Loading failed: remove the window again.
     virtual void FensterVerwerfen(LoggerDaten* d) = 0;
     virtual Fortschritt FortschrittFuer(const QString& /*pfad*/) { return {}; }
+    // True when an open file window other than the one holding ausser has pfad as its caption.
+    virtual bool AnderesFensterMitPfad(const QString& /*pfad*/, const LoggerDaten* /*ausser*/) {
+        return false;
+    }
 };
+
+// Result of a file dialog that was cancelled.
+constexpr int kDialogAbbruch = 32755;
 
 // Opens one data file: 0 on success or when an open window already shows it, -1 when the file
 // does not exist (text 719; it leaves the recent files), else the number of the error or of the
 // text that was shown.
 int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster);
+
+// The open dialog (several files, starting in the last data folder); opens each chosen file with
+// DateiOeffnen. Returns the last result, or kDialogAbbruch when cancelled.
+int DateiOeffnenDialog(DateiFensterVerwaltung& fenster);
+
+// Save as: proposes the caption (without ".kv1"/".kvf"), refuses a path another file window shows
+// (text 728, asks again), saves with messages. Returns the save's result, or 2 when cancelled;
+// gewaehlt receives the path saved to (a file window takes it as its caption).
+int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, DateiFensterVerwaltung& fenster,
+                        QString* gewaehlt = nullptr);
+
+// Export as: asks for the target file and exports with the stored settings. Always 0.
+int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f = {});
 
 } // namespace kv

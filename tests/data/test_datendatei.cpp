@@ -69,6 +69,32 @@ void vergleiche(const LoggerDaten& a, const LoggerDaten& b) {
     QCOMPARE(b.MyName(), a.MyName());
 }
 
+// Window table stand-in: records what DateiOeffnen asks of the windows.
+struct TestFenster : DateiFensterVerwaltung {
+    QStringList offen;
+    std::vector<std::unique_ptr<LoggerDaten>> daten;
+    int verworfen = 0, gezeigt = 0, fokussiert = 0;
+    bool FensterMitPfadZeigen(const QString& p) override {
+        fokussiert += offen.contains(p);
+        return offen.contains(p);
+    }
+    LoggerDaten* NeuesDateifenster(const QString& p) override {
+        offen << p;
+        daten.push_back(std::make_unique<LoggerDaten>());
+        return daten.back().get();
+    }
+    void DateiGeladen(LoggerDaten*) override { ++gezeigt; }
+    void FensterVerwerfen(LoggerDaten*) override {
+        offen.removeLast();
+        ++verworfen;
+    }
+    bool AnderesFensterMitPfad(const QString& p, const LoggerDaten* ausser) override {
+        for (size_t i = 0; i < daten.size(); ++i)
+            if (daten[i].get() != ausser && offen.value(qsizetype(i)) == p) return true;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestDatenDatei : public QObject {
@@ -121,7 +147,8 @@ private slots:
         a.Kommentar = kommentar;
         if (!bezeichner) {
             a.SetzeMyName(QString());
-            for (KanalDaten& k : a.Kanal) k.Bezeichner.clear();
+            for (KanalDaten& k : a.Kanal)
+                k.Bezeichner.clear();
         }
         const QByteArray bytes = speichere(a, QStringLiteral("a.kv1"));
         QVERIFY(!bytes.isEmpty());
@@ -153,7 +180,7 @@ private slots:
         QCOMPARE(i32(p + 50), 4);
         const qint32 C = 4007 + 8 * 2 * 13;
         QCOMPARE(i32(p + 99), C + 1);
-        QCOMPARE(i32(p + 103), 0);                       // empty comment: no characters typed
+        QCOMPARE(i32(p + 103), 0); // empty comment: no characters typed
         QCOMPARE(QByteArray(p + C, 2), QByteArray(" \x04"));
         QCOMPARE(i32(p + 999), 13);
         QCOMPARE(i32(p + 1003), d.ID);
@@ -173,16 +200,19 @@ private slots:
         QCOMPARE(f64(p + 4007 + 8), d.P_Daten_Y(2, 1));
 
         // Listed fields; all other header bytes must be 0.
-        QList<QPair<int, int>> felder = {{0, 27}, {50, 4}, {99, 8}, {999, 4}, {1003, 4}, {1007, 8}, {1015, 4},
-                                         {1023, 2}, {1025, 2}, {1999, 4}, {2003, 4}, {2007, 2}, {2011, 4}, {3999, 8}};
+        QList<QPair<int, int>> felder = {{0, 27},   {50, 4},   {99, 8},   {999, 4},  {1003, 4},
+                                         {1007, 8}, {1015, 4}, {1023, 2}, {1025, 2}, {1999, 4},
+                                         {2003, 4}, {2007, 2}, {2011, 4}, {3999, 8}};
         for (int k = 1; k <= 13; ++k) {
             felder << qMakePair(1069 + 30 * k, 30) << qMakePair(1469 + 30 * k, 24);
             felder << qMakePair(1999 + 100 * k, 4) << qMakePair(2003 + 100 * k, 40);
         }
         QByteArray maske(4007, '\0');
-        for (const auto& [o, n] : felder) maske.replace(o, n, QByteArray(n, 'x'));
+        for (const auto& [o, n] : felder)
+            maske.replace(o, n, QByteArray(n, 'x'));
         for (int o = 0; o < 4007; ++o)
-            if (maske[o] == '\0' && p[o] != '\0') QFAIL(qPrintable(QStringLiteral("byte %1 not zero").arg(o)));
+            if (maske[o] == '\0' && p[o] != '\0')
+                QFAIL(qPrintable(QStringLiteral("byte %1 not zero").arg(o)));
 
         // Tail: name block, then 13 extended records with zeroed spare bytes.
         const int nameAt = C + 2;
@@ -199,12 +229,13 @@ private slots:
     void nameUndKommentarGrenzen() {
         LoggerDaten a = fixture::beispiel(1, 2);
         QVERIFY(a.SetzeMyName(QString(254, u'n')));
-        a.Kommentar = QStringLiteral("a\x04" "b");
+        a.Kommentar = QStringLiteral("a\x04"
+                                     "b");
         QVERIFY(!speichere(a, QStringLiteral("n.kv1")).isEmpty());
         LoggerDaten b;
         QCOMPARE(DatenDateiLesen(pfad(QStringLiteral("n.kv1")), b), 0);
         QCOMPARE(b.MyName(), QString(254, u'n'));
-        QCOMPARE(b.Kommentar, QStringLiteral("a b"));   // the end byte cannot be part of a comment
+        QCOMPARE(b.Kommentar, QStringLiteral("a b")); // the end byte cannot be part of a comment
         QCOMPARE(b.Kopf().Stopp, b.Kopf().Start + 300 / 86400.0);
     }
 
@@ -237,7 +268,12 @@ private slots:
         QTest::newRow("9 places") << 1.123456789 << 1.12345679;
         QTest::newRow("negative") << -2.000000004 << -2.0;
         QTest::newRow("error value") << 16352.0 << 16352.0;
+        QTest::newRow("half down to even") << 2.5e-8 << 2e-8;
+        QTest::newRow("negative half") << -2.5e-8 << -2e-8;
+        QTest::newRow("half to zero") << 5e-9 << 0.0;
+        QTest::newRow("above 2^52 scaled") << 50000000.123456789 << 50000000.12345679;
         QTest::newRow("large") << 1.0e12 + 0.5 << 1.0e12 + 0.5;
+        QTest::newRow("infinite") << qInf() << qInf();
     }
     void wertRundung() {
         QFETCH(double, roh);
@@ -247,7 +283,8 @@ private slots:
         QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("r.kv1")), DateiAbbild(a)));
         LoggerDaten d;
         QCOMPARE(DatenDateiLesen(pfad(QStringLiteral("r.kv1")), d), 0);
-        QCOMPARE(d.P_Daten_Y(1, 1), gerundet);
+        // Exact: a fuzzy comparison would hide a rounding fault.
+        QVERIFY2(d.P_Daten_Y(1, 1) == gerundet, qPrintable(QString::number(d.P_Daten_Y(1, 1), 'g', 17)));
     }
 
     // Damaged files give one clear message and no data, never a crash or a giant allocation.
@@ -274,7 +311,7 @@ private slots:
         QTest::newRow("comment position negative") << mit32(99, -100) << 791;
         {
             QByteArray b = gut.left(C);
-            b.append(QByteArray(300, 'k'));   // a comment that never ends
+            b.append(QByteArray(300, 'k')); // a comment that never ends
             QTest::newRow("comment without end") << b << 791;
         }
         {
@@ -295,6 +332,40 @@ private slots:
         QCOMPARE(meldungen->gezeigt[0].text, LeseText(text));
         QCOMPARE(meldungen->gezeigt[0].titel, LeseText(5));
         QCOMPARE(d.P_Daten_Datensaetze(), 0);
+    }
+
+    // Every 16- and 32-bit position of a small file set to extreme values: the reader either loads
+    // or refuses with one message, and never reads or allocates beyond what the file holds.
+    void extremwerteUeberall() {
+        const QByteArray gut = DateiAbbild(fixture::beispiel(2, 3));
+        const QString ziel = pfad(QStringLiteral("e.kv1"));
+        QVERIFY(fixture::schreibeDatei(ziel, gut));
+        int geladen = 0, abgelehnt = 0;
+        for (qsizetype o = 0; o + 4 <= gut.size(); o += 2) {
+            for (qint32 wert : {qint32(0x7FFFFFFF), qint32(-1), qint32(0x80000000), qint32(0x00010000)}) {
+                QByteArray b = gut;
+                setzeI32(b.data() + o, wert);
+                {
+                    // Same size every time: overwrite in place instead of truncating (much faster).
+                    QFile f(ziel);
+                    QVERIFY(f.open(QIODevice::ReadWrite) && f.write(b) == b.size());
+                }
+                meldungen->gezeigt.clear();
+                LoggerDaten d;
+                const int rc = DatenDateiLesen(ziel, d);
+                if (rc == 0) {
+                    ++geladen;
+                    QVERIFY(meldungen->gezeigt.isEmpty());
+                    QCOMPARE(d.Werte().size(), size_t(d.P_Daten_Serien()) * size_t(d.P_Daten_Datensaetze()));
+                } else {
+                    ++abgelehnt;
+                    QVERIFY2(rc == 791 || rc == 724,
+                             qPrintable(QStringLiteral("offset %1: %2").arg(o).arg(rc)));
+                    QCOMPARE(meldungen->gezeigt.size(), 1);
+                }
+            }
+        }
+        QVERIFY(geladen > 0 && abgelehnt > 0);
     }
 
     void dateiTyp_data() {
@@ -334,7 +405,7 @@ private slots:
         QCOMPARE(d.P_Daten_Y(1, 2), 2.25);
         QCOMPARE(d.P_Daten_Y(1, 3), -3.125);
         QCOMPARE(d.P_Daten_T(2), alt.start + 60 / 86400.0);
-        QCOMPARE(d.Kanal[0].EinheitCode, 2);      // "%rH" after the blanks are gone
+        QCOMPARE(d.Kanal[0].EinheitCode, 2); // "%rH" after the blanks are gone
         QCOMPARE(d.Kanal[0].Adresse, qint16(3));
         QCOMPARE(d.Kanal[0].DP, 1);
         QCOMPARE(d.Kanal[0].Bezeichner, QStringLiteral("Keller"));
@@ -421,25 +492,7 @@ private slots:
     }
 
     void oeffnenRegeln() {
-        struct Fenster : DateiFensterVerwaltung {
-            QStringList offen;
-            std::vector<std::unique_ptr<LoggerDaten>> daten;
-            int verworfen = 0, gezeigt = 0, fokussiert = 0;
-            bool FensterMitPfadZeigen(const QString& p) override {
-                fokussiert += offen.contains(p);
-                return offen.contains(p);
-            }
-            LoggerDaten* NeuesDateifenster(const QString& p) override {
-                offen << p;
-                daten.push_back(std::make_unique<LoggerDaten>());
-                return daten.back().get();
-            }
-            void DateiGeladen(LoggerDaten*) override { ++gezeigt; }
-            void FensterVerwerfen(LoggerDaten*) override {
-                offen.removeLast();
-                ++verworfen;
-            }
-        } fenster;
+        TestFenster fenster;
 
         const QString fehlt = pfad(QStringLiteral("weg.kv1"));
         LetzteDateiMerken(fehlt);
@@ -454,7 +507,7 @@ private slots:
         QCOMPARE(fenster.gezeigt, 1);
         QCOMPARE(fenster.daten.back()->Filename, gut);
         QCOMPARE(fenster.daten.back()->P_Basisadresse(), BasisadresseDateifenster);
-        QCOMPARE(DateiOeffnen(gut, fenster), 0);   // already shown: only focused
+        QCOMPARE(DateiOeffnen(gut, fenster), 0); // already shown: only focused
         QCOMPARE(fenster.fokussiert, 1);
         QCOMPARE(fenster.daten.size(), size_t(1));
 
@@ -466,6 +519,45 @@ private slots:
         QCOMPARE(fenster.verworfen, 1);
         QVERIFY(!LetzteDateien().contains(schlecht));
         QVERIFY(LetzteDateien().contains(gut));
+    }
+
+    void dialoge() {
+        auto dialoge = SkriptDateiDialoge::installieren();
+        TestFenster fenster;
+        QCOMPARE(DateiOeffnenDialog(fenster), kDialogAbbruch);
+        QVERIFY(meldungen->gezeigt.isEmpty());
+
+        const QString a = pfad(QStringLiteral("a.KV1")), b = pfad(QStringLiteral("b.kv1"));
+        QCOMPARE(DateiSpeichern(fixture::beispiel(1, 3), a, true), 0);
+        QCOMPARE(DateiSpeichern(fixture::beispiel(2, 3), b, true), 0);
+        dialoge->oeffnenAntworten.enqueue({a, b});
+        QCOMPARE(DateiOeffnenDialog(fenster), 0);
+        QCOMPARE(fenster.offen, QStringList({a, b}));
+        QCOMPARE(dialoge->aufrufe[0].filter, LeseText(403));
+        QCOMPARE(AktuelleVerzeichnisse().data, dir->path());
+
+        // Save as from window a: b is shown by another window (refused, asked again), then a new name.
+        LoggerDaten& da = *fenster.daten[0];
+        const QString c = pfad(QStringLiteral("c.kv1"));
+        dialoge->speichernAntworten.enqueue(b);
+        dialoge->speichernAntworten.enqueue(c);
+        QString gewaehlt;
+        QCOMPARE(DateiSpeichernUnter(da, a, fenster, &gewaehlt), 0);
+        QCOMPARE(gewaehlt, c);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QCOMPARE(meldungen->gezeigt[0].text, LeseText(728));
+        QCOMPARE(dialoge->aufrufe[2].verzeichnisOderVorschlag, pfad(QStringLiteral("a")));
+        QCOMPARE(dialoge->aufrufe[2].filter, LeseText(404));
+        QCOMPARE(fixture::leseDatei(c), fixture::leseDatei(a));
+        QCOMPARE(DateiSpeichernUnter(da, a, fenster), 2); // cancelled
+
+        const QString csv = pfad(QStringLiteral("a.csv"));
+        dialoge->speichernAntworten.enqueue(csv);
+        QCOMPARE(DateiExportierenUnter(da, a), 0);
+        QVERIFY(QFile::exists(csv));
+        QCOMPARE(dialoge->aufrufe.last().filter, LeseText(402));
+        QCOMPARE(DateiExportierenUnter(da, a), 0); // cancelled: nothing happens
+        QCOMPARE(meldungen->gezeigt.size(), 1);
     }
 };
 

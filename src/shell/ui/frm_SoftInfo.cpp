@@ -15,7 +15,8 @@
 
 namespace kv {
 
-frm_SoftInfo::frm_SoftInfo(QWidget* eltern) : QDialog(eltern) {
+frm_SoftInfo::frm_SoftInfo(QWidget* eltern)
+    : QDialog(eltern, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setWindowTitle(OhneKuerzel(LeseText(199)));
     auto* haupt = new QVBoxLayout(this);
 

@@ -1,0 +1,11 @@
+#pragma once
+// Test support: the simulator behind the open "DEMO" or "SIM:" connection, so a test can move its
+// clock or inject faults. nullptr when no simulated connection is open. Not for the program.
+
+namespace sim {
+class Bus;
+}
+
+namespace sentrax {
+sim::Bus* TestSimulator();
+}

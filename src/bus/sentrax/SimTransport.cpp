@@ -1,0 +1,44 @@
+#include "SimTransport.h"
+
+#include "protokoll/Status.h"
+#include "sim/Bus.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace sentrax {
+
+SimTransport::SimTransport(std::unique_ptr<sim::Bus> bus, int umsetzer) : bus_(std::move(bus)), umsetzer_(umsetzer) {}
+SimTransport::~SimTransport() = default;
+
+int SimTransport::oeffnen() {
+    bus_->geoeffnet(umsetzer_);
+    return OK;
+}
+
+void SimTransport::schliessen() {
+    bus_->aufgelegt();
+    ausstehend_.clear();
+}
+
+bool SimTransport::schreiben(const QByteArray& bytes) {
+    QElapsedTimer t;
+    t.start();
+    const QByteArray antwort = bus_->empfangen(bytes);
+    ausstehend_.append(antwort);
+    if (bus_->baudTiming) {
+        const double sekunden = sim::Bus::leitungsSekunden(bytes.size() + antwort.size());
+        const qint64 soll = qint64(sekunden * 1e6) + bus_->antwortLatenzMs * 1000;
+        const qint64 rest = soll - t.nsecsElapsed() / 1000;
+        if (rest > 0) QThread::usleep(quint64(rest));
+    }
+    return true;
+}
+
+QByteArray SimTransport::lesen(int) {
+    QByteArray r;
+    r.swap(ausstehend_);
+    return r;
+}
+
+} // namespace sentrax

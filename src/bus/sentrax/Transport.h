@@ -1,0 +1,20 @@
+#pragma once
+// The byte pipe under the frame link: a serial port or the in-process simulator.
+
+#include <QByteArray>
+
+namespace sentrax {
+
+class Transport {
+public:
+    virtual ~Transport() = default;
+    virtual int oeffnen() = 0;                       // 0 or a port status (-2, -3, -4)
+    virtual void schliessen() = 0;
+    virtual bool schreiben(const QByteArray& bytes) = 0;
+    // What arrived within ms milliseconds (empty: nothing).
+    virtual QByteArray lesen(int ms) = 0;
+    // True when every answer is complete the moment the request is written (nothing comes later).
+    virtual bool synchron() const { return false; }
+};
+
+} // namespace sentrax

@@ -1,0 +1,44 @@
+#pragma once
+// Delimited-text export of a logger window's data (for spreadsheets).
+
+#include "data/DatenDatei.h"
+#include "data/LoggerDaten.h"
+#include "shell/core/Einstellungen.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace kv {
+
+enum class ExportDatum { Zahl, Text, JahrMonatTag };
+
+struct ExportFormat {
+    char trenner = ';';
+    char dezimal = ',';
+    QByteArray zeilenende = "\r\n";
+    ExportDatum datum = ExportDatum::Zahl;
+};
+
+// Divider 0 "," 1 TAB 2 ";" 3 blank; decimal 1 "," 2 "."; line end CR counts 1, LF 2; the date
+// flags pick year-month-day text (unix flag -1), else two text columns (date flag -1), else number.
+ExportFormat ExportFormatAus(const ExportEinstellungen& e);
+char TrennerZeichen(int spaltentrenner);
+QByteArray ZeilenendeBytes(int zeilenende);
+
+// Number text: rounded to 6 places (halves to even), a sign position (blank or "-"), the integer
+// digits and, when the fraction is not 0, the decimal character and its digits without trailing zeros.
+void ExportZahlAnhaengen(QByteArray& ziel, double x, char dezimal);
+QString ExportZahlText(double x, char dezimal);
+
+// The whole export text to dev; false on a write error. fensterTitel is the window caption; the
+// comment is the data's comment as typed. Times are shown in the PC's clock time.
+bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fensterTitel, const ExportFormat& f,
+                     const Fortschritt& fortschritt = {});
+
+// Writes the export file, replacing any previous content. On failure the error message is shown
+// with the window caption as title; the result tells whether the file was written.
+bool DateiExport(const LoggerDaten& d, const QString& fensterTitel, const QString& exportName,
+                 const ExportFormat& f, const Fortschritt& fortschritt = {});
+
+} // namespace kv

@@ -1,0 +1,206 @@
+#include "Bus.h"
+
+#include "bus/sentrax/protokoll/Nachricht.h"
+#include "bus/sentrax/protokoll/Status.h"
+
+namespace sim {
+
+using namespace sentrax::protokoll;
+namespace st = sentrax;
+
+Bus::Bus() : umsetzer(uhr, module) {}
+
+Logger& Bus::neuerLogger() {
+    logger_.push_back(std::make_unique<Logger>(uhr));
+    return *logger_.back();
+}
+
+Logger* Bus::loggerMitId(quint32 id) const {
+    for (const BusModul& m : module)
+        if (m.id == id) return m.logger;
+    return nullptr;
+}
+
+void Bus::modulHinzufuegen(quint32 id, quint16 adresse, Logger* l, int kanal) {
+    BusModul m;
+    m.id = id;
+    m.adresse = adresse;
+    m.vorigeAdresse = adresse;
+    m.logger = l;
+    m.kanal = kanal;
+    module.push_back(m);
+}
+
+void Bus::geoeffnet(int umsetzerTyp) {
+    umsetzer.typ = umsetzerTypFest.value_or(umsetzerTyp);
+    umsetzer.geoeffnet();
+    leser_.leeren();
+    letzteAnfrage_.clear();
+}
+
+void Bus::aufgelegt() {
+    modem.auflegen();
+    if (modem.konfig.beiBedarf) modem.konfig.aktiv = false;
+    leser_.leeren();
+    letzteAnfrage_.clear();
+}
+
+void Bus::stummeAdresse(int adresse, bool stumm) {
+    if (stumm) umsetzer.stummeAdressen.insert(adresse);
+    else umsetzer.stummeAdressen.remove(adresse);
+}
+
+void Bus::stoerungen(double korruptRate, double verlustRate, quint32 seed) {
+    korrupt_ = korruptRate;
+    verlust_ = verlustRate;
+    zufall_.seed(seed);
+}
+
+void Bus::verbindungAbbrechenNach(int anfragen) {
+    abbruchNach_ = anfragen;
+    abgebrochen_ = false;
+}
+
+void Bus::datensatzNach(int adresse, int befehl, int mal) {
+    einschuebe_.append({adresse, befehl, mal});
+}
+
+QByteArray Bus::stoeren(const QByteArray& bytes) {
+    if (korrupt_ <= 0 && verlust_ <= 0) return bytes;
+    std::uniform_real_distribution<double> w(0, 1);
+    std::uniform_int_distribution<int> bit(0, 7);
+    QByteArray r;
+    r.reserve(bytes.size());
+    for (char c : bytes) {
+        if (w(zufall_) < verlust_) continue;
+        if (w(zufall_) < korrupt_) c = char(quint8(c) ^ (1u << bit(zufall_)));
+        r.append(c);
+    }
+    return r;
+}
+
+QByteArray Bus::rahmen(const QByteArray& nutzlast) {
+    if (verlieren_ > 0) {
+        --verlieren_;
+        return {};
+    }
+    return stoeren(RahmenBauen(nutzlast));
+}
+
+QByteArray Bus::empfangen(const QByteArray& bytes) {
+    bytesEin_ += bytes.size();
+    const QByteArray aus = verarbeitenRoh(bytes);
+    bytesAus_ += aus.size();
+    return aus;
+}
+
+QByteArray Bus::verarbeitenRoh(const QByteArray& bytes) {
+    QByteArray aus;
+    QByteArray daten = bytes;
+    if (modem.konfig.beiBedarf && !modem.konfig.aktiv && leser_.leer() && bytes.size() >= 2 &&
+        bytes.left(2).toUpper() == "AT")
+        modem.konfig.aktiv = true;
+    if (modem.konfig.aktiv && !modem.verbunden()) {
+        if (abgebrochen_) return {};
+        QByteArray rest;
+        aus += modem.befehlsmodus(bytes, rest);
+        if (!modem.verbunden()) return aus;
+        leser_.leeren();
+        daten = rest;
+    }
+    if (abgebrochen_) return aus;
+    leser_.hinzufuegen(daten);
+    QByteArray nutzlast;
+    while (leser_.naechster(nutzlast)) {
+        ++anfragen_;
+        if (abbruchNach_ >= 0 && anfragen_ > abbruchNach_) {
+            abgebrochen_ = true;
+            abbruchNach_ = -1;
+            if (modem.konfig.aktiv) aus += modem.traegerVerloren();
+            return aus;
+        }
+        // A repeated request (same sequence number and bytes) gets the stored answer again: the
+        // first one was lost on the way back, the command must not run twice.
+        if (!letzteAnfrage_.isEmpty() && nutzlast == letzteAnfrage_) {
+            aus += rahmen(letzteAntwort_);
+            continue;
+        }
+        const QByteArray antwort = verarbeiten(nutzlast);
+        if (antwort.isEmpty()) continue;
+        letzteAnfrage_ = nutzlast;
+        letzteAntwort_ = antwort;
+        aus += rahmen(antwort);
+    }
+    return aus;
+}
+
+QByteArray Bus::verarbeiten(const QByteArray& nutzlast) {
+    Kopf k;
+    if (!KopfLesen(nutzlast, k)) return {};
+    const Kopf ak{k.seq, quint8(k.op | kAntwortBit)};
+    auto nurStatus = [&](qint16 s) {
+        TextNachricht t;
+        t.status = s;
+        return Kodieren(ak, t);
+    };
+    const bool gesperrt = modem.konfig.aktiv && !modem.angemeldet();
+    switch (Op(k.op)) {
+    case Op::Hallo:
+        return nurStatus(gesperrt ? st::PasswortVerlangt : st::OK);
+    case Op::Ping:
+        return nurStatus(st::OK);
+    case Op::Passwort: {
+        const auto a = TextNachrichtLesen(nutzlast);
+        if (!a) return nurStatus(st::UngueltigesArgument);
+        const int s = modem.anmelden(a->text);
+        return nurStatus(qint16(s));
+    }
+    default:
+        break;
+    }
+    if (gesperrt) return nurStatus(st::PasswortVerlangt);
+    switch (Op(k.op)) {
+    case Op::Befehl: {
+        const auto a = BefehlAnfrageLesen(nutzlast);
+        if (!a) return nurStatus(st::UngueltigesArgument);
+        const BefehlAntwort r = umsetzer.befehl(*a);
+        for (Einschub& e : einschuebe_)
+            if (e.mal > 0 && e.adresse == a->adresse && e.befehl == a->befehl) {
+                --e.mal;
+                for (const BusModul& m : module)
+                    if (m.adresse == a->adresse && m.logger) {
+                        m.logger->datensatzEinschieben();
+                        break;
+                    }
+            }
+        return Kodieren(ak, r);
+    }
+    case Op::Text: {
+        const auto a = TextAnfrageLesen(nutzlast);
+        if (!a) return nurStatus(st::UngueltigesArgument);
+        return Kodieren(ak, umsetzer.text(*a));
+    }
+    case Op::Block: {
+        const auto a = BlockAnfrageLesen(nutzlast);
+        if (!a) return nurStatus(st::UngueltigesArgument);
+        int dp = 0;
+        const BlockAntwort r = umsetzer.block(*a, dp);
+        return Kodieren(ak, r, dp);
+    }
+    case Op::Suche: {
+        const auto a = SucheAnfrageLesen(nutzlast);
+        if (!a) return nurStatus(st::UngueltigesArgument);
+        return Kodieren(ak, umsetzer.suche(a->modus));
+    }
+    case Op::Sysinit: {
+        const auto a = SucheAnfrageLesen(nutzlast);
+        if (!a) return nurStatus(st::UngueltigesArgument);
+        if (umsetzer.typ == SX2000) return nurStatus(st::UmsetzerBefehlFehlt);
+        return Kodieren(ak, umsetzer.sysinit());
+    }
+    default:
+        return nurStatus(st::UngueltigesArgument);
+    }
+}
+
+} // namespace sim

@@ -1,0 +1,320 @@
+#include "Szenario.h"
+
+#include "bus/sentrax/protokoll/Nachricht.h"
+#include "bus/sentrax/protokoll/Status.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <algorithm>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+static void initSimResource() { Q_INIT_RESOURCE(sim); }
+
+namespace sim {
+
+quint32 KanalId(quint32 id, int k) {
+    bool ok = false;
+    const qint64 dezimal = QString::number(id, 16).toLongLong(&ok, 10);
+    if (!ok) return id + quint32(k - 1);
+    return QString::number(dezimal + k - 1).toUInt(&ok, 16);
+}
+
+namespace {
+
+struct Laden {
+    QString fehler;
+    double start = 0;   // the clock at load time: relative times count from here
+
+    bool id(const QJsonValue& v, quint32& aus) {
+        if (v.isDouble()) {
+            aus = quint32(v.toDouble());
+            return true;
+        }
+        bool ok = false;
+        aus = v.toString().toUInt(&ok, 16);
+        if (!ok) fehler = QStringLiteral("invalid identity '%1' (eight hexadecimal digits)").arg(v.toString());
+        return ok;
+    }
+    // A time: seconds relative to the clock at load time, or an ISO date and time (standard time).
+    bool zeit(const QJsonValue& v, double& aus) {
+        if (v.isDouble()) {
+            aus = start + v.toDouble();
+            return true;
+        }
+        QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODate);
+        if (!d.isValid()) {
+            fehler = QStringLiteral("invalid time '%1'").arg(v.toString());
+            return false;
+        }
+        d.setTimeSpec(Qt::UTC);
+        aus = 25569.0 * kSekundenProTag + double(d.toSecsSinceEpoch());
+        return true;
+    }
+    bool werte(const QJsonArray& a, QList<double>& aus) {
+        for (const QJsonValue& v : a) {
+            if (v.isDouble()) {
+                aus.append(v.toDouble());
+            } else if (v.isObject() && v.toObject().contains(u"fehler")) {
+                aus.append(sentrax::protokoll::kFehlerwertBasis + v.toObject().value(u"fehler").toInt());
+            } else {
+                fehler = QStringLiteral("a value must be a number or {\"fehler\": k}");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool kanal(const QJsonObject& o, Kanal& c) {
+        const QJsonValue b = o.value(u"bezeichner");
+        c.hatBezeichner = !b.isNull();
+        c.bezeichner = b.toString().toLatin1();
+        c.einheit = o.value(u"einheit").toInt(c.einheit);
+        c.messart = o.value(u"messart").toInt(c.messart);
+        c.dp = std::clamp(o.value(u"dp").toInt(c.dp), 0, 4);
+        const QJsonArray anz = o.value(u"anzeige").toArray();
+        if (anz.size() == 2) {
+            c.anzeigeMin = anz[0].toDouble();
+            c.anzeigeMax = anz[1].toDouble();
+        }
+        c.messMin = c.anzeigeMin;
+        c.messMax = c.anzeigeMax;
+        c.messEinheit = c.einheit;
+        c.messDp = c.dp;
+        c.messArt = c.messart;
+        if (o.contains(u"messbereich")) {
+            const QJsonObject m = o.value(u"messbereich").toObject();
+            c.messMin = m.value(u"min").toDouble(c.messMin);
+            c.messMax = m.value(u"max").toDouble(c.messMax);
+            c.messEinheit = m.value(u"einheit").toInt(c.messEinheit);
+            c.messDp = m.value(u"dp").toInt(c.messDp);
+            c.messArt = m.value(u"art").toInt(c.messArt);
+        }
+        if (o.contains(u"alarm")) {
+            const QJsonArray al = o.value(u"alarm").toArray();
+            c.hatAlarm = al.size() == 2;
+            if (c.hatAlarm) {
+                c.alarmMin = al[0].toDouble();
+                c.alarmMax = al[1].toDouble();
+            }
+        }
+        if (o.contains(u"verzoegerung")) {
+            c.hatVerzoegerung = !o.value(u"verzoegerung").isNull();
+            c.verzoegerung = o.value(u"verzoegerung").toInt();
+        }
+        if (o.contains(u"hoehe")) {
+            c.hatHoehe = !o.value(u"hoehe").isNull();
+            c.hoehe = o.value(u"hoehe").toInt();
+        }
+        if (o.contains(u"korrektur")) {
+            const QJsonValue k = o.value(u"korrektur");
+            c.hatKorrektur = !k.isNull();
+            c.offset = k.toObject().value(u"offset").toDouble(c.offset);
+            c.steigung = k.toObject().value(u"steigung").toDouble(c.steigung);
+            c.steigungDp = k.toObject().value(u"dp").toInt(c.steigungDp);
+        }
+        if (o.contains(u"puls")) {
+            c.periode = o.value(u"puls").toObject().value(u"periode").toDouble(c.periode);
+            c.pulse = o.value(u"puls").toObject().value(u"pulse").toInt(c.pulse);
+        }
+        c.status = o.value(u"status").toInt(0);
+        c.basis = o.value(u"basis").toDouble(c.basis);
+        c.amplitude = o.value(u"amplitude").toDouble(c.amplitude);
+        c.fehlerAlle = o.value(u"fehlerAlle").toInt(0);
+        c.fehlerCode = o.value(u"fehlerCode").toInt(c.fehlerCode);
+        return true;
+    }
+
+    bool aufzeichnung(const QJsonObject& o, Logger& l, bool letzte) {
+        Aufzeichnung a;
+        a.zyklus = o.value(u"zyklus").toInt(l.zyklus);
+        if (a.zyklus <= 0) {
+            fehler = QStringLiteral("a recording's cycle must be positive");
+            return false;
+        }
+        a.seed = quint64(o.value(u"seed").toInteger(qint64(l.seed) * 1009 + l.aufzeichnungen.size() + 1));
+        const QJsonArray w = o.value(u"werte").toArray();
+        for (const QJsonValue& k : w) {
+            QList<double> v;
+            if (!werte(k.toArray(), v)) return false;
+            a.explizit.append(v);
+        }
+        if (a.explizit.size() > l.kanaele.size()) {
+            fehler = QStringLiteral("more value lists than channels");
+            return false;
+        }
+        qint64 n = o.value(u"datensaetze").toInteger(a.explizit.isEmpty() ? 0 : a.explizit[0].size());
+        for (const auto& k : a.explizit)
+            if (k.size() != a.explizit[0].size()) {
+                fehler = QStringLiteral("every channel needs the same number of values");
+                return false;
+            }
+        if (!a.explizit.isEmpty()) n = std::max<qint64>(n, a.explizit[0].size());
+        double neuester = start;
+        if (o.contains(u"neuester") && !zeit(o.value(u"neuester"), neuester)) return false;
+        a.erster = neuester - double(std::max<qint64>(0, n - 1)) * a.zyklus;
+        a.laufend = letzte && o.value(u"laufend").toBool(false);
+        a.fest = n;
+        if (a.laufend && n == 0) a.erster = neuester;
+        l.aufzeichnungen.append(a);
+        return true;
+    }
+
+    bool logger(const QJsonObject& o, Bus& bus) {
+        Logger& l = bus.neuerLogger();
+        quint32 id1 = 0;
+        if (!id(o.value(u"id"), id1)) return false;
+        const int adresse = o.value(u"adresse").toInt(1);
+        l.hatUhr = o.value(u"uhr").toBool(true);
+        l.mehrfach = o.value(u"mehrfach").toBool(false);
+        l.speicher = o.value(u"speicher").toInteger(16000);
+        l.progKennung = o.value(u"programm").toInt(32);
+        l.progVersion = o.value(u"version").toInt(72);
+        l.zyklus = o.value(u"zyklus").toInt(60);
+        l.zyklusRaster = std::max(1, o.value(u"zyklusRaster").toInt(1));
+        l.zyklusMin = o.value(u"zyklusMin").toInt(1);
+        l.zyklusMax = o.value(u"zyklusMax").toInt(86400);
+        l.batterie = o.value(u"batterie").toInt(85);
+        l.batterieSchwach = o.value(u"batterieSchwach").toBool(false);
+        l.uhrVersatz = o.value(u"uhrAbweichung").toDouble(0);
+        l.alarm = o.value(u"alarm").toBool(false);
+        l.seed = quint64(o.value(u"seed").toInteger(id1));
+        if (o.contains(u"kanalzahlAntwort")) l.kanalzahlAntwort = o.value(u"kanalzahlAntwort").toInt();
+        const QJsonObject fl = o.value(u"flags").toObject();
+        for (auto it = fl.begin(); it != fl.end(); ++it) l.flags[it.key().toInt()] = it.value().toInt();
+        if (o.contains(u"ring") && !o.value(u"ring").isNull()) l.flags[49] = o.value(u"ring").toBool() ? 1 : 0;
+        if (!o.contains(u"ring") && l.hatUhr && !l.mehrfach) l.flags[49] = 1;
+        if (!fl.contains(u"48") && l.hatUhr) l.flags[48] = o.value(u"nichtStoppbar").toBool(false) ? 1 : 0;
+
+        QJsonArray kanaele = o.value(u"kanaele").toArray();
+        if (kanaele.isEmpty()) kanaele.append(QJsonObject());
+        if (kanaele.size() > 10) {
+            fehler = QStringLiteral("a logger has at most 10 channels");
+            return false;
+        }
+        const QJsonArray adressen = o.value(u"kanalAdressen").toArray();
+        for (int k = 0; k < kanaele.size(); ++k) {
+            Kanal c;
+            if (!kanal(kanaele[k].toObject(), c)) return false;
+            c.id = KanalId(id1, k + 1);
+            c.adresse = quint16(k < adressen.size() ? adressen[k].toInt() : adresse + k);
+            l.kanaele.append(c);
+            bus.modulHinzufuegen(c.id, c.adresse, &l, k);
+        }
+        const QJsonArray auf = o.value(u"aufzeichnungen").toArray();
+        if (!l.mehrfach && auf.size() > 1) {
+            fehler = QStringLiteral("a logger with a single recording cannot hold several");
+            return false;
+        }
+        for (int i = 0; i < auf.size(); ++i)
+            if (!aufzeichnung(auf[i].toObject(), l, i == auf.size() - 1)) return false;
+
+        l.zustand = o.value(u"zustand").toInt(0);
+        if (o.contains(u"start") && !zeit(o.value(u"start"), l.startZeit)) return false;
+        if (l.zustand == 1 && (l.aufzeichnungen.isEmpty() || !l.aufzeichnungen.last().laufend)) {
+            Aufzeichnung a;
+            a.erster = o.contains(u"start") ? l.startZeit : start;
+            a.zyklus = l.zyklus;
+            a.laufend = true;
+            a.seed = l.seed * 1009ULL + quint64(l.aufzeichnungen.size()) + 1;
+            if (!l.mehrfach) l.aufzeichnungen.clear();
+            l.aufzeichnungen.append(a);
+        }
+        if (l.zustand != 1)
+            for (Aufzeichnung& a : l.aufzeichnungen) a.laufend = false;
+        if (l.zustand == 7 && l.aufzeichnungen.isEmpty()) {
+            fehler = QStringLiteral("a halted logger needs a recording");
+            return false;
+        }
+        l.startZeit += 0;   // a waiting logger's programmed start is in logger time already
+        l.aktualisieren();
+        return true;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Bus> SzenarioLaden(const QByteArray& json, QString& fehler) {
+    QJsonParseError pe;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &pe);
+    if (!doc.isObject()) {
+        fehler = QStringLiteral("not a scenario (JSON object expected): %1").arg(pe.errorString());
+        return nullptr;
+    }
+    const QJsonObject o = doc.object();
+    auto bus = std::make_unique<Bus>();
+    Laden l;
+    const QJsonObject uhr = o.value(u"uhr").toObject();
+    if (uhr.value(u"simuliert").toBool(false)) {
+        double s = Uhr::echtSekunden();
+        l.start = 0;
+        if (uhr.contains(u"start") && !l.zeit(uhr.value(u"start"), s)) {
+            fehler = l.fehler;
+            return nullptr;
+        }
+        bus->uhr.simulieren(s);
+    }
+    l.start = bus->uhr.sekunden();
+    if (o.contains(u"umsetzer")) bus->umsetzerTypFest = o.value(u"umsetzer").toInt();
+    bus->baudTiming = o.value(u"baudTiming").toBool(false);
+    const QJsonObject sx2 = o.value(u"sx2000").toObject();
+    bus->umsetzer.sx2000Faehigkeit = sx2.value(u"faehigkeit").toDouble(32);
+    bus->umsetzer.sx2000InitSekunden = sx2.value(u"initSekunden").toDouble(20);
+    const QJsonObject w2 = o.value(u"sxw2").toObject();
+    bus->umsetzer.sxw2Weckversuche = w2.value(u"weckversuche").toInt(2);
+    bus->umsetzer.sxw2BatterieLeer = w2.value(u"batterieLeer").toBool(false);
+    if (o.contains(u"modem")) {
+        const QJsonObject m = o.value(u"modem").toObject();
+        bus->modem.konfig.beiBedarf = m.value(u"beiBedarf").toBool(false);
+        bus->modem.konfig.aktiv = !bus->modem.konfig.beiBedarf;
+        bus->modem.konfig.rufnummer = m.value(u"rufnummer").toString().toLatin1();
+        bus->modem.konfig.passwort = m.value(u"passwort").toString().toLatin1();
+        bus->modem.konfig.initAblehnen = m.value(u"initAblehnen").toBool(false);
+        bus->modem.konfig.besetzt = m.value(u"besetzt").toBool(false);
+    }
+    for (const QJsonValue& v : o.value(u"logger").toArray())
+        if (!l.logger(v.toObject(), *bus)) {
+            fehler = l.fehler;
+            return nullptr;
+        }
+    for (const QJsonValue& v : o.value(u"module").toArray()) {
+        quint32 id = 0;
+        if (!l.id(v.toObject().value(u"id"), id)) {
+            fehler = l.fehler;
+            return nullptr;
+        }
+        bus->modulHinzufuegen(id, quint16(v.toObject().value(u"adresse").toInt(0)), nullptr, 0);
+    }
+    const QJsonObject f = o.value(u"fehler").toObject();
+    for (const QJsonValue& a : f.value(u"stumm").toArray()) bus->stummeAdresse(a.toInt());
+    bus->stoerungen(f.value(u"korrupt").toDouble(0), f.value(u"verlust").toDouble(0),
+                    quint32(f.value(u"seed").toInt(1)));
+    if (f.contains(u"abbruchNach")) bus->verbindungAbbrechenNach(f.value(u"abbruchNach").toInt());
+    return bus;
+}
+
+std::unique_ptr<Bus> SzenarioDatei(const QString& pfad, QString& fehler) {
+    QFile d(pfad);
+    if (!d.open(QIODevice::ReadOnly)) {
+        fehler = QStringLiteral("cannot read %1: %2").arg(pfad, d.errorString());
+        return nullptr;
+    }
+    return SzenarioLaden(d.readAll(), fehler);
+}
+
+QByteArray DemoSzenarioText() {
+    initSimResource();
+    QFile d(QStringLiteral(":/scenarios/demo.json"));
+    return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
+}
+
+std::unique_ptr<Bus> DemoBus() {
+    QString fehler;
+    auto bus = SzenarioLaden(DemoSzenarioText(), fehler);
+    Q_ASSERT_X(bus, "DemoBus", qPrintable(fehler));
+    return bus;
+}
+
+} // namespace sim

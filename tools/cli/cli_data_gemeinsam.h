@@ -1,0 +1,37 @@
+#pragma once
+// Shared by the data commands of korvedat-cli: loading a data file the way the program opens it
+// (without windows and without touching the recent files), and option parsing.
+
+#include "data/LoggerDaten.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kvcli {
+
+// Loads one data file: not found, unknown format, damaged data all give their message on stderr
+// and false.
+bool DatenDateiLaden(const QString& pfad, kv::LoggerDaten& d);
+
+// The program version as the program shows it ("V1.00" for 1.0.0), unless already set.
+void ProgrammVersionSetzen();
+
+// The caption a file window shows for this path (its full path).
+QString FensterTitelFuer(const QString& pfad);
+
+// Splits "--name value" options from the file arguments. Unknown options and missing values are
+// reported on stderr; ok is false then.
+struct Aufruf {
+    QStringList dateien;
+    QList<QPair<QString, QString>> optionen;
+    bool hilfe = false;
+    bool ok = true;
+    QString wert(const QString& name) const;
+    bool hat(const QString& name) const;
+};
+Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen);
+
+// Prints the synopsis and help of the named command to stdout.
+void BefehlsHilfe(const char* name);
+
+} // namespace kvcli

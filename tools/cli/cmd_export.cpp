@@ -1,0 +1,123 @@
+// korvedat-cli export: the program's delimited-text export for many files at once.
+
+#include "CliBefehl.h"
+#include "cli_data_gemeinsam.h"
+
+#include "data/Export.h"
+#include "shell/core/Einstellungen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace kvcli {
+namespace {
+
+// Index of value in the choices, or -1.
+int wahl(const QString& value, const QStringList& choices) {
+    return int(choices.indexOf(value.toLower()));
+}
+
+int exportieren(const QStringList& args) {
+    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
+                                           QStringLiteral("--decimal"), QStringLiteral("--eol"),
+                                           QStringLiteral("--date")});
+    if (a.hilfe) {
+        BefehlsHilfe("export");
+        return ExitOk;
+    }
+    if (!a.ok || a.dateien.isEmpty()) {
+        err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol "
+                 "...] "
+                 "[--date ...]"
+              << Qt::endl;
+        return ExitAufruf;
+    }
+
+    // The stored export settings, overridden by the options given.
+    kv::ExportEinstellungen e = kv::ExportEinstellungenLesen();
+    const QStringList trenner{"comma", "tab", "semicolon", "space"};
+    const QStringList dezimal{"comma", "point"};
+    const QStringList ende{"none", "cr", "lf", "crlf"};
+    const QStringList datum{"number", "text", "iso"};
+    auto pruefen = [&](const char* name, const QStringList& werte, int& ziel) {
+        if (!a.hat(QLatin1String(name))) return true;
+        ziel = wahl(a.wert(QLatin1String(name)), werte);
+        if (ziel >= 0) return true;
+        err() << name << " takes " << werte.join(u'|') << Qt::endl;
+        return false;
+    };
+    int t = -1, dz = -1, en = -1, dt = -1;
+    if (!pruefen("--divider", trenner, t) || !pruefen("--decimal", dezimal, dz) ||
+        !pruefen("--eol", ende, en) || !pruefen("--date", datum, dt))
+        return ExitAufruf;
+    if (t >= 0) e.Spaltentrenner = t;
+    if (dz >= 0) e.Dezimalpunkt = dz + 1;
+    if (en >= 0) e.Zeilenende = en;
+    if (dt >= 0) {
+        e.Datumsformat = dt == 1 ? -1 : 0;
+        e.DatumsformatUnix = dt == 2 ? -1 : 0;
+    }
+    const kv::ExportFormat format = kv::ExportFormatAus(e);
+    ProgrammVersionSetzen();
+
+    // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
+    const QString aus = a.wert(QStringLiteral("--out"));
+    const bool ordner =
+        !aus.isEmpty() && (QFileInfo(aus).isDir() || aus.endsWith(u'/') || aus.endsWith(u'\\'));
+    if (!aus.isEmpty() && !ordner && a.dateien.size() > 1) {
+        err() << "--out must name a folder when several files are exported" << Qt::endl;
+        return ExitAufruf;
+    }
+
+    if (ordner && !QDir().mkpath(aus)) {
+        err() << "cannot create the folder " << aus << Qt::endl;
+        return ExitFehler;
+    }
+
+    int rc = ExitOk;
+    QSet<QString> geschrieben;
+    for (const QString& pfad : a.dateien) {
+        const QFileInfo info(pfad);
+        QString ziel;
+        if (aus.isEmpty())
+            ziel = info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
+        else if (ordner)
+            ziel = QDir(aus).filePath(info.completeBaseName() + QStringLiteral(".csv"));
+        else
+            ziel = aus;
+        ziel = QFileInfo(ziel).absoluteFilePath();
+        if (geschrieben.contains(ziel)) {
+            err() << pfad << ": not exported, " << ziel << " was already written by an earlier file"
+                  << Qt::endl;
+            rc = ExitFehler;
+            continue;
+        }
+        kv::LoggerDaten d;
+        if (!DatenDateiLaden(pfad, d)) {
+            rc = ExitFehler;
+            continue;
+        }
+        if (!kv::DateiExport(d, FensterTitelFuer(pfad), ziel, format)) {
+            rc = ExitFehler;
+            continue;
+        }
+        geschrieben.insert(ziel);
+        out() << pfad << " -> " << ziel << Qt::endl;
+    }
+    return rc;
+}
+
+const CliBefehl
+    befehl("export",
+           "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
+           "[--eol none|cr|lf|crlf] [--date number|text|iso]",
+           "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
+           "settings. Options not given come from the stored export settings. Without --out each CSV goes\n"
+           "next to its data file (same name, .csv); --out DIR puts them into DIR; --out FILE is for a\n"
+           "single input. --lang chooses the language of the texts in the file.\n"
+           "Exit status 1 when a file could not be read or written (the others are still exported).",
+           exportieren);
+
+} // namespace
+} // namespace kvcli
