@@ -82,7 +82,7 @@ private slots:
         QVERIFY(!f->aktion("mnu_DSpeichern")->isEnabled());
         QVERIFY(f->aktion("mnu_DSpeichernUnter")->isEnabled());
         for (const char* name : {"mnu_LRead", "mnu_LStart", "mnu_LStop"}) QVERIFY2(!f->aktion(name)->isVisible(), name);
-        QVERIFY(!f->aktion("mnu_DExport")->isEnabled());   // no export in this build
+        QVERIFY(f->aktion("mnu_DExport")->isEnabled());
         QCOMPARE(f->Menues().first()->title(), LeseText(100));
     }
 

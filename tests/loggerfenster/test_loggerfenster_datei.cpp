@@ -4,6 +4,7 @@
 
 #include "Umgebung.h"
 #include "data/fenster/KommentarSeite.h"
+#include "shell/ui/frm_WaitProgress.h"
 
 #include <QAction>
 #include <QMenu>
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(u.dialoge->aufrufe.size(), 2);   // asked again after the refusal
         QCOMPARE(u.dialoge->aufrufe[0].titel, b + QStringLiteral(": ") + LeseText(6));
         QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(404));
-        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("b.kv1"));
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("b"));
         QCOMPARE(u.meldungen->gezeigt.size(), 1);
         QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(728));
         QCOMPARE(u.meldungen->gezeigt[0].titel, b);
@@ -163,7 +164,7 @@ private slots:
         f->aktion("mnu_DSpeichern")->trigger();
         QCOMPARE(u.dialoge->aufrufe.size(), 1);
         QVERIFY(u.dialoge->aufrufe[0].speichern);
-        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("ALT.kv1"));
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("ALT"));
         QCOMPARE(f->Titel(), neu);
         QVERIFY(!f->Geaendert());
         QCOMPARE(DateiTypErmitteln(neu), int(DateiAktuell));
@@ -279,11 +280,10 @@ private slots:
         QFETCH(QString, antwort);
         QFETCH(bool, geschrieben);
         u.start();
-        QStringList exportiert;
-        Haken().ExportEinstellungen = [bestaetigt](frm_Logger&) { return bestaetigt; };
-        Haken().Exportieren = [&exportiert](frm_Logger& f, const QString& pfad) {
-            exportiert << f.Titel() + u'|' + pfad;
-            return true;
+        QStringList gefragt;
+        Haken().ExportEinstellungen = [bestaetigt, &gefragt](frm_Logger& f) {
+            gefragt << f.Titel();
+            return bestaetigt;
         };
         const QString p = u.datei("e.kv1", 1, 3);
         frm_Logger* f = u.oeffnen(p);
@@ -292,12 +292,17 @@ private slots:
         if (!antwort.isEmpty()) antwort = u.pfad(antwort);
         u.dialoge->speichernAntworten << antwort;
         f->aktion("mnu_DExport")->trigger();
+        QCOMPARE(gefragt, QStringList{p});
         QCOMPARE(u.dialoge->aufrufe.size(), bestaetigt ? 1 : 0);
         if (bestaetigt) {
             QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(402));
             QCOMPARE(u.dialoge->aufrufe[0].titel, p);
         }
-        QCOMPARE(exportiert, geschrieben ? QStringList{p + u'|' + antwort} : QStringList{});
+        const QByteArray text = fixture::leseDatei(u.pfad("x.csv"));
+        QCOMPARE(!text.isEmpty(), geschrieben);
+        // The export names the window it came from in its second line.
+        if (geschrieben) QVERIFY(text.contains(p.toUtf8()));
+        QVERIFY(!frm_WaitProgress::geladen());
     }
 };
 

@@ -205,7 +205,7 @@ void DatenSeite::formatierungsDurchgang() {
             if (!(v > FehlerwertgrenzeExport)) continue;
             const int code = int(std::floor(v));
             auto it = textBreiten.find(code);
-            if (it == textBreiten.end()) it = textBreiten.insert(code, tabelle_->textBreite(MesswertFehlertext(v)) + tx(100));
+            if (it == textBreiten.end()) it = textBreiten.insert(code, tabelle_->textBreite(FehlerwertText(v)) + tx(100));
             breite[size_t(s)] = std::max(breite[size_t(s)], it.value());
         }
         if (i % schritt == 0 && gesamt > 0) {
@@ -279,7 +279,7 @@ void DatenSeite::ZeilenFuellen() {
             QColor farbe = kSchwarz;
             QString text;
             if (IstFehlerwert(v)) {
-                text = MesswertFehlertext(v);
+                text = FehlerwertText(v);
             } else {
                 text = ZahlMitStellen(v, d.Kanal[s - 1].DP);
                 const KanalAlarm& a = d.Alarm[s - 1];

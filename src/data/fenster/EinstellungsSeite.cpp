@@ -18,9 +18,9 @@ int tx(double t) { return TwipsZuPixelX(t); }
 int ty(double t) { return TwipsZuPixelY(t); }
 
 // Writes rows into a grid: the column count follows the widest row; hidden rows get height 0.
-void gitterFuellen(Gitter* g, const QList<SeitenZeile>& zeilen) {
+void gitterFuellen(Gitter* g, const QList<GitterZeile>& zeilen) {
     int spalten = 0;
-    for (const SeitenZeile& z : zeilen) spalten = std::max<int>(spalten, z.zellen.size());
+    for (const GitterZeile& z : zeilen) spalten = std::max<int>(spalten, z.zellen.size());
     g->clearSpans();
     g->setRowCount(zeilen.size());
     g->setColumnCount(std::max(1, spalten));
@@ -80,7 +80,7 @@ void EinstellungsSeite::TexteSetzen() {
         w->adjustSize();
 }
 
-void EinstellungsSeite::Fuellen(const QList<SeitenZeile>& zeilen) {
+void EinstellungsSeite::Fuellen(const QList<GitterZeile>& zeilen) {
     gitterFuellen(gitter_, zeilen);
     // Row and column captions are merged where neighbours repeat them.
     Anordnen();
@@ -126,7 +126,7 @@ InfoSeite::InfoSeite(QWidget* eltern) : QWidget(eltern) {
     connect(gitter_, &Gitter::rechtsklick, this, &InfoSeite::rechtsklick);
 }
 
-void InfoSeite::Fuellen(const QList<SeitenZeile>& zeilen) {
+void InfoSeite::Fuellen(const QList<GitterZeile>& zeilen) {
     gitterFuellen(gitter_, zeilen);
     // The captions of the first column stand for two rows each.
     for (int r = 0; r + 1 < gitter_->rowCount(); r += 2)

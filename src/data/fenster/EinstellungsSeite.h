@@ -2,8 +2,9 @@
 // The settings page and the about page of a logger window. Both show grids whose rows are computed
 // from the window's data; the device side makes the settings editable, a file window only shows them.
 
+#include "data/LoggerGitter.h"
+
 #include <QList>
-#include <QStringList>
 #include <QWidget>
 
 class QCheckBox;
@@ -15,17 +16,12 @@ namespace kv {
 
 class Gitter;
 
-struct SeitenZeile {
-    QStringList zellen;     // column 0 first
-    bool sichtbar = true;   // false: the row is shown with height 0
-};
-
 class EinstellungsSeite : public QWidget {
     Q_OBJECT
 public:
     explicit EinstellungsSeite(QWidget* eltern = nullptr);
     void TexteSetzen();
-    void Fuellen(const QList<SeitenZeile>& zeilen);
+    void Fuellen(const QList<GitterZeile>& zeilen);
     // The settings legend (editable / not editable) belongs to device windows only.
     void LegendeZeigen(bool zeigen);
     void Anordnen(int breite = 0);
@@ -60,7 +56,7 @@ class InfoSeite : public QWidget {
     Q_OBJECT
 public:
     explicit InfoSeite(QWidget* eltern = nullptr);
-    void Fuellen(const QList<SeitenZeile>& zeilen);
+    void Fuellen(const QList<GitterZeile>& zeilen);
     void setzeVersion(const QString& version);   // "Version: 5.3"
     void Anordnen(int breite = 0);
     int gitterBreite() const;

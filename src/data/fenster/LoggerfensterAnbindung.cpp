@@ -1,7 +1,9 @@
 #include "data/fenster/LoggerfensterAnbindung.h"
 
 #include "data/DatenDatei.h"
+#include "data/fenster/LoggerfensterHaken.h"
 #include "data/fenster/frm_Logger.h"
+#include "data/ui/frm_ConfigExport.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -22,64 +24,85 @@ namespace kv {
 
 namespace {
 
-// The open rules need windows: find one by its caption, make one, show or drop it.
-class Dateifenster : public DateiFensterVerwaltung {
-public:
-    bool FensterMitPfadZeigen(const QString& pfad) override {
-        auto& t = Fenstertabellen::instanz();
-        for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
-            auto* f = dynamic_cast<frm_Logger*>(t.logger(i));
-            if (!f || f->Titel() != pfad) continue;
-            if (QMdiSubWindow* r = t.loggerRahmen(i); r && r->mdiArea()) r->mdiArea()->setActiveSubWindow(r);
-            else f->setFocus();
-            return true;
-        }
-        return false;
-    }
-    LoggerDaten* NeuesDateifenster(const QString& pfad) override {
-        const int slot = NeuesLoggerfenster(pfad, BasisadresseDateifenster, 0);
-        fenster_ = slot ? dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot)) : nullptr;
-        return fenster_ ? &fenster_->Daten() : nullptr;
-    }
-    void DateiGeladen(LoggerDaten*) override {
-        if (!fenster_) return;
-        fenster_->FILE_ZeigeDaten();
-        fenster_->CheckMenues();
-        ende();
-    }
-    void FensterVerwerfen(LoggerDaten*) override {
-        ende();
-        if (fenster_) fenster_->verwerfen();
-        fenster_ = nullptr;
-    }
-    Fortschritt FortschrittFuer(const QString& pfad) override {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        cursor_ = true;
-        frm_WaitProgress& p = frm_WaitProgress::instanz();
-        p.setWindowTitle(LeseText(256) + QStringLiteral(": ") + pfad);
-        p.setShowCancel(false);
-        p.ProgressBar()->setRange(0, 100);
-        p.ProgressBar()->setValue(0);
-        p.show();
-        return [](int prozent) {
-            if (!frm_WaitProgress::geladen()) return;
-            frm_WaitProgress::instanz().ProgressBar()->setValue(prozent);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-    }
-    void ende() {
-        frm_WaitProgress::entladen();
-        if (cursor_) QApplication::restoreOverrideCursor();
-        cursor_ = false;
-    }
-    ~Dateifenster() override { ende(); }
-
-private:
-    frm_Logger* fenster_ = nullptr;
-    bool cursor_ = false;
-};
+bool gleicherPfad(const QString& a, const QString& b) {
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return QDir::cleanPath(QDir::fromNativeSeparators(a)).compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), cs) == 0;
+}
 
 } // namespace
+
+Dateifenster::~Dateifenster() { ende(); }
+
+bool Dateifenster::FensterMitPfadZeigen(const QString& pfad) {
+    auto& t = Fenstertabellen::instanz();
+    for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
+        auto* f = dynamic_cast<frm_Logger*>(t.logger(i));
+        if (!f || f->Titel() != pfad) continue;
+        if (QMdiSubWindow* r = t.loggerRahmen(i); r && r->mdiArea()) r->mdiArea()->setActiveSubWindow(r);
+        else f->setFocus();
+        return true;
+    }
+    return false;
+}
+
+LoggerDaten* Dateifenster::NeuesDateifenster(const QString& pfad) {
+    const int slot = NeuesLoggerfenster(pfad, BasisadresseDateifenster, 0);
+    fenster_ = slot ? dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot)) : nullptr;
+    return fenster_ ? &fenster_->Daten() : nullptr;
+}
+
+void Dateifenster::DateiGeladen(LoggerDaten*) {
+    if (!fenster_) return;
+    fenster_->FILE_ZeigeDaten();
+    fenster_->CheckMenues();
+    ende();
+}
+
+void Dateifenster::FensterVerwerfen(LoggerDaten*) {
+    ende();
+    if (fenster_) fenster_->verwerfen();
+    fenster_ = nullptr;
+}
+
+Fortschritt Dateifenster::FortschrittFuer(const QString& pfad) {
+    if (!cursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursor_ = true;
+    return FortschrittsFenster(LeseText(256) + QStringLiteral(": ") + pfad);
+}
+
+bool Dateifenster::AnderesFensterMitPfad(const QString& pfad, const LoggerDaten* ausser) {
+    // Writing over a file that another window shows would leave that window with stale data.
+    auto& t = Fenstertabellen::instanz();
+    for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
+        auto* f = dynamic_cast<frm_Logger*>(t.logger(i));
+        if (f && f->P_DatenDatei() && &f->Daten() != ausser && gleicherPfad(f->Titel(), pfad)) return true;
+    }
+    return false;
+}
+
+void Dateifenster::ende() {
+    frm_WaitProgress::entladen();
+    if (cursor_) QApplication::restoreOverrideCursor();
+    cursor_ = false;
+}
+
+Fortschritt FortschrittsFenster(const QString& titel) {
+    return [titel](int prozent) {
+        frm_WaitProgress& p = frm_WaitProgress::instanz();
+        if (!p.isVisible()) {
+            p.setWindowTitle(titel);
+            p.setShowCancel(false);
+            p.ProgressBar()->setRange(0, 100);
+            p.show();
+        }
+        p.ProgressBar()->setValue(prozent);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
 
 int DatendateiOeffnen(const QString& pfad) {
     if (G.LeseVorgangAktiv) return 0;
@@ -91,13 +114,9 @@ int DatendateiOeffnen(const QString& pfad) {
 
 int DatendateiOeffnenDialog() {
     if (G.LeseVorgangAktiv) return 0;
-    const QStringList dateien = DateiOeffnenDialog(LeseText(5), AktuelleVerzeichnisse().data, LeseText(403), true);
-    if (dateien.isEmpty()) return 2;
-    int rc = 0;
-    for (const QString& pfad : dateien) {
-        AktuelleVerzeichnisse().data = VerzeichnisAusPfad(pfad);
-        rc = DatendateiOeffnen(QDir::toNativeSeparators(pfad));
-    }
+    Dateifenster fenster;
+    const int rc = DateiOeffnenDialog(fenster);
+    if (MDI* mdi = MDI::instanz()) mdi->CheckMDIMenues();
     return rc;
 }
 
@@ -107,6 +126,12 @@ void LoggerfensterAnbinden() {
     };
     Aktionen().DatendateiOeffnen = [](const QString& pfad) { DatendateiOeffnen(pfad); };
     Aktionen().DatendateiOeffnenDialog = [] { DatendateiOeffnenDialog(); };
+    Haken().ExportEinstellungen = [](frm_Logger& f) {
+        frm_ConfigExport dlg(&f);
+        dlg.TitelSetzen(f.Titel());
+        dlg.exec();
+        return dlg.Bestaetigt;
+    };
 }
 
 } // namespace kv

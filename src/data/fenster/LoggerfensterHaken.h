@@ -31,8 +31,6 @@ struct LoggerfensterHaken {
     std::function<void(frm_Logger&)> Drucken;
     // The export settings dialog, captioned for this window; true when confirmed.
     std::function<bool(frm_Logger&)> ExportEinstellungen;
-    // Writes the export file; true when written (messages are shown by the writer).
-    std::function<bool(frm_Logger&, const QString& pfad)> Exportieren;
     // Removes every diagram series whose source is this logger slot.
     std::function<void(int slot)> DiagrammSerienEntfernen;
 };

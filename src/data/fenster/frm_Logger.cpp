@@ -6,7 +6,6 @@
 #include "data/fenster/EinstellungsSeite.h"
 #include "data/fenster/GeraeteSeite.h"
 #include "data/fenster/Gitter.h"
-#include "data/fenster/GitterZeilen.h"
 #include "data/fenster/KommentarSeite.h"
 #include "data/fenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"

@@ -210,7 +210,7 @@ void frm_Logger::CheckMenues() {
     aktionen_[QStringLiteral("mnu_DDrucken")]->setVisible(G.DruckerVorhanden);
     aktionen_[QStringLiteral("mnu_DDrucken")]->setEnabled(daten && bool(Haken().Drucken));
     aktionen_[QStringLiteral("mnu_DSpeichernUnter")]->setEnabled(daten);
-    aktionen_[QStringLiteral("mnu_DExport")]->setEnabled(daten && bool(Haken().ExportEinstellungen) && bool(Haken().Exportieren));
+    aktionen_[QStringLiteral("mnu_DExport")]->setEnabled(daten && bool(Haken().ExportEinstellungen));
     aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
     aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
     aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
