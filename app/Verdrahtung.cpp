@@ -1,12 +1,13 @@
 #include "Verdrahtung.h"
 
+#include "bus/dialoge/BusVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
 
 void SubsystemeVerdrahten(const Startoptionen& optionen) {
-    Q_UNUSED(optionen);
     // The data files, the bus and the diagrams attach their commands here as they join the program.
+    BusVerdrahten(optionen.demo);
 }
 
 } // namespace kv
