@@ -131,9 +131,9 @@ void Geraet::leseoffsetZuruecksetzen() {
 
 void Geraet::auslesenAbbrechen() {
     // The data held before are no longer what the window shows: drop them.
-    a_.DatenVerworfen();
     d_.DatensaetzeKuerzen(0);
     d_.DatenGeladen = false;
+    a_.DatenVerworfen();
 }
 
 // Step by step until the logger's count, newest time and read offset agree. Returns false when the
