@@ -17,7 +17,7 @@ namespace befehl {
 enum : int {
     Messwert = 0, Bezeichner = 1, Systemstatus = 3, IdLesen = 12, AdresseLesen = 14, Flag = 32,
     StatusSchreiben = 100, Dezimalpunkt = 204, AnzeigeMin = 200, AnzeigeMax = 201, AnzeigeEinheit = 202,
-    Anzeigemessart = 199, Batterie = 203, Kanalzahl = 208, Blocklesen = 224, Zyklus = 225, Datensaetze = 228,
+    Anzeigemessart = 199, Batterie = 203, AlarmMin = 22, AlarmMax = 23, AlarmVerzoegerung = 24, Kanalzahl = 208, Blocklesen = 224, Zyklus = 225, Datensaetze = 228,
     Zustand = 229, Leseoffset = 230, Zustandszeit = 231, UhrLesen = 233, UhrSetzen = 234, Speicher = 236,
     Mehrfach = 237, Auswahl = 238, Beschreibung = 239, Programmkennung = 254, Frei = 262, SpeicherMehrfach = 264
 };
@@ -77,6 +77,9 @@ public:
     // Start and stop of the selected recording (the whole range offered for reading).
     double LeseStart() const { return d_.P_LoggerStart(); }
     double LeseStopp() const { return d_.P_LoggerStopp(); }
+    // The alarm limits and delay of every channel, which colour the data table. Channels without
+    // alarm keep 0 for both limits.
+    void AlarmgrenzenLesen();
     // A finished recording of a several-recordings logger is selected (not the running one).
     bool FertigeAufzeichnungGewaehlt() const;
 

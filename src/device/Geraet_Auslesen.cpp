@@ -265,8 +265,29 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
     return true;
 }
 
+void Geraet::AlarmgrenzenLesen() {
+    for (int s = 1; s <= d_.P_Serien && s <= d_.Alarm.size(); ++s) {
+        KanalAlarm& a = d_.Alarm[s - 1];
+        const int adresse = d_.Kanal[s - 1].Adresse;
+        qint16 k = 0;
+        double w = 0;
+        qint32 z = 0;
+        a.MinVorhanden = BusBefehl(adresse, befehl::AlarmMin, k, w, z) == 0;
+        a.MinGrenze = a.MinVorhanden ? w : 0;
+        w = 0;
+        a.MaxGrenze = BusBefehl(adresse, befehl::AlarmMax, k, w, z) == 0 ? w : 0;
+        z = 0;
+        a.VerzoegerungVorhanden = BusBefehl(adresse, befehl::AlarmVerzoegerung, k, w, z) == 0;
+        a.Verzoegerung = a.VerzoegerungVorhanden ? z : 0;
+    }
+}
+
 void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
-    if (!d_.EinstellungenGeladen || !d_.InfoErweitertGeladen) a_.EinstellungenNachladen();
+    if (!d_.EinstellungenGeladen || !d_.InfoErweitertGeladen) {
+        // The table needs the alarm limits for its colours; the settings page reads the rest.
+        if (!d_.EinstellungenGeladen) AlarmgrenzenLesen();
+        a_.EinstellungenNachladen();
+    }
     BusTrace = true;
     qint32 zyklus = 0;
     bool abbruch = false, weiter = true;

@@ -450,6 +450,9 @@ void TestDevice::blockzahlen() {
     QCOMPARE(SerialSekunden(u.daten.Kopf().Stopp), SerialSekunden(u.daten.LoggerStopp));
     QVERIFY(gleichGenerator(u, 0, u.logger(0x01200001).aeltester(0)));
     QVERIFY(u.meldungen->gezeigt.isEmpty());
+    // The alarm limits that colour the table came with the readout.
+    QCOMPARE(u.daten.Alarm[0].MinGrenze, u.logger(0x01200001).kanaele[0].alarmMin);
+    QCOMPARE(u.daten.Alarm[kanaele - 1].MaxGrenze, u.logger(0x01200001).kanaele[kanaele - 1].alarmMax);
     QVERIFY(!u.logger(0x01200001).lesebasis.has_value());   // the read offset is reset at the end
 }
 

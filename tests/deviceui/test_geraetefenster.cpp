@@ -154,6 +154,9 @@ private slots:
         QVERIFY(f);
         QVERIFY(!f->FormSollEntladenWerden());
         QVERIFY(!f->rahmen()->isMinimized());
+        // The window is as large as its pages need, not the bare frame of an empty widget.
+        QVERIFY(f->height() > 300);
+        QVERIFY(f->geraeteSeite()->unterkante() <= f->Register()->height());
         GeraeteSeite* s = f->geraeteSeite();
         QCOMPARE(s->lbl_LoggerMeldung()->text(), LeseText(zustand));
         QCOMPARE(s->btn_Clock()->isVisibleTo(f), uhr);

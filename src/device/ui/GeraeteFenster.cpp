@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace kv {
 
@@ -55,6 +56,12 @@ bool GeraeteFenster::Laden(frm_Logger&) {
     f_.ZeigeLoggerinfo();
     f_.MindestgroesseBerechnen();
     f_.FensterAnordnen();
+    // The window connects before it is put into its frame, and the frame starts at its own
+    // smallest size: once framed, the window takes the size its pages need.
+    QTimer::singleShot(0, this, [this] {
+        f_.MindestgroesseBerechnen();
+        f_.FensterAnordnen();
+    });
     return true;
 }
 
@@ -108,10 +115,17 @@ void GeraeteFenster::ZustandZeigen(const QString& text) {
     const QString t = zeilen(text);
     if (l->text() == t) return;
     l->setText(t);
-    // The message box widens to its text.
+    // The message box widens to its text; a text of two lines makes it taller and moves the
+    // controls below it.
     QWidget* rahmen = f_.geraeteSeite()->pic_LoggerMeldung();
+    const int hoeheVorher = rahmen->height();
+    f_.geraeteSeite()->Anordnen();
     const int breite = l->sizeHint().width() + TwipsZuPixelX(240);
-    if (rahmen->width() < breite) rahmen->resize(breite, std::max(rahmen->height(), l->sizeHint().height() + TwipsZuPixelY(120)));
+    if (rahmen->width() < breite) rahmen->resize(breite, rahmen->height());
+    if (rahmen->height() != hoeheVorher && f_.isVisible()) {
+        f_.MindestgroesseBerechnen();
+        f_.FensterAnordnen();
+    }
 }
 
 void GeraeteFenster::InfoZeile(int zeile, const QString& text) {

@@ -180,11 +180,10 @@ void frm_LoggerLesen::listeFuellen() {
         if (d.P_Datensaetze <= 0 && d.Info_LMA_Anzahl <= 0) continue;
         QString text = f->Titel();
         if (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0) {
-            const qint16 gewaehlt = d.Info_LMA_AufzeichnungsIndex;
-            if (!d.Info_LMA_InfosGeladen || gewaehlt == d.Info_LMA_Anzahl - 1) {
+            if (!d.Info_LMA_InfosGeladen || d.Info_LMA_AufzeichnungsIndex == d.Info_LMA_Anzahl - 1)
                 g->geraet().AufzeichnungenDarstellen();
-                if (gewaehlt >= 0 && gewaehlt < d.Info_LMA_Anzahl) d.Info_LMA_AufzeichnungsIndex = gewaehlt;
-            }
+            // Reading all loggers reads the newest recording of each: the entry names that one.
+            if (d.Info_LMA_Anzahl > 0) d.Info_LMA_AufzeichnungsIndex = qint16(d.Info_LMA_Anzahl - 1);
             text += u' ' + aufzeichnungsZusatz(d.Info_LMA_AufzeichnungsIndex);
         }
         const QStringList b = bezeichner(d);
@@ -212,7 +211,7 @@ void frm_LoggerLesen::anordnen() {
         setWindowTitle(titel);
     }
     adjustSize();
-    if (mehrere) resize(std::max(width(), 560), std::max(height(), 380));
+    if (mehrere) resize(std::max(width(), 680), std::max(height(), 400));
 }
 
 void frm_LoggerLesen::bereichUmgeschaltet() {
