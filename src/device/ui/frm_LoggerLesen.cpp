@@ -211,6 +211,9 @@ void frm_LoggerLesen::anordnen() {
         setWindowTitle(titel);
     }
     adjustSize();
+    // The caption names the logger and its recording: the dialog is wide enough to show it.
+    const int titelBreite = fontMetrics().horizontalAdvance(windowTitle()) + 160;
+    if (width() < titelBreite) resize(titelBreite, height());
     if (mehrere) resize(std::max(width(), 680), std::max(height(), 400));
 }
 
