@@ -100,8 +100,21 @@ void GeraeteFenster::aufzeichnungDoppelklick(int zeile) {
 
 QString GeraeteFenster::Titel() const { return f_.Titel(); }
 
+namespace {
+// The shared progress window is narrow; its caption names the logger, so it widens to show it.
+void fortschrittBreite(frm_WaitProgress& p) {
+    const int noetig = p.fontMetrics().horizontalAdvance(p.windowTitle()) + 160;
+    if (p.width() < noetig) p.resize(noetig, p.height());
+}
+} // namespace
+
 void GeraeteFenster::Fortschritt(int prozent) {
-    if (frm_WaitProgress::geladen()) frm_WaitProgress::instanz().ProgressBar()->setValue(prozent);
+    if (!frm_WaitProgress::geladen()) return;
+    frm_WaitProgress& p = frm_WaitProgress::instanz();
+    fortschrittBreite(p);
+    p.ProgressBar()->setValue(prozent);
+    // Connecting takes a while on a slow line: the window is painted, but nobody can click yet.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void GeraeteFenster::KennungZeigen() { f_.ZeigeEigenschaften(); }
@@ -296,6 +309,7 @@ void GeraeteFenster::LesenBeginnen(const QString& titel) {
     p.ProgressBar()->setValue(0);
     p.setShowCancel(true);
     p.lbl_Rest()->setText(LeseText(913) + QStringLiteral(": ") + LadezeitText(LeseRestwerte));
+    fortschrittBreite(p);
     p.show();
     QCoreApplication::processEvents();
 }
