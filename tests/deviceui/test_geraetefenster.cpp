@@ -33,6 +33,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -179,6 +180,28 @@ private slots:
             QCOMPARE(f->grd_Aufzeichnungen()->text(2, 1), QStringLiteral("288"));
             QCOMPARE(info(f, 6), QStringLiteral("3 (%1 %2)").arg(64000 - 1440 - 288 - 720).arg(LeseText(869)));
         }
+    }
+
+    void loggerFehlt() {
+        // Nobody answers at address 30: the step's message, and the window goes on activation.
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 30"), 30, 0);
+        QPointer<QMdiSubWindow> r = Fenstertabellen::instanz().loggerRahmen(slot);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QVERIFY(meldungen->gezeigt[0].titel.endsWith(QStringLiteral("Kanalzahl lesen")));
+        QVERIFY(meldungen->gezeigt[0].text.contains(QStringLiteral("-23")));
+        mdi->mdiBereich()->setActiveSubWindow(r);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(r.isNull());
+    }
+
+    void aufzeichnungenMitF5() {
+        frm_Logger* f = oeffnen(5);
+        f->Register()->setCurrentIndex(SeiteAufzeichnungen);
+        QCOMPARE(f->grd_Aufzeichnungen()->text(3, 1), QStringLiteral("720"));
+        bus().uhr.vorstellen(240);   // two more records in the running recording
+        QTest::keyClick(f->grd_Aufzeichnungen(), Qt::Key_F5);
+        QCOMPARE(f->grd_Aufzeichnungen()->text(3, 1), QStringLiteral("722"));
     }
 
     void werkzeugleiste() {

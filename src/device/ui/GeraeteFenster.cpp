@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,6 +80,7 @@ void GeraeteFenster::steuerungVerbinden() {
         LoggerDaten& d = f_.Daten();
         d.Info_LMA_AufzeichnungsIndex = qint16(zeile >= 1 && zeile <= d.Info_LMA_Anzahl ? zeile - 1 : 0);
     });
+    liste->installEventFilter(this);
     connect(liste, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) { aufzeichnungDoppelklick(zeile); });
     // The list is read when its page is shown; the window's texts clear it, so it is rewritten.
     connect(f_.Register(), &QTabWidget::currentChanged, this, [this](int seite) {
@@ -86,6 +88,22 @@ void GeraeteFenster::steuerungVerbinden() {
         geraet_.AufzeichnungenDarstellen();
         AufzeichnungslisteZeigen();
     });
+}
+
+bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
+    // F5 reads the recordings list again.
+    if (o == f_.grd_Aufzeichnungen() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_F5 && !(k->modifiers() & Qt::ShiftModifier) &&
+            f_.Register()->currentIndex() == SeiteAufzeichnungen && !G.LeseVorgangAktiv) {
+            AktivitaetMerken();
+            f_.Daten().Info_LMA_InfosGeladen = false;
+            geraet_.AufzeichnungenDarstellen();
+            AufzeichnungslisteZeigen();
+            return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
 }
 
 void GeraeteFenster::aufzeichnungDoppelklick(int zeile) {
