@@ -1,6 +1,6 @@
 #pragma once
-// Texts of the connection list widgets that the program's string table does not hold yet, in the
-// same four languages. Kept apart so they can move into the table in one step.
+// Texts of the connection list widgets and their editor, by name; they stand in the string table
+// from number 420 on.
 
 #include <QString>
 
