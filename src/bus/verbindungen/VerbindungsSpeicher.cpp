@@ -119,6 +119,8 @@ QList<Verbindung> VerbindungenLesen(QList<int>* abschnitte) {
 
 bool VerbindungenSchreiben(const QList<Verbindung>& liste, QList<int>& abschnitte, SpeicherFehler* fehler) {
     const QString& app = kAppVerbindungen;
+    // All keys of one change reach the file in one write.
+    Speicher::Buendel buendel;
     abschnitte.resize(liste.size());
     const QList<int> vorher = gespeicherteAbschnitte();
 
@@ -146,7 +148,7 @@ bool VerbindungenSchreiben(const QList<Verbindung>& liste, QList<int>& abschnitt
 
     for (int n : vorher)
         if (!abschnitte.contains(n) && !Speicher::AbschnittLoeschen(app, abschnitt(n), fehler)) return false;
-    return true;
+    return buendel.abschliessen(fehler);
 }
 
 bool VerbindungenSchreiben(const QList<Verbindung>& liste, SpeicherFehler* fehler) {
