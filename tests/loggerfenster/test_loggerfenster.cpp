@@ -206,6 +206,24 @@ private slots:
         QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 20000);
     }
 
+    void schmalesFensterRolltSeitwaerts() {
+        frm_Logger* f = u.oeffnen(u.datei("breit.kv1", 13, 5000));
+        QVERIFY(f);
+        f->rahmen()->resize(500, f->rahmen()->height());
+        QCoreApplication::processEvents();
+        DatenSeite* s = f->datenSeite();
+        Gitter* g = s->grd_Daten();
+        QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(s->sb_DatenLong()->geometry().right() < f->Register()->width());
+        QScrollBar* bar = s->sb_DatenLong();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 5000);
+        // The last row lies wholly above the sideways scroll bar.
+        QVERIFY(g->rowViewportPosition(letzteZeile(f)) + g->rowHeight(letzteZeile(f)) <= g->viewport()->height());
+    }
+
     void aufzeichnungsnummerImZaehler() {
         frm_Logger* f = u.oeffnen(u.datei("r.kv1", 1, 12));
         QVERIFY(f);

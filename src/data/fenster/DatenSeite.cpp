@@ -108,7 +108,10 @@ void DatenSeite::KeineDatenZeigen(bool zeigen) {
     keineDaten_->setVisible(zeigen);
 }
 
-int DatenSeite::tabellenHoehe() const { return tabelle_->height() - 2 * tabelle_->frameWidth(); }
+int DatenSeite::tabellenHoehe() const {
+    const bool querBalken = tabelle_->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    return tabelle_->height() - 2 * tabelle_->frameWidth() - (querBalken ? tabelle_->horizontalScrollBar()->sizeHint().height() : 0);
+}
 
 int DatenSeite::sichtbareZeilen() const {
     const int h0 = tabelle_->verticalHeader()->defaultSectionSize();
@@ -321,15 +324,20 @@ void DatenSeite::legendeAnordnen(bool legendeAn) {
 }
 
 void DatenSeite::Anordnen(int seitenBreite, int seitenHoehe, bool legendeAn) {
-    Q_UNUSED(seitenBreite);
     legendeAn_ = legendeAn;
     const int oben = info_->geometry().bottom() + 1 + ty(100);
-    rahmen_->setGeometry(tx(100), oben, std::max(rahmen_->width(), tabellenBreite()),
-                         std::max(ty(600), seitenHoehe - ty(100) - oben));
+    const int links = tx(100);
+    // A page narrower than the table: the table scrolls sideways, the long bar stays beside it.
+    const int platz = seitenBreite > 0 ? seitenBreite - 2 * links : tabellenBreite();
+    const int breite = std::min(tabellenBreite(), std::max(tx(1500), platz));
+    const bool quer = breite < tabellenBreite();
+    rahmen_->setGeometry(links, oben, breite, std::max(ty(600), seitenHoehe - ty(100) - oben));
     int tabHoehe = rahmen_->height() - ty(70);
     if (legendeAn) tabHoehe -= legende_->sizeHint().height() + ty(70);
-    tabelle_->setGeometry(0, 0, tabelle_->spaltenSumme() + tx(50) + 2 * tabelle_->frameWidth(),
-                          std::max(tabHoehe, 3 * tabelle_->verticalHeader()->defaultSectionSize()));
+    tabelle_->setHorizontalScrollBarPolicy(quer ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int tabBreite = quer ? breite - bar_->sizeHint().width()
+                               : tabelle_->spaltenSumme() + tx(50) + 2 * tabelle_->frameWidth();
+    tabelle_->setGeometry(0, 0, tabBreite, std::max(tabHoehe, 4 * tabelle_->verticalHeader()->defaultSectionSize()));
     legendeAnordnen(legendeAn);
     if (!daten_) return;
     bereichEinrichten(true);

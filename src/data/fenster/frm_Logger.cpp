@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -287,6 +288,10 @@ void frm_Logger::showEvent(QShowEvent* e) {
     if (aktivierungVerbunden_) return;
     if (QMdiSubWindow* r = rahmen(); r && r->mdiArea()) {
         aktivierungVerbunden_ = true;
+        // New windows open in a cascade from the top left, each one a title bar further down.
+        const int andere = int(r->mdiArea()->subWindowList().size()) - 1;
+        const int schritt = r->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, r) + 4;
+        if (!r->isMaximized()) r->move((andere % 8) * schritt, (andere % 8) * schritt);
         // Connected after the main window's own handler, so this window's rules come last.
         connect(r->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w && w == rahmen()) aktiviert();

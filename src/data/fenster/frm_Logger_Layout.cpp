@@ -42,7 +42,7 @@ void frm_Logger::MindestgroesseBerechnen() {
     if (!dateifenster_) seitenHoehe = std::max(seitenHoehe, geraeteSeite_->unterkante() + ty(100));
     // The data page keeps room for a few rows and the legend, the comment page for a few lines.
     const int zeile = datenSeite_->grd_Daten()->verticalHeader()->defaultSectionSize();
-    seitenHoehe = std::max(seitenHoehe, datenSeite_->grd_DatenInfo()->geometry().bottom() + ty(300) + 8 * zeile +
+    seitenHoehe = std::max(seitenHoehe, datenSeite_->grd_DatenInfo()->geometry().bottom() + ty(300) + 12 * zeile +
                                             datenSeite_->frm_Legende()->sizeHint().height());
     seitenHoehe = std::max(seitenHoehe, kommentarSeite_->frm_Standardkommentar()->sizeHint().height() + ty(2500));
 
