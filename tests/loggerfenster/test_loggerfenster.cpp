@@ -33,6 +33,32 @@ LoggerDaten farbDaten(const QList<double>& werte) {
     return d;
 }
 
+// A device that answers: three designated channels, nothing read yet.
+class FakeGeraet : public LoggerGeraet {
+public:
+    bool Laden(frm_Logger& f) override {
+        LoggerDaten& d = f.Daten();
+        d.ID = 0x32000100;
+        d.LoggerBezeichner = true;
+        d.P_Serien = 3;
+        const QStringList namen{"Nord", "Mitte", "Sued"};
+        DatenKopf k;
+        k.Serien = 3;
+        d.FILE_SetDaten(k);
+        d.FILE_DatenRedimensionieren();
+        for (int s = 1; s <= 3; ++s) {
+            KanalDaten kd;
+            kd.Adresse = qint16(6 + s);
+            kd.EinheitCode = 1;
+            kd.MessartCode = 5;
+            kd.Bezeichner = namen[s - 1];
+            d.FILE_SetKanal(s, kd, ErweitertAusKanal(kd));
+            d.FILE_SetAlarm(s, KanalAlarm{});
+        }
+        return true;
+    }
+};
+
 QString zelle(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->text(r, c); }
 QColor farbe(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->farbe(r, c); }
 
@@ -348,6 +374,53 @@ private slots:
         // The grid reports the click before its viewport does; both lead to the same menu.
         QTRY_VERIFY(f->mnu_Logger()->isVisible());
         f->mnu_Logger()->close();
+    }
+
+    void geraetefensterNachDemLesen() {
+        const QString vorlage = u.pfad("vorlage.txt");
+        QVERIFY(fixture::schreibeDatei(vorlage, "Messort: Halle 3\n"));
+        KommentarOptionenSpeichern({true, false, vorlage});
+        Haken().GeraetErzeugen = [](frm_Logger&) { return std::make_unique<FakeGeraet>(); };
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 7"), 7, 0);
+        auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+        QVERIFY(f);
+        QVERIFY(!f->FormSollEntladenWerden());
+        QVERIFY(f->Register()->isTabVisible(SeiteGeraet));
+        QCOMPARE(f->Register()->tabText(SeiteDaten), LeseText(970));
+        // Named after its designations: the first, " ... ", the last.
+        QCOMPARE(f->lbl_MyName()->text(), QStringLiteral("Nord ... Sued"));
+        QCOMPARE(f->kommentarSeite()->txb_Name()->text(), QStringLiteral("Nord ... Sued"));
+        // Nothing read yet: no table, and no comment to type.
+        QVERIFY(f->datenSeite()->grd_Daten()->isHidden());
+        QVERIFY(f->datenSeite()->lbl_noData()->isVisibleTo(f->datenSeite()));
+        QVERIFY(f->kommentarSeite()->txb_Kommentar()->isHidden());
+        QVERIFY(!f->kommentarSeite()->chk_StandardKommentar()->isHidden());
+        u.mdi->mdiBereich()->setActiveSubWindow(f->rahmen());
+        QCOMPARE(u.mdi->AktivesLoggerFenster, qint16(slot));
+        QVERIFY(u.mdi->knopf("start")->isVisible());
+        QVERIFY(f->aktion("mnu_LStart")->isVisible());
+        QVERIFY(!f->aktion("mnu_LRead")->isVisible());
+
+        // The readout puts 50 records into the window.
+        f->Daten().DatenDimensionieren(3, 50, SerialAusDatum(2025, 6, 1, 12, 0, 0), 60);
+        for (int i = 1; i <= 50; ++i)
+            for (int s = 1; s <= 3; ++s) f->Daten().SetzeY(s, i, i + s / 10.0);
+        f->DatenGelesen();
+        QVERIFY(!f->datenSeite()->grd_Daten()->isHidden());
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        QCOMPARE(zelle(f, 2, 1), QStringLiteral("01.06.2025"));
+        QVERIFY(f->Geaendert());
+        QCOMPARE(f->Daten().Kommentar, QStringLiteral("Messort: Halle 3\r\n"));
+        QVERIFY(!f->kommentarSeite()->txb_Kommentar()->isHidden());
+        // A device window has no file yet: Save asks for a name and proposes the caption.
+        const QString ziel = u.pfad("gelesen.kv1");
+        u.dialoge->speichernAntworten << ziel;
+        f->aktion("mnu_DSpeichern")->trigger();
+        QCOMPARE(u.dialoge->aufrufe.size(), 1);
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("Logger 7"));
+        QVERIFY(!f->Geaendert());
+        QCOMPARE(f->Titel(), QStringLiteral("Logger 7"));
+        QCOMPARE(DateiTypErmitteln(ziel), int(DateiAktuell));
     }
 
     void geraetefensterOhneGeraetSchliesstSich() {

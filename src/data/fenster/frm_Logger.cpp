@@ -18,7 +18,10 @@
 #include "shell/ui/frm_WaitProgress.h"
 
 #include <QCloseEvent>
+#include <QAbstractScrollArea>
 #include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -98,6 +101,10 @@ void frm_Logger::seitenAnlegen() {
         s->installEventFilter(this);
     }
     // Right clicks on grids, labels, frames and the tabs open the Logger menu.
+    // Labels and frames of every page open the Logger menu on a right click, as grids and tabs do.
+    for (QFrame* w : findChildren<QFrame*>())
+        if (!qobject_cast<QAbstractScrollArea*>(w)) w->installEventFilter(this);
+    for (QGroupBox* w : findChildren<QGroupBox*>()) w->installEventFilter(this);
     connect(geraeteSeite_, &GeraeteSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(datenSeite_, &DatenSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(einstellungsSeite_, &EinstellungsSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
@@ -144,6 +151,7 @@ void frm_Logger::Form_Load() {
         if (!geraet_ || !geraet_->Laden(*this)) {
             daten_.FormSollEntladenWerden = true;
         } else {
+            ZeigeEigenschaften();
             p.ProgressBar()->setValue(66);
             daten_.DatenLeeren();
             datenSeite_->ZeigeTabelle(G.Legends);
@@ -254,6 +262,21 @@ void frm_Logger::FILE_ZeigeDaten() {
     Form_Resize();
 }
 
+void frm_Logger::DatenGelesen() {
+    daten_.DatenGeladen = true;
+    kommentarSeite_->KeineDatenZeigen(false);
+    kommentarSeite_->btn_StandardKommentarLoad()->show();
+    ZeigeLoggerinfo();
+    ZeigeTabelle();
+    einstellungsSeite_->Fuellen(EinstellungsZeilen(daten_));
+    infoSeite_->Fuellen(InfoZeilen(daten_));
+    kommentarSeite_->VorlageAutomatischLaden();
+    setzeGeaendert(true);
+    MindestgroesseBerechnen();
+    FensterAnordnen();
+    CheckMenues();
+}
+
 // ---- state ----
 
 bool frm_Logger::Geaendert() const { return Fenstertabellen::instanz().status(slot_).Geaendert; }
@@ -347,10 +370,8 @@ void frm_Logger::closeEvent(QCloseEvent* e) {
 }
 
 void frm_Logger::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LanguageChange) {
-        TexteSetzen();
-        if (daten_.P_Daten_Datensaetze() > 0 || dateifenster_) FILE_ZeigeDaten();
-    }
+    // Texts only: the data, the changed flag and the scroll position stay as they are.
+    if (e->type() == QEvent::LanguageChange) TexteSetzen();
     QWidget::changeEvent(e);
 }
 

@@ -72,6 +72,9 @@ public:
     void ZeigeEigenschaften();
     void ZeigeTabelle();
     void FILE_ZeigeDaten();
+    // A device window after a memory readout put new data into Daten(): table, comment (with the
+    // template when it loads automatically), changed flag and menus.
+    void DatenGelesen();
     void CheckMenues();
     void FensterAnordnen();
     void MindestgroesseBerechnen();
