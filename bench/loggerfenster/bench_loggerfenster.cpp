@@ -2,7 +2,7 @@
 // window against the plain file load, refilling the table on 1,000 arrow steps and page steps, and
 // a drag of the thumb to the end. Scrolling must cost the same whatever the file's size.
 //
-//   bench_loggerfenster [--write <path> <records>]   (the option only writes a sample file)
+//   bench_loggerfenster [--write <path> <records> [<series>]]   (the option only writes a sample file)
 
 #include "data/DatenDatei.h"
 #include "data/fenster/DatenSeite.h"
@@ -36,7 +36,7 @@ namespace {
 constexpr int kSerien = 13;
 
 // 13 series of a slow sine, a few alarms and now and then a device error value.
-LoggerDaten beispielDaten(qint32 n) {
+LoggerDaten beispielDaten(qint32 n, int kSerien = kSerien) {
     LoggerDaten d;
     d.ID = 0x32012345;
     d.ProgVersion = 53;
@@ -161,8 +161,9 @@ int main(int argc, char** argv) {
     Speicher::Schreiben(kApp, "International", "Language", "ENG");
     SetzeSprachBasis(Englisch);
 
-    if (argc == 4 && QByteArray(argv[1]) == "--write") {
-        const LoggerDaten d = beispielDaten(QByteArray(argv[3]).toInt());
+    if ((argc == 4 || argc == 5) && QByteArray(argv[1]) == "--write") {
+        const int serien = argc == 5 ? std::clamp(QByteArray(argv[4]).toInt(), 1, kSerien) : kSerien;
+        const LoggerDaten d = beispielDaten(QByteArray(argv[3]).toInt(), serien);
         return DateiSpeichern(d, QString::fromLocal8Bit(argv[2]), true) == 0 ? 0 : 1;
     }
 

@@ -195,6 +195,8 @@ private slots:
             p = u.datei("x.kv1", 2, 30);
         }
         const QByteArray vorher = fixture::leseDatei(p);
+        QList<int> serienEntfernt;
+        Haken().DiagrammSerienEntfernen = [&serienEntfernt](int slot) { serienEntfernt << slot; };
         frm_Logger* f = u.oeffnen(p);
         QVERIFY(f);
         const int slot = f->MyIndex();
@@ -216,6 +218,8 @@ private slots:
             QVERIFY(u.fenster().isEmpty());
         }
         QCOMPARE(fixture::leseDatei(p) != vorher, gespeichert);
+        // A window that goes takes its series out of every diagram; one that stays keeps them.
+        QCOMPARE(serienEntfernt, offen ? QList<int>{} : QList<int>{slot});
     }
 
     void hauptfensterSchliessenFragtJedesFenster() {

@@ -41,6 +41,7 @@ KommentarSeite::KommentarSeite(QWidget* eltern) : QWidget(eltern) {
     vorlage_->setObjectName(QStringLiteral("frm_Standardkommentar"));
     pfad_ = new QLineEdit(vorlage_);
     pfad_->setObjectName(QStringLiteral("txb_StandardKommentar"));
+    pfad_->setMinimumWidth(tx(2500));   // room for a readable part of a path
     aendern_ = new QPushButton(vorlage_);
     aendern_->setObjectName(QStringLiteral("btn_StandardKommentarChange"));
     laden_ = new QPushButton(vorlage_);
