@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using namespace kv;
 
@@ -197,6 +198,8 @@ private slots:
         const QByteArray vorher = fixture::leseDatei(p);
         QList<int> serienEntfernt;
         Haken().DiagrammSerienEntfernen = [&serienEntfernt](int slot) { serienEntfernt << slot; };
+        // The list is gone before a window that stays open is closed by the clean-up.
+        const auto weg = qScopeGuard([] { Haken().DiagrammSerienEntfernen = {}; });
         frm_Logger* f = u.oeffnen(p);
         QVERIFY(f);
         const int slot = f->MyIndex();
