@@ -26,8 +26,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstdio>
+#include <vector>
 
 using namespace kv;
 
@@ -69,13 +69,16 @@ LoggerDaten beispielDaten(qint32 n, int kSerien = kSerien) {
     for (qint32 i = 0; i < n; ++i)
         for (int s = 0; s < kSerien; ++s)
             w[qsizetype(i) * kSerien + s] = std::round((10 + 20 * std::sin(i / 500.0 + s)) * 100) / 100;
-    for (qint32 i = 777; i < n; i += 100003) w[qsizetype(i) * kSerien + 4] = Fehlerwertgrenze + 3;
+    for (qint32 i = 777; i < n; i += 100003)
+        w[qsizetype(i) * kSerien + 4] = Fehlerwertgrenze + 3;
     d.Kommentar = QStringLiteral("Benchmark\r\n");
     d.SetzeMyName(QStringLiteral("Benchmark"));
     return d;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 struct Ergebnis {
     double laden = 0, oeffnen = 0, proSchritt = 0, proSeite = 0, ziehen = 0;
@@ -147,8 +150,8 @@ void seitenUndZiehen(frm_Logger* f, Ergebnis& e) {
     ziehenNach(bar, bar->maximum());
     e.ziehen = ms(t);
     Gitter* g = f->datenSeite()->grd_Daten();
-    std::printf("    last row after the drag shows record %s of %d\n", qPrintable(g->text(g->rowCount() - 1, 0)),
-                f->P_Daten_Datensaetze());
+    std::printf("    last row after the drag shows record %s of %d\n",
+                qPrintable(g->text(g->rowCount() - 1, 0)), f->P_Daten_Datensaetze());
 }
 
 } // namespace
@@ -200,7 +203,8 @@ int main(int argc, char** argv) {
         seitenUndZiehen(e.fenster, e);
         std::printf("    plain load %.1f ms, open into window %.1f ms (%.2f x load)\n", e.laden, e.oeffnen,
                     e.oeffnen / std::max(0.001, e.laden));
-        std::printf("    arrow step + refill %.3f ms (median of 5 x 200), page step %.3f ms, drag to end (50 moves) %.1f ms\n",
+        std::printf("    arrow step + refill %.3f ms (median of 5 x 200), page step %.3f ms, drag to end (50 "
+                    "moves) %.1f ms\n",
                     e.proSchritt, e.proSeite, e.ziehen);
     }
     std::printf("refill at 1,000,000 / at 1,000 records: %.2f (goal <= 1.2)\n",

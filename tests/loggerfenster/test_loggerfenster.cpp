@@ -59,8 +59,12 @@ public:
     }
 };
 
-QString zelle(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->text(r, c); }
-QColor farbe(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->farbe(r, c); }
+QString zelle(frm_Logger* f, int r, int c) {
+    return f->datenSeite()->grd_Daten()->text(r, c);
+}
+QColor farbe(frm_Logger* f, int r, int c) {
+    return f->datenSeite()->grd_Daten()->farbe(r, c);
+}
 
 } // namespace
 
@@ -107,7 +111,8 @@ private slots:
         // Menus of a file window with unchanged data: no save, the device commands hidden.
         QVERIFY(!f->aktion("mnu_DSpeichern")->isEnabled());
         QVERIFY(f->aktion("mnu_DSpeichernUnter")->isEnabled());
-        for (const char* name : {"mnu_LRead", "mnu_LStart", "mnu_LStop"}) QVERIFY2(!f->aktion(name)->isVisible(), name);
+        for (const char* name : {"mnu_LRead", "mnu_LStart", "mnu_LStop"})
+            QVERIFY2(!f->aktion(name)->isVisible(), name);
         QVERIFY(f->aktion("mnu_DExport")->isEnabled());
         QCOMPARE(f->Menues().first()->title(), LeseText(100));
     }
@@ -117,11 +122,15 @@ private slots:
         const QList<double> werte{30.125, 40, -5.5, -9, 1, Fehlerwertgrenze + 4, 0};
         frm_Logger* f = u.oeffnen(dateiAus("farben.kv1", farbDaten(werte)));
         QVERIFY(f);
-        struct Erwartet { QString text1; QColor farbe1; QColor farbe2; };
-        const QList<Erwartet> erwartet{
-            {"30.1", Qt::red, Qt::red},    {"40.0", Qt::red, Qt::red},  {"-5.5", Qt::blue, Qt::blue},
-            {"-9.0", Qt::blue, Qt::blue},  {"1.0", Qt::black, Qt::red}, {"E4", Qt::black, Qt::black},
-            {"0.0", Qt::black, Qt::red}};
+        struct Erwartet {
+            QString text1;
+            QColor farbe1;
+            QColor farbe2;
+        };
+        const QList<Erwartet> erwartet{{"30.1", Qt::red, Qt::red},   {"40.0", Qt::red, Qt::red},
+                                       {"-5.5", Qt::blue, Qt::blue}, {"-9.0", Qt::blue, Qt::blue},
+                                       {"1.0", Qt::black, Qt::red},  {"E4", Qt::black, Qt::black},
+                                       {"0.0", Qt::black, Qt::red}};
         // Tall enough for every record and a few empty rows below them.
         f->rahmen()->resize(f->rahmen()->width(), 800);
         QCoreApplication::processEvents();
@@ -138,7 +147,8 @@ private slots:
         QCOMPARE(zelle(f, 3, 2), QStringLiteral("00:00:00"));
         // Rows past the last record stay empty.
         for (int r = 2 + werte.size(); r <= letzteZeile(f); ++r)
-            for (int c = 0; c < 5; ++c) QVERIFY(zelle(f, r, c).isEmpty());
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(zelle(f, r, c).isEmpty());
         // The error text's column is wide enough for it.
         Gitter* g = f->datenSeite()->grd_Daten();
         QVERIFY(g->columnWidth(3) >= g->textBreite(QStringLiteral("E4")));
@@ -149,8 +159,10 @@ private slots:
         QTest::addColumn<QString>("oben");
         QTest::addColumn<QString>("unten");
         QTest::addColumn<int>("zeilenSpanne");
-        QTest::newRow("designations") << true << "Raum 2" << "--- [%rH]" << 1;
-        QTest::newRow("no designations") << false << "[%rH]" << "[%rH]" << 2;
+        QTest::newRow("designations") << true << "Raum 2"
+                                      << "--- [%rH]" << 1;
+        QTest::newRow("no designations") << false << "[%rH]"
+                                         << "[%rH]" << 2;
     }
     void ueberschriften() {
         QFETCH(bool, bezeichner);
@@ -164,7 +176,8 @@ private slots:
         QCOMPARE(g->text(0, 0), LeseText(908));
         QCOMPARE(g->text(0, 1), LeseText(909));
         QCOMPARE(g->text(0, 2), LeseText(910));
-        for (int c = 0; c < 3; ++c) QCOMPARE(g->rowSpan(0, c), 2);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(g->rowSpan(0, c), 2);
         QCOMPARE(g->text(0, 4), oben);
         QCOMPARE(g->text(1, 4), unten);
         QCOMPARE(g->rowSpan(0, 4), zeilenSpanne);
@@ -210,7 +223,8 @@ private slots:
         bar->setSliderPosition(0);
         bar->setSliderDown(false);
         QCOMPARE(datensatzInZeile(f, 2), 1);
-        for (int i = 0; i < 40; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        for (int i = 0; i < 40; ++i)
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(datensatzInZeile(f, 2), 41);
         f->rahmen()->resize(f->rahmen()->width(), f->rahmen()->height() + 200);
         QCoreApplication::processEvents();
@@ -247,7 +261,8 @@ private slots:
         bar->setSliderDown(false);
         QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 5000);
         // The last row lies wholly above the sideways scroll bar.
-        QVERIFY(g->rowViewportPosition(letzteZeile(f)) + g->rowHeight(letzteZeile(f)) <= g->viewport()->height());
+        QVERIFY(g->rowViewportPosition(letzteZeile(f)) + g->rowHeight(letzteZeile(f)) <=
+                g->viewport()->height());
     }
 
     void aufzeichnungsnummerImZaehler() {
@@ -304,7 +319,8 @@ private slots:
         QTest::addColumn<QString>("inhalt");
         QTest::addColumn<QStringList>("eintraege");
         QTest::newRow("two items on one line") << "Messort,Pruefer\r\n" << QStringList{"Messort", "Pruefer"};
-        QTest::newRow("quoted comma, blanks") << "  a b  , \"c, d \"\nletzte" << QStringList{"a b", "c, d ", "letzte"};
+        QTest::newRow("quoted comma, blanks")
+            << "  a b  , \"c, d \"\nletzte" << QStringList{"a b", "c, d ", "letzte"};
         QTest::newRow("empty line and empty item") << "x\n\ny,,z" << QStringList{"x", "", "y", "", "z"};
         QTest::newRow("comma at the end") << "x," << QStringList{"x", ""};
         QTest::newRow("nothing") << "" << QStringList{};
@@ -404,7 +420,8 @@ private slots:
         // The readout puts 50 records into the window.
         f->Daten().DatenDimensionieren(3, 50, SerialAusDatum(2025, 6, 1, 12, 0, 0), 60);
         for (int i = 1; i <= 50; ++i)
-            for (int s = 1; s <= 3; ++s) f->Daten().SetzeY(s, i, i + s / 10.0);
+            for (int s = 1; s <= 3; ++s)
+                f->Daten().SetzeY(s, i, i + s / 10.0);
         f->DatenGelesen();
         QVERIFY(!f->datenSeite()->grd_Daten()->isHidden());
         QCOMPARE(datensatzInZeile(f, 2), 1);

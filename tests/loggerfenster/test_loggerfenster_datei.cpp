@@ -28,7 +28,7 @@ private slots:
     void cleanup() { u.ende(); }
 
     void befehlszeileUndLetzteDateien() {
-        u.start();   // for the folder; the program then starts again with the command line
+        u.start(); // for the folder; the program then starts again with the command line
         const QString p = u.datei("mit blank.kv1", 2, 10);
         const QString anderer = u.datei("b.kv1", 1, 3);
         u.mdi->close();
@@ -38,7 +38,7 @@ private slots:
         u.mdi->starten(u'"' + p + QStringLiteral("\"\t") + anderer, false);
         u.mdi->timer().stop();
         const QList<frm_Logger*> fenster = u.fenster();
-        QCOMPARE(fenster.size(), 1);   // only the quoted .kv1 path is opened
+        QCOMPARE(fenster.size(), 1); // only the quoted .kv1 path is opened
         frm_Logger* f = fenster.first();
         QCOMPARE(f->Titel(), p);
         QCOMPARE(f->Filename(), p);
@@ -86,7 +86,7 @@ private slots:
         u.start();
         const QString p = u.pfad("kaputt.kv1");
         QByteArray b = fixture::leseDatei(u.datei("heil.kv1", 2, 10));
-        b.truncate(3000);   // the values are missing
+        b.truncate(3000); // the values are missing
         QVERIFY(fixture::schreibeDatei(p, b));
         QVERIFY(DatendateiOeffnen(p) != 0);
         Umgebung::aufraeumen();
@@ -107,7 +107,7 @@ private slots:
         kommentarTippen(f, QStringLiteral(" neu"));
         QVERIFY(f->SpeichernMoeglich());
         f->aktion("mnu_DSpeichern")->trigger();
-        QVERIFY(u.dialoge->aufrufe.isEmpty());   // a .kv1 window saves without asking
+        QVERIFY(u.dialoge->aufrufe.isEmpty()); // a .kv1 window saves without asking
         QVERIFY(!f->Geaendert());
         QVERIFY(!f->aktion("mnu_DSpeichern")->isEnabled());
         const QByteArray nachher = fixture::leseDatei(p);
@@ -131,7 +131,7 @@ private slots:
         const QString c = u.pfad("c.kv1");
         u.dialoge->speichernAntworten << a << c;
         fb->aktion("mnu_DSpeichernUnter")->trigger();
-        QCOMPARE(u.dialoge->aufrufe.size(), 2);   // asked again after the refusal
+        QCOMPARE(u.dialoge->aufrufe.size(), 2); // asked again after the refusal
         QCOMPARE(u.dialoge->aufrufe[0].titel, b + QStringLiteral(": ") + LeseText(6));
         QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(404));
         QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("b"));
@@ -246,7 +246,8 @@ private slots:
         QVERIFY(!u.mdi->knopf("save")->isEnabled());
         QVERIFY(u.mdi->knopf("print")->isEnabled());
         QVERIFY(u.mdi->knopf("diagram")->isEnabled());
-        for (const char* id : {"start", "stop", "read"}) QVERIFY(!u.mdi->knopf(id)->isVisible());
+        for (const char* id : {"start", "stop", "read"})
+            QVERIFY(!u.mdi->knopf(id)->isVisible());
         kommentarTippen(f, QStringLiteral("!"));
         QVERIFY(u.mdi->knopf("save")->isEnabled());
         u.mdi->toolbarKlick(QStringLiteral("save"));

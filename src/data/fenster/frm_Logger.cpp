@@ -17,8 +17,8 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/frm_WaitProgress.h"
 
-#include <QCloseEvent>
 #include <QAbstractScrollArea>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -95,8 +95,8 @@ void frm_Logger::seitenAnlegen() {
     kommentarSeite_ = new KommentarSeite;
     einstellungsSeite_ = new EinstellungsSeite;
     infoSeite_ = new InfoSeite;
-    for (QWidget* s : std::initializer_list<QWidget*>{geraeteSeite_, aufzeichnungsSeite, datenSeite_, kommentarSeite_,
-                                                      einstellungsSeite_, infoSeite_}) {
+    for (QWidget* s : std::initializer_list<QWidget*>{geraeteSeite_, aufzeichnungsSeite, datenSeite_,
+                                                      kommentarSeite_, einstellungsSeite_, infoSeite_}) {
         register_->addTab(s, QString());
         s->installEventFilter(this);
     }
@@ -104,7 +104,8 @@ void frm_Logger::seitenAnlegen() {
     // Labels and frames of every page open the Logger menu on a right click, as grids and tabs do.
     for (QFrame* w : findChildren<QFrame*>())
         if (!qobject_cast<QAbstractScrollArea*>(w)) w->installEventFilter(this);
-    for (QGroupBox* w : findChildren<QGroupBox*>()) w->installEventFilter(this);
+    for (QGroupBox* w : findChildren<QGroupBox*>())
+        w->installEventFilter(this);
     connect(geraeteSeite_, &GeraeteSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(datenSeite_, &DatenSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(einstellungsSeite_, &EinstellungsSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
@@ -175,7 +176,8 @@ void frm_Logger::TexteSetzen() {
     cId_->setText(LeseText(919));
     cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
     name_->setText(daten_.MyName());
-    for (QLabel* l : {name_, cId_, cTyp_, id_, typ_}) l->adjustSize();
+    for (QLabel* l : {name_, cId_, cTyp_, id_, typ_})
+        l->adjustSize();
     register_->setTabText(SeiteGeraet, LeseText(969));
     register_->setTabText(SeiteAufzeichnungen, LeseText(601));
     register_->setTabText(SeiteDaten, LeseText(dateifenster_ ? 971 : 970));
@@ -197,16 +199,20 @@ void frm_Logger::TexteSetzen() {
     kommentarSeite_->OptionenUebernehmen(KommentarOptionenLesen(), dateifenster_);
     geraeteSeite_->TexteSetzen();
     const quint32 hintergrund = HintergrundNurLesen();
-    for (Gitter* g : findChildren<Gitter*>()) g->setzeHintergrund(hintergrund);
+    for (Gitter* g : findChildren<Gitter*>())
+        g->setzeHintergrund(hintergrund);
     if (!daten_.Kanal.isEmpty()) ZeigeEigenschaften();
 }
 
 void frm_Logger::NameAusBezeichnern() {
-    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty() || !daten_.MyName().isEmpty()) return;
+    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty() || !daten_.MyName().isEmpty())
+        return;
     const int n = daten_.Kanal.size();
     QString name = daten_.Kanal[0].Bezeichner;
-    if (n == 2) name += QStringLiteral(" - ") + daten_.Kanal[1].Bezeichner;
-    else if (n > 2) name += QStringLiteral(" ... ") + daten_.Kanal[n - 1].Bezeichner;
+    if (n == 2)
+        name += QStringLiteral(" - ") + daten_.Kanal[1].Bezeichner;
+    else if (n > 2)
+        name += QStringLiteral(" ... ") + daten_.Kanal[n - 1].Bezeichner;
     setzeName(name);
 }
 
@@ -229,7 +235,8 @@ void frm_Logger::ZeigeEigenschaften() {
     typ_->setText(daten_.P_LoggerTyp());
     cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
     infoSeite_->setzeVersion(LeseText(935) + QStringLiteral(": ") + daten_.VersionText());
-    for (QLabel* l : {id_, typ_, cTyp_}) l->adjustSize();
+    for (QLabel* l : {id_, typ_, cTyp_})
+        l->adjustSize();
     geraeteSeite_->KanaeleZeigen(daten_, !dateifenster_);
     MindestgroesseBerechnen();
     Form_Resize();
@@ -279,14 +286,18 @@ void frm_Logger::DatenGelesen() {
 
 // ---- state ----
 
-bool frm_Logger::Geaendert() const { return Fenstertabellen::instanz().status(slot_).Geaendert; }
+bool frm_Logger::Geaendert() const {
+    return Fenstertabellen::instanz().status(slot_).Geaendert;
+}
 
 void frm_Logger::setzeGeaendert(bool g) {
     auto& t = Fenstertabellen::instanz();
     if (slot_ > 0 && !t.loggerFrei(slot_)) t.status(slot_).Geaendert = g;
 }
 
-QMdiSubWindow* frm_Logger::rahmen() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* frm_Logger::rahmen() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 QString frm_Logger::Titel() const {
     if (QMdiSubWindow* r = rahmen()) return r->windowTitle();
@@ -298,7 +309,9 @@ void frm_Logger::setzeTitel(const QString& t) {
     if (QMdiSubWindow* r = rahmen()) r->setWindowTitle(t);
 }
 
-bool frm_Logger::LeseEchtzeit() { return geraet_ ? geraet_->LeseEchtzeit(*this) : true; }
+bool frm_Logger::LeseEchtzeit() {
+    return geraet_ ? geraet_->LeseEchtzeit(*this) : true;
+}
 
 void frm_Logger::ZeigeMesswerte() {
     if (geraet_) geraet_->ZeigeMesswerte(*this);
@@ -328,16 +341,20 @@ void frm_Logger::aktiviert() {
         // A device window whose logger could not be read goes away on its first activation.
         verwerfen_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (QMdiSubWindow* r = rahmen()) r->close();
-            else close();
+            if (QMdiSubWindow* r = rahmen())
+                r->close();
+            else
+                close();
         });
         return;
     }
     MDI* mdi = MDI::instanz();
     if (mdi) {
         mdi->LoggerIsActiveForm = qint16(slot_);
-        if (dateifenster_) mdi->LoggerButtonsAus();
-        else mdi->AktivesLoggerFenster = qint16(slot_);
+        if (dateifenster_)
+            mdi->LoggerButtonsAus();
+        else
+            mdi->AktivesLoggerFenster = qint16(slot_);
     }
     CheckMenues();
     if (mdi) mdi->CheckSchnittstelle();

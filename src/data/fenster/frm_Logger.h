@@ -29,7 +29,14 @@ class KommentarSeite;
 class LoggerGeraet;
 
 // Pages of the tab control.
-enum LoggerSeite : int { SeiteGeraet = 0, SeiteAufzeichnungen, SeiteDaten, SeiteKommentar, SeiteEinstellungen, SeiteInfo };
+enum LoggerSeite : int {
+    SeiteGeraet = 0,
+    SeiteAufzeichnungen,
+    SeiteDaten,
+    SeiteKommentar,
+    SeiteEinstellungen,
+    SeiteInfo
+};
 
 class frm_Logger : public QWidget, public LoggerFensterZugang {
     Q_OBJECT
@@ -62,7 +69,7 @@ public:
     const LoggerDaten& Daten() const { return daten_; }
     bool Geaendert() const;
     void setzeGeaendert(bool g);
-    QString Titel() const;               // the window caption (the path of a file window)
+    QString Titel() const; // the window caption (the path of a file window)
     void setzeTitel(const QString& t);
     QMdiSubWindow* rahmen() const;
 
@@ -80,7 +87,7 @@ public:
     void MindestgroesseBerechnen();
     void Form_Resize();
     void NameAusBezeichnern();
-    void setzeName(const QString& name);   // MyName, the name label and the name box
+    void setzeName(const QString& name); // MyName, the name label and the name box
 
     // ---- file commands ----
     // Save: a .kv1 file window directly under its caption, anything else through Save As.
@@ -164,10 +171,10 @@ private:
     QAction* trennerStart_ = nullptr;
     QHash<QString, QAction*> aktionen_;
 
-    QSize mindestSeite_;        // smallest inner size of the tab control (pixels)
+    QSize mindestSeite_; // smallest inner size of the tab control (pixels)
     bool mindestBekannt_ = false;
-    bool anordnen_ = false;     // a layout pass is running
-    bool verwerfen_ = false;    // close without the question
+    bool anordnen_ = false;  // a layout pass is running
+    bool verwerfen_ = false; // close without the question
     bool aktivierungVerbunden_ = false;
 };
 
