@@ -334,7 +334,7 @@ int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
     if (!pruefeSchreibbar(d)) {
         // More series than the fixed areas hold (or an inconsistent data set) would give a file
         // that no reader can take back; nothing is written.
-        if (meldungBeiFehler) Meldung(LeseText(791), MB_OK + MB_ICONCRITICAL, LeseText(6));
+        if (meldungBeiFehler) Meldung(LeseText(415), MB_OK + MB_ICONCRITICAL, LeseText(6));
         return 791;
     }
     // The new file is complete on disk before it replaces the old one, so a failed save loses nothing.

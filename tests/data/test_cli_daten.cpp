@@ -3,6 +3,7 @@
 
 #include "DatenFixture.h"
 
+#include "bus/datentexte/BusGeraeteTexte.h"
 #include "data/Export.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -57,6 +58,8 @@ class TestCliDaten : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
+        // The tool names units and types from the bus library's tables; the comparison export must too.
+        kv::BusTexteFuerDatenInstallieren();
         // Child and test share one settings store in the temporary folder.
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("HOME", dir.path().toUtf8());

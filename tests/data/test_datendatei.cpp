@@ -482,6 +482,7 @@ private slots:
         QCOMPARE(DateiSpeichern(zuviele, ziel, true), 791);
         QCOMPARE(meldungen->gezeigt.size(), 1);
         QCOMPARE(meldungen->gezeigt[0].titel, LeseText(6));
+        QCOMPARE(meldungen->gezeigt[0].text, LeseText(415));
         QCOMPARE(fixture::leseDatei(ziel), QByteArray("old content"));
 
         const int rc = DateiSpeichern(fixture::beispiel(1, 2), pfad(QStringLiteral("fehlt/x.kv1")), true);

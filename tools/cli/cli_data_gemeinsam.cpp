@@ -24,13 +24,6 @@ bool DatenDateiLaden(const QString& pfad, kv::LoggerDaten& d) {
     return kv::DateiLaden(pfad, d) == 0;
 }
 
-void ProgrammVersionSetzen() {
-    if (!kv::G.ProgrammVersion.isEmpty()) return;
-    const QStringList teile = QCoreApplication::applicationVersion().split(u'.');
-    kv::G.ProgrammVersion =
-        kv::ProgrammVersionText(teile.value(0).toInt(), teile.value(1).toInt(), teile.value(2).toInt());
-}
-
 QString FensterTitelFuer(const QString& pfad) {
     return QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath());
 }

@@ -59,7 +59,6 @@ int exportieren(const QStringList& args) {
         e.DatumsformatUnix = dt == 2 ? -1 : 0;
     }
     const kv::ExportFormat format = kv::ExportFormatAus(e);
-    ProgrammVersionSetzen();
 
     // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
     const QString aus = a.wert(QStringLiteral("--out"));
