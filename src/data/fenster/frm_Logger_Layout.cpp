@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -92,11 +93,19 @@ void frm_Logger::FensterAnordnen() {
     if (normal) {
         const int hoehe = std::max(height(), oben + mindestSeite_.height() + ty(100));
         const int breite = links + mindestSeite_.width() + tx(200);
-        const QSize neu(breite, hoehe);
+        QSize neuRahmen = r ? r->size() + (QSize(breite, hoehe) - size()) : QSize(breite, hoehe);
+        // Never wider or taller than the main window's free area: the table scrolls sideways instead.
+        if (r && r->mdiArea()) {
+            const QSize platz =
+                r->mdiArea()->viewport()->size() - QSize(std::max(0, r->x()), std::max(0, r->y()));
+            if (platz.width() > 0) neuRahmen.setWidth(std::min(neuRahmen.width(), std::max(platz.width(), tx(4000))));
+            if (platz.height() > 0)
+                neuRahmen.setHeight(std::min(neuRahmen.height(), std::max(platz.height(), ty(4500))));
+        }
         if (r)
-            r->resize(r->size() + (neu - size()));
+            r->resize(neuRahmen);
         else
-            resize(neu);
+            resize(neuRahmen);
     }
     anordnen_ = false;
     Form_Resize();
