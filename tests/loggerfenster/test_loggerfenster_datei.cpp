@@ -7,6 +7,7 @@
 #include "shell/ui/frm_WaitProgress.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -223,6 +224,23 @@ private slots:
         QCOMPARE(fixture::leseDatei(p) != vorher, gespeichert);
         // A window that goes takes its series out of every diagram; one that stays keeps them.
         QCOMPARE(serienEntfernt, offen ? QList<int>{} : QList<int>{slot});
+    }
+
+    void fehlgeschlagenesSpeichernHaeltDasFensterOffen() {
+        u.start();
+        QDir(u.dir->path()).mkdir(QStringLiteral("weg"));
+        const QString p = u.datei("weg/f.kv1", 1, 5);
+        frm_Logger* f = u.oeffnen(p);
+        QVERIFY(f);
+        kommentarTippen(f, QStringLiteral("!"));
+        QVERIFY(QDir(u.pfad("weg")).removeRecursively()); // the folder is gone: saving must fail
+        u.meldungen->antwortQueue.enqueue(ID_YES);
+        QVERIFY(!Umgebung::schliessen(f));
+        QCOMPARE(u.meldungen->gezeigt.size(), 2);
+        QVERIFY(u.meldungen->gezeigt[1].text.startsWith(LeseText(702) + u' '));
+        QCOMPARE(u.meldungen->gezeigt[1].titel, LeseText(6));
+        QCOMPARE(u.fenster().size(), 1);
+        QVERIFY(f->Geaendert());
     }
 
     void hauptfensterSchliessenFragtJedesFenster() {

@@ -98,7 +98,8 @@ void frm_Logger::FensterAnordnen() {
         if (r && r->mdiArea()) {
             const QSize platz =
                 r->mdiArea()->viewport()->size() - QSize(std::max(0, r->x()), std::max(0, r->y()));
-            if (platz.width() > 0) neuRahmen.setWidth(std::min(neuRahmen.width(), std::max(platz.width(), tx(4000))));
+            if (platz.width() > 0)
+                neuRahmen.setWidth(std::min(neuRahmen.width(), std::max(platz.width(), tx(4000))));
             if (platz.height() > 0)
                 neuRahmen.setHeight(std::min(neuRahmen.height(), std::max(platz.height(), ty(4500))));
         }
