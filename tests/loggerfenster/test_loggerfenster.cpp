@@ -382,6 +382,37 @@ private slots:
         QVERIFY(b->datenSeite()->frm_Legende()->isVisibleTo(b));
     }
 
+    void fenstermenueOrdnetUndListet() {
+        frm_Logger* a = u.oeffnen(u.datei("f1.kv1", 1, 5));
+        frm_Logger* b = u.oeffnen(u.datei("f2.kv1", 1, 5));
+        QVERIFY(a && b);
+        const QSize platz = u.mdi->mdiBereich()->viewport()->size();
+        b->aktion("mnu_AAnordnenV")->trigger();
+        QCOMPARE(a->rahmen()->geometry(), QRect(0, 0, platz.width() / 2, platz.height()));
+        QCOMPARE(b->rahmen()->geometry(),
+                 QRect(platz.width() / 2, 0, platz.width() - platz.width() / 2, platz.height()));
+        b->aktion("mnu_AAnordnenH")->trigger();
+        QCOMPARE(a->rahmen()->geometry(), QRect(0, 0, platz.width(), platz.height() / 2));
+        QCOMPARE(b->rahmen()->y(), platz.height() / 2);
+        // The list of windows follows the arrange commands; the active one is checked.
+        QMenu* fenster = b->Menues().at(4);
+        emit fenster->aboutToShow();
+        QStringList titel;
+        QString aktiv;
+        for (QAction* x : fenster->actions())
+            if (x->isCheckable()) {
+                titel << x->text();
+                if (x->isChecked()) aktiv = x->text();
+            }
+        QCOMPARE(titel, (QStringList{"&1 " + a->Titel(), "&2 " + b->Titel()}));
+        QCOMPARE(aktiv, "&2 " + b->Titel());
+        emit fenster->aboutToShow(); // built afresh, not appended
+        int eintraege = 0;
+        for (QAction* x : fenster->actions())
+            eintraege += x->isCheckable();
+        QCOMPARE(eintraege, 2);
+    }
+
     void rechtsklickOeffnetLoggerMenue() {
         frm_Logger* f = u.oeffnen(u.datei("p.kv1", 1, 5));
         QVERIFY(f);
