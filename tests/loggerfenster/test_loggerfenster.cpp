@@ -471,6 +471,46 @@ private slots:
         QCOMPARE(DateiTypErmitteln(ziel), int(DateiAktuell));
     }
 
+    void aufzeichnungslisteEinesMehrfachLoggers() {
+        Haken().GeraetErzeugen = [](frm_Logger&) { return std::make_unique<FakeGeraet>(); };
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 8"), 8, 0);
+        auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+        QVERIFY(f);
+        Gitter* g = f->grd_Aufzeichnungen();
+        QCOMPARE(g->text(0, 0), LeseText(908));
+        QCOMPARE(g->text(0, 4), LeseText(956));
+        f->AufzeichnungenDarstellen();
+        QVERIFY(g->isHidden()); // nothing loaded: no list
+        LoggerDaten& d = f->Daten();
+        d.Info_LoggerMehrfach = true;
+        for (int i = 0; i < 3; ++i) {
+            d.LMA_Start << SerialAusDatum(2025, 1, 1 + i, 8, 0, 0);
+            d.LMA_Stopp << SerialAusDatum(2025, 1, 1 + i, 9, 0, 0);
+            d.LMA_Datensaetze << 61 * (i + 1);
+            d.LMA_Zyklus << 60;
+        }
+        d.DatenAusAufzeichnung = true;
+        d.DatenAufzeichnungsIndex = 1;
+        f->AufzeichnungenDarstellen();
+        QVERIFY(!g->isHidden());
+        QCOMPARE(g->rowCount(), 4);
+        QCOMPARE(g->text(2, 0), QStringLiteral("02"));
+        QCOMPARE(g->text(2, 1), QStringLiteral("122"));
+        QCOMPARE(g->text(2, 2), QStringLiteral("02.01.2025 08:00:00"));
+        QCOMPARE(g->text(3, 3), QStringLiteral("03.01.2025 09:00:00"));
+        QCOMPARE(g->text(1, 4), SekundenText(60));
+        QVERIFY(g->selectionModel()->isRowSelected(2, {}));
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(g->columnWidth(c) >= g->textBreite(g->text(2, c)));
+        // A click on a row chooses its recording; the heading chooses the first.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(3, 0)).center());
+        QCOMPARE(d.Info_LMA_AufzeichnungsIndex, qint16(2));
+        f->AufzeichnungWaehlen(0);
+        QCOMPARE(d.Info_LMA_AufzeichnungsIndex, qint16(0));
+        f->AufzeichnungWaehlen(9);
+        QCOMPARE(d.Info_LMA_AufzeichnungsIndex, qint16(0));
+    }
+
     void geraetefensterOhneGeraetSchliesstSich() {
         const int slot = NeuesLoggerfenster(QStringLiteral("Logger 5"), 5, 0);
         QVERIFY(slot > 0);

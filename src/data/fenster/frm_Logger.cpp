@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -111,6 +112,8 @@ void frm_Logger::seitenAnlegen() {
     connect(einstellungsSeite_, &EinstellungsSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(infoSeite_, &InfoSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(aufzeichnungen_, &Gitter::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(aufzeichnungen_, &QTableWidget::cellPressed, this,
+            [this](int zeile, int) { AufzeichnungWaehlen(zeile); });
     connect(datenSeite_, &DatenSeite::aktivitaet, this, [] { AktivitaetMerken(); });
     connect(kommentarSeite_, &KommentarSeite::aktivitaet, this, [] { AktivitaetMerken(); });
     connect(register_, &QTabWidget::currentChanged, this, [] { AktivitaetMerken(); });
@@ -396,6 +399,16 @@ void frm_Logger::mousePressEvent(QMouseEvent* e) {
     AktivitaetMerken();
     if (e->button() == Qt::RightButton) LoggerMenueZeigen(e->globalPosition().toPoint());
     QWidget::mousePressEvent(e);
+}
+
+void frm_Logger::keyPressEvent(QKeyEvent* e) {
+    // F5 without shift on the recordings page reads the list again.
+    if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier) &&
+        register_->currentIndex() == SeiteAufzeichnungen && geraet_) {
+        geraet_->AufzeichnungenAktualisieren(*this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool frm_Logger::eventFilter(QObject* o, QEvent* e) {

@@ -82,6 +82,12 @@ public:
     // A device window after a memory readout put new data into Daten(): table, comment (with the
     // template when it loads automatically), changed flag and menus.
     void DatenGelesen();
+    // The recordings list from the recording directory the device side read into Daten()
+    // (LMA_...): one row per recording, the newest in view, the recording of the held data selected.
+    void AufzeichnungenDarstellen();
+    // A click on row r of the recordings list chooses recording r - 1 (the heading or a row past
+    // the end chooses the first).
+    void AufzeichnungWaehlen(int zeile);
     void CheckMenues();
     void FensterAnordnen();
     void MindestgroesseBerechnen();
@@ -129,6 +135,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
