@@ -126,6 +126,19 @@ struct BusDialogFixture {
     }
 };
 
+// Closes whatever modal dialog is still open after a while, so that a dialog the program fails to
+// close itself makes its test fail instead of hanging. Lives for one test step.
+struct Wachhund {
+    QTimer t;
+    explicit Wachhund(int ms = 15000) {
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, [] {
+            if (QWidget* w = QApplication::activeModalWidget()) w->close();
+        });
+        t.start(ms);
+    }
+};
+
 // Texts that each shown message starts with, for comparing against a list of text numbers.
 inline bool MeldungenBeginnenMit(const QList<AufgezeichneteMeldung>& gezeigt, const QList<int>& texte, QString& fehler) {
     if (gezeigt.size() != texte.size()) {
