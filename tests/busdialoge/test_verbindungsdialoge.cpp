@@ -143,6 +143,15 @@ private slots:
         QVERIFY(!sentrax::TestSimulator());
     }
 
+    void okOhneGeoeffnetesFensterSchliesstVerbindung() {
+        anlegen(QStringLiteral("Lab"), fx.szenario(kZwei), 1);
+        Aktionen().LoggerFensterErzeugen = nullptr;   // no window can be made
+        verbindenUndSuchen(true);
+        QVERIFY(fx.offeneGeraete().isEmpty());
+        QVERIFY(!G.SchnittstelleBelegt);
+        QVERIFY(!sentrax::TestSimulator());
+    }
+
     void einzelloggerKabel_data() {
         QTest::addColumn<QByteArray>("szenario");
         QTest::addColumn<int>("text");   // 0: a window at address 1
