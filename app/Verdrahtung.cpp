@@ -1,12 +1,16 @@
 #include "Verdrahtung.h"
 
+#include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
+#include "data/fenster/LoggerfensterAnbindung.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
 
 void SubsystemeVerdrahten(const Startoptionen& optionen) {
-    // The data files, the bus and the diagrams attach their commands here as they join the program.
+    // Each subsystem attaches its commands to the shell's actions.
+    BusTexteFuerDatenInstallieren();
+    LoggerfensterAnbinden();
     BusVerdrahten(optionen.demo);
 }
 

@@ -7,6 +7,7 @@ function(kv_add_library target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY KV_BIBLIOTHEKEN ${target})
 endfunction()
 
 # kv_add_test(<name> SOURCES <files...> LIBS <libs...>)

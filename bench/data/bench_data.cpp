@@ -69,7 +69,8 @@ void zeile(const char* name, double bytes, double sekunden, double referenz) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const qint32 N = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    QTemporaryDir tmp(argc > 2 ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/bench-XXXXXX") : QString());
+    QTemporaryDir tmp(argc > 2 ? QString::fromLocal8Bit(argv[2]) + QStringLiteral("/bench-XXXXXX")
+                               : QString());
     if (!tmp.isValid() || N <= 0) {
         aus << "usage: bench_data [records] [folder]" << Qt::endl;
         return 2;
@@ -89,9 +90,11 @@ int main(int argc, char** argv) {
         d->FILE_SetDaten(k);
         d->FILE_DatenRedimensionieren();
         d->LoggerBezeichner = true;
-        for (int s = 1; s <= S; ++s) d->SetzeBezeichner(s, QStringLiteral("Series %1").arg(s));
+        for (int s = 1; s <= S; ++s)
+            d->SetzeBezeichner(s, QStringLiteral("Series %1").arg(s));
         double* w = d->Werte().data();
-        for (qint64 i = 0; i < qint64(N) * S; ++i) w[i] = std::round((20 + 5 * std::sin(i * 1e-4) + (i % 7) * 0.01) * 1e4) / 1e4;
+        for (qint64 i = 0; i < qint64(N) * S; ++i)
+            w[i] = std::round((20 + 5 * std::sin(i * 1e-4) + (i % 7) * 0.01) * 1e4) / 1e4;
         d->Kommentar = QStringLiteral("benchmark");
     }
     const double werteBytes = double(d->Werte().size()) * 8;
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
     const double tRead = besteZeit([&] {
         QFile f(datei);
         f.open(QIODevice::ReadOnly);
-        while (f.read(block.data(), block.size()) > 0) {}
+        while (f.read(block.data(), block.size()) > 0) {
+        }
     });
     const double refMBs = dateiBytes / 1e6 / tRead;
     zeile("plain read", dateiBytes, tRead, 0);
@@ -134,7 +138,8 @@ int main(int argc, char** argv) {
     const QString kopie = tmp.filePath(QStringLiteral("kopie.kv1"));
     const double tSave = besteZeit([&] { kv::DateiSchreiben(*d, kopie, true); });
     zeile("save", dateiBytes, tSave, refMBs);
-    aus << QStringLiteral("             save against plain write %1").arg(tWrite / tSave, 0, 'f', 2) << Qt::endl;
+    aus << QStringLiteral("             save against plain write %1").arg(tWrite / tSave, 0, 'f', 2)
+        << Qt::endl;
 
     d.reset();
     const qint64 vorher = residentBytes();
@@ -146,7 +151,8 @@ int main(int argc, char** argv) {
     });
     const qint64 nachher = residentBytes();
     zeile("load", dateiBytes, tLoad, refMBs);
-    aus << QStringLiteral("             load against read whole %1").arg(tReadAll / tLoad, 0, 'f', 2) << Qt::endl;
+    aus << QStringLiteral("             load against read whole %1").arg(tReadAll / tLoad, 0, 'f', 2)
+        << Qt::endl;
 
     const QString csv = tmp.filePath(QStringLiteral("gross.csv"));
     const kv::ExportFormat format = kv::ExportFormatAus(kv::ExportEinstellungen{2, 1, 3, 0, 0});

@@ -9,8 +9,12 @@
 
 namespace kv::binaer {
 
-inline qint16 i16(const char* p) { return qFromLittleEndian<qint16>(p); }
-inline qint32 i32(const char* p) { return qFromLittleEndian<qint32>(p); }
+inline qint16 i16(const char* p) {
+    return qFromLittleEndian<qint16>(p);
+}
+inline qint32 i32(const char* p) {
+    return qFromLittleEndian<qint32>(p);
+}
 inline double f64(const char* p) {
     const quint64 b = qFromLittleEndian<quint64>(p);
     double d;
@@ -18,14 +22,20 @@ inline double f64(const char* p) {
     return d;
 }
 
-inline void setzeI16(char* p, qint16 v) { qToLittleEndian<qint16>(v, p); }
-inline void setzeI32(char* p, qint32 v) { qToLittleEndian<qint32>(v, p); }
+inline void setzeI16(char* p, qint16 v) {
+    qToLittleEndian<qint16>(v, p);
+}
+inline void setzeI32(char* p, qint32 v) {
+    qToLittleEndian<qint32>(v, p);
+}
 inline void setzeF64(char* p, double v) {
     quint64 b;
     std::memcpy(&b, &v, 8);
     qToLittleEndian<quint64>(b, p);
 }
-inline qint16 flagge(bool b) { return b ? -1 : 0; }
+inline qint16 flagge(bool b) {
+    return b ? -1 : 0;
+}
 
 // Windows-1252 <-> Unicode. Characters the code page lacks are written as '?'.
 QString Dekodieren(const char* p, qsizetype n);

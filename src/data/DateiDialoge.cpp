@@ -13,7 +13,8 @@
 namespace kv {
 
 int DateiOeffnenDialog(DateiFensterVerwaltung& fenster) {
-    const QStringList dateien = DateiOeffnenDialog(LeseText(5), AktuelleVerzeichnisse().data, LeseText(403), true);
+    const QStringList dateien =
+        DateiOeffnenDialog(LeseText(5), AktuelleVerzeichnisse().data, LeseText(403), true);
     if (dateien.isEmpty()) return kDialogAbbruch;
     int rc = 0;
     for (const QString& pfad : dateien) {
@@ -31,11 +32,13 @@ int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, Datei
         if (ende == u".KVF" || ende == u".KV1") vorschlag.chop(4);
     }
     const QString ordner = AktuelleVerzeichnisse().data;
-    if (!ordner.isEmpty() && VerzeichnisAusPfad(vorschlag).isEmpty()) vorschlag = QDir(ordner).filePath(vorschlag);
+    if (!ordner.isEmpty() && VerzeichnisAusPfad(vorschlag).isEmpty())
+        vorschlag = QDir(ordner).filePath(vorschlag);
 
     QString pfad;
     for (;;) {
-        pfad = DateiSpeichernDialog(fensterTitel + QStringLiteral(": ") + LeseText(6), vorschlag, LeseText(404));
+        pfad =
+            DateiSpeichernDialog(fensterTitel + QStringLiteral(": ") + LeseText(6), vorschlag, LeseText(404));
         if (pfad.isEmpty()) return 2;
         AktuelleVerzeichnisse().data = VerzeichnisAusPfad(pfad);
         if (!fenster.AnderesFensterMitPfad(pfad, &d)) break;

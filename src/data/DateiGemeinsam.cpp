@@ -21,15 +21,20 @@ namespace intern {
 
 int Fehlernummer(const QFileDevice& f) {
     switch (f.error()) {
-    case QFileDevice::NoError: return 0;
-    case QFileDevice::PermissionsError: return 70;   // permission denied
-    case QFileDevice::ResourceError: return 61;      // disk full
+    case QFileDevice::NoError:
+        return 0;
+    case QFileDevice::PermissionsError:
+        return 70; // permission denied
+    case QFileDevice::ResourceError:
+        return 61; // disk full
     case QFileDevice::OpenError:
-        return QFileInfo::exists(f.fileName()) ? 75 : 53;   // path/file access error, file not found
+        return QFileInfo::exists(f.fileName()) ? 75 : 53; // path/file access error, file not found
     case QFileDevice::RenameError:
     case QFileDevice::RemoveError:
-    case QFileDevice::CopyError: return 75;
-    default: return 57;                              // device I/O error
+    case QFileDevice::CopyError:
+        return 75;
+    default:
+        return 57; // device I/O error
     }
 }
 
@@ -52,7 +57,8 @@ int UnbekanntMelden() {
 
 QString FeldText(const char* p, qsizetype n) {
     // Fixed-length text fields are padded with blanks; files from other writers may pad with NULs.
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
+    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+        --n;
     return binaer::Dekodieren(p, n);
 }
 
@@ -79,7 +85,8 @@ void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {
     QString name = s.Name;
     if (name.isEmpty() && s.LoggerBezeichner) {
         QStringList teile;
-        for (const KanalDaten& k : s.Kanal) teile << k.Bezeichner;
+        for (const KanalDaten& k : s.Kanal)
+            teile << k.Bezeichner;
         name = teile.join(QStringLiteral(" - "));
     }
     d.SetzeMyName(name);
@@ -128,7 +135,7 @@ int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster) {
     if (DateiTypPruefen(pfad) == DateiUnbekannt) return 724;
     if (fenster.FensterMitPfadZeigen(pfad)) return 0;
     LoggerDaten* d = fenster.NeuesDateifenster(pfad);
-    if (!d) return 7;   // no window could be made (the table is full); its owner said so
+    if (!d) return 7; // no window could be made (the table is full); its owner said so
     d->Filename = pfad;
     const int rc = DateiLaden(pfad, *d, fenster.FortschrittFuer(pfad));
     if (rc != 0) {

@@ -28,14 +28,14 @@ constexpr qint64 kProgVersion = 1007;
 constexpr qint64 kProgKennung = 1015;
 constexpr qint64 kBezeichnerFlagge = 1023;
 constexpr qint64 kSpeicherart = 1025;
-constexpr qint64 kKanalBasis = 1069;   // + 30 k
-constexpr qint64 kAlarmBasis = 1469;   // + 30 k
+constexpr qint64 kKanalBasis = 1069; // + 30 k
+constexpr qint64 kAlarmBasis = 1469; // + 30 k
 constexpr qint64 kSerien2 = 1999;
 constexpr qint64 kDatensaetze = 2003;
 constexpr qint64 kReserve = 2007;
 constexpr qint64 kZyklus = 2011;
-constexpr qint64 kEinheitBasis = 1999;      // + 100 k
-constexpr qint64 kBezeichnerBasis = 2003;   // + 100 k
+constexpr qint64 kEinheitBasis = 1999;    // + 100 k
+constexpr qint64 kBezeichnerBasis = 2003; // + 100 k
 constexpr int kBezeichnerLaenge = 40;
 constexpr qint64 kStart = 3999;
 constexpr qint64 kWerte = 4007;
@@ -125,7 +125,8 @@ void erweitertSchreiben(char* p, const KanalErweitert& e) {
 // Values arrive little-endian; on the usual hosts this is a no-op the compiler removes.
 void vonLittleEndian(double* w, qsizetype n) {
     if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
-        for (qsizetype i = 0; i < n; ++i) w[i] = f64(reinterpret_cast<const char*>(w + i));
+        for (qsizetype i = 0; i < n; ++i)
+            w[i] = f64(reinterpret_cast<const char*>(w + i));
 }
 
 // Everything after the values: comment, name, extended records. Returns false when the file's
@@ -134,23 +135,26 @@ bool schwanzLesen(const QByteArray& t, qint32 version, DateiStaging& s) {
     const char* p = t.constData();
     const qsizetype n = t.size();
     qsizetype e = 0;
-    while (e < n && p[e] != kEnde && p[e] != '\0') ++e;
+    while (e < n && p[e] != kEnde && p[e] != '\0')
+        ++e;
     s.Kommentar = binaer::Dekodieren(p, e);
-    qsizetype pos = e + 1;   // past the comment's end byte
+    qsizetype pos = e + 1; // past the comment's end byte
     if (pos < n) {
         if (pos + 2 > n) return false;
         const int laenge = i16(p + pos) & 0x7FFF;
         pos += 2;
         if (pos + laenge > n) return false;
         if (laenge < 256) s.Name = binaer::Dekodieren(p + pos, laenge);
-        pos += laenge + 1;   // name and its end byte
+        pos += laenge + 1; // name and its end byte
     }
     if (version >= 4) {
         const qsizetype bedarf = qsizetype(s.Kopf.Serien) * kErweitertLaenge;
         if (bedarf > 0 && pos + bedarf > n) return false;
-        for (int k = 0; k < s.Kopf.Serien; ++k) s.Erweitert[k] = erweitertLesen(p + pos + k * kErweitertLaenge);
+        for (int k = 0; k < s.Kopf.Serien; ++k)
+            s.Erweitert[k] = erweitertLesen(p + pos + k * kErweitertLaenge);
     } else {
-        for (int k = 0; k < s.Kopf.Serien; ++k) s.Erweitert[k] = ErweitertAusKanal(s.Kanal[k]);
+        for (int k = 0; k < s.Kopf.Serien; ++k)
+            s.Erweitert[k] = ErweitertAusKanal(s.Kanal[k]);
     }
     return true;
 }
@@ -218,7 +222,8 @@ bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f) {
         const char* quelle = w + fertig;
         if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN) {
             tausch.resize(n);
-            for (qint64 i = 0; i < n; i += 8) setzeF64(tausch.data() + i, *reinterpret_cast<const double*>(quelle + i));
+            for (qint64 i = 0; i < n; i += 8)
+                setzeF64(tausch.data() + i, *reinterpret_cast<const double*>(quelle + i));
             quelle = tausch.constData();
         }
         if (dev.write(quelle, n) != n) return false;
@@ -258,7 +263,8 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     if (S < 0 || S > MaxSerien || N < 0) return intern::UngueltigMelden();
     // S <= 13 and N < 2^31: the product fits 64 bits; it must fit the file before anything is allocated.
     const qint64 werteBytes = qint64(S) * qint64(N) * 8;
-    if (kWerte + werteBytes > groesse || kommentar < 0 || kommentar > groesse) return intern::UngueltigMelden();
+    if (kWerte + werteBytes > groesse || kommentar < 0 || kommentar > groesse)
+        return intern::UngueltigMelden();
 
     s.ID = i32(p + kID);
     s.ProgVersion = f64(p + kProgVersion);
@@ -277,13 +283,15 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
         KanalDaten& kd = s.Kanal[k - 1];
         kd = kanalLesen(p + kKanalBasis + 30 * k);
         kd.KanalID = KanalIDText(s.ID, k);
-        if (s.LoggerBezeichner) kd.Bezeichner = intern::FeldText(p + kBezeichnerBasis + 100 * k, kBezeichnerLaenge);
+        if (s.LoggerBezeichner)
+            kd.Bezeichner = intern::FeldText(p + kBezeichnerBasis + 100 * k, kBezeichnerLaenge);
         s.Alarm[k - 1] = alarmLesen(p + kAlarmBasis + 30 * k);
     }
 
     if (!datei.seek(kommentar)) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     const QByteArray schwanz = datei.read(groesse - kommentar);
-    if (schwanz.size() != groesse - kommentar) return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
+    if (schwanz.size() != groesse - kommentar)
+        return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
     if (!schwanzLesen(schwanz, s.Version, s)) return intern::UngueltigMelden();
 
     DateiKopfUebernehmen(d, s, false);
@@ -293,12 +301,13 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     for (qint64 fertig = 0; fertig < werteBytes;) {
         const qint64 n = std::min(kBlock, werteBytes - fertig);
         if (datei.read(ziel + fertig, n) != n) {
-            d.DatenLeeren();   // no half-filled values stay behind
+            d.DatenLeeren(); // no half-filled values stay behind
             return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
         }
         double* w = reinterpret_cast<double*>(ziel + fertig);
         vonLittleEndian(w, n / 8);
-        for (qint64 i = 0; i < n / 8; ++i) w[i] = AufAchtStellen(w[i]);
+        for (qint64 i = 0; i < n / 8; ++i)
+            w[i] = AufAchtStellen(w[i]);
         fertig += n;
         if (f) f(int(fertig * 100 / werteBytes));
     }
@@ -325,7 +334,7 @@ int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
     if (!pruefeSchreibbar(d)) {
         // More series than the fixed areas hold (or an inconsistent data set) would give a file
         // that no reader can take back; nothing is written.
-        if (meldungBeiFehler) Meldung(LeseText(791), MB_OK + MB_ICONCRITICAL, LeseText(6));
+        if (meldungBeiFehler) Meldung(LeseText(415), MB_OK + MB_ICONCRITICAL, LeseText(6));
         return 791;
     }
     // The new file is complete on disk before it replaces the old one, so a failed save loses nothing.

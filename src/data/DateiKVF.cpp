@@ -127,13 +127,14 @@ int AltDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     pk.zyklus = s.Kopf.Zyklus;
     pk.startTag = std::floor(s.Kopf.Start);
     quint32 wort = AltPruefwortKopf(pk);
-    for (qint32 i = 1; i <= N; ++i) wort ^= AltPruefwortWert(f64(roh.constData() + 8 * (i - 1)), i);
+    for (qint32 i = 1; i <= N; ++i)
+        wort ^= AltPruefwortWert(f64(roh.constData() + 8 * (i - 1)), i);
     if (wort != quint32(i32(p + kPruefwort))) return intern::UngueltigMelden();
 
     KanalDaten k;
     k.Adresse = i16(p + kAdresse);
     k.EinheitCode = EinheitSuchen(intern::FeldText(p + kEinheit, 15));
-    k.MessartCode = KeineMessart;   // the legacy file keeps no measuring kind
+    k.MessartCode = KeineMessart; // the legacy file keeps no measuring kind
     k.DP = i16(p + kDP);
     k.AnzeigeMin = f64(p + kAnzeigeMin);
     k.AnzeigeMax = f64(p + kAnzeigeMax);

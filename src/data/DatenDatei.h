@@ -63,9 +63,11 @@ int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f = {});
 // Writes d as a current-format file, version 4. The old file stays untouched until the new one is
 // complete. Returns 0 or the error number; shows the message (title text 6) when meldungBeiFehler.
 // On success the path joins the recent files.
-int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f = {});
+int DateiSpeichern(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler,
+                   const Fortschritt& f = {});
 // The same without touching the recent files (for tools working on many files).
-int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler, const Fortschritt& f = {});
+int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFehler,
+                   const Fortschritt& f = {});
 
 // The file image the writer produces (for tests and tools that need the bytes without a file).
 QByteArray DateiAbbild(const LoggerDaten& d);
@@ -92,10 +94,10 @@ QString Laufzeitfehlertext(int nummer, const QString& beschreibung);
 // Each stored value carries record number x this offset; the check word is the XOR of these terms.
 constexpr double kAltWertVersatz = 1.0 / 8192.0;
 struct AltPruefwortDaten {
-    double idWert = 0;        // the ID as a number
+    double idWert = 0; // the ID as a number
     double wert208 = 0;
     double zyklus = 0;
-    double startTag = 0;      // whole days of the start date
+    double startTag = 0; // whole days of the start date
 };
 quint32 AltPruefwortKopf(const AltPruefwortDaten& k);
 quint32 AltPruefwortWert(double gespeichert, qint32 datensatz);
@@ -119,7 +121,9 @@ public:
     virtual void FensterVerwerfen(LoggerDaten* d) = 0;
     virtual Fortschritt FortschrittFuer(const QString& /*pfad*/) { return {}; }
     // True when an open file window other than the one holding ausser has pfad as its caption.
-    virtual bool AnderesFensterMitPfad(const QString& /*pfad*/, const LoggerDaten* /*ausser*/) { return false; }
+    virtual bool AnderesFensterMitPfad(const QString& /*pfad*/, const LoggerDaten* /*ausser*/) {
+        return false;
+    }
 };
 
 // Result of a file dialog that was cancelled.

@@ -18,7 +18,7 @@ namespace kv {
 namespace {
 
 constexpr char Q = '"';
-constexpr size_t kBlock = 4 << 20;   // bytes collected before they go to the file
+constexpr size_t kBlock = 4 << 20; // bytes collected before they go to the file
 
 int ganzzahlSchreiben(char* p, quint64 v) {
     char t[20];
@@ -27,7 +27,8 @@ int ganzzahlSchreiben(char* p, quint64 v) {
         t[n++] = char('0' + v % 10);
         v /= 10;
     } while (v);
-    for (int i = 0; i < n; ++i) p[i] = t[n - 1 - i];
+    for (int i = 0; i < n; ++i)
+        p[i] = t[n - 1 - i];
     return n;
 }
 
@@ -44,8 +45,10 @@ int zahlSchreiben(char* p, double x, char dezimal) {
         if (bruch) {
             *p++ = dezimal;
             int stellen = 6;
-            while (bruch % 10 == 0) bruch /= 10, --stellen;
-            for (int i = stellen - 1; i >= 0; --i, bruch /= 10) p[i] = char('0' + bruch % 10);
+            while (bruch % 10 == 0)
+                bruch /= 10, --stellen;
+            for (int i = stellen - 1; i >= 0; --i, bruch /= 10)
+                p[i] = char('0' + bruch % 10);
             p += stellen;
         }
         return int(p - anfang);
@@ -56,10 +59,12 @@ int zahlSchreiben(char* p, double x, char dezimal) {
     if (n < 0 || n >= int(sizeof t)) n = 0;
     const char* punkt = static_cast<const char*>(std::memchr(t, '.', size_t(n)));
     if (punkt) {
-        while (n > 0 && t[n - 1] == '0') --n;
+        while (n > 0 && t[n - 1] == '0')
+            --n;
         if (t[n - 1] == '.') --n;
     }
-    for (int i = 0; i < n && i < 38; ++i) *p++ = t[i] == '.' ? dezimal : t[i];
+    for (int i = 0; i < n && i < 38; ++i)
+        *p++ = t[i] == '.' ? dezimal : t[i];
     return int(p - anfang);
 }
 
@@ -175,10 +180,14 @@ void gitterSchreiben(Schreiber& w, const QList<GitterZeile>& zeilen) {
 
 char TrennerZeichen(int spaltentrenner) {
     switch (spaltentrenner) {
-    case 0: return ',';
-    case 1: return '\t';
-    case 3: return ' ';
-    default: return ';';
+    case 0:
+        return ',';
+    case 1:
+        return '\t';
+    case 3:
+        return ' ';
+    default:
+        return ';';
     }
 }
 
@@ -238,7 +247,8 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     const double zehner = std::floor(d.ProgVersion / 10.0);
     w.zitiert(LeseText(935));
     w.d();
-    w.zitiert(QString::number(zehner, 'f', 0) + u'.' + QString::number(d.ProgVersion - 10.0 * zehner, 'g', 15));
+    w.zitiert(QString::number(zehner, 'f', 0) + u'.' +
+              QString::number(d.ProgVersion - 10.0 * zehner, 'g', 15));
     w.e();
     w.e();
     w.zitiert(LeseText(907));
@@ -291,9 +301,11 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
             if (y[s] > FehlerwertgrenzeExport) {
                 const int code = FehlerCode(y[s]);
                 auto it = fehlertexte.find(code);
-                if (it == fehlertexte.end()) it = fehlertexte.insert(code, MesswertFehlertext(y[s]).toStdString());
+                if (it == fehlertexte.end())
+                    it = fehlertexte.insert(code, FehlerwertText(y[s]).toStdString());
                 w.zeichen(Q);
-                for (char c : it.value()) w.zeichen(c);
+                for (char c : it.value())
+                    w.zeichen(c);
                 w.zeichen(Q);
             } else {
                 w.zahl(y[s]);
@@ -308,8 +320,8 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     return w.leeren(true);
 }
 
-bool DateiExport(const LoggerDaten& d, const QString& fensterTitel, const QString& exportName, const ExportFormat& f,
-                 const Fortschritt& fortschritt) {
+bool DateiExport(const LoggerDaten& d, const QString& fensterTitel, const QString& exportName,
+                 const ExportFormat& f, const Fortschritt& fortschritt) {
     if (fortschritt) fortschritt(0);
     // Written aside and then put in place: an old, longer file leaves nothing behind, and a failed
     // export does not destroy the previous one.

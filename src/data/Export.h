@@ -38,7 +38,7 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
 
 // Writes the export file, replacing any previous content. On failure the error message is shown
 // with the window caption as title; the result tells whether the file was written.
-bool DateiExport(const LoggerDaten& d, const QString& fensterTitel, const QString& exportName, const ExportFormat& f,
-                 const Fortschritt& fortschritt = {});
+bool DateiExport(const LoggerDaten& d, const QString& fensterTitel, const QString& exportName,
+                 const ExportFormat& f, const Fortschritt& fortschritt = {});
 
 } // namespace kv

@@ -4,11 +4,21 @@
 
 namespace kv {
 
-QString GeraeteTextQuelle::EinheitText(int) const { return QStringLiteral("?"); }
-QString GeraeteTextQuelle::EinheitTextIn(int, int) const { return QStringLiteral("?"); }
-QString GeraeteTextQuelle::MessartText(int) const { return QStringLiteral("?"); }
-QString GeraeteTextQuelle::LoggerTypText(qint32) const { return QString(); }
-QString GeraeteTextQuelle::FehlerText(int k) const { return LeseText(702) + u' ' + QString::number(k); }
+QString GeraeteTextQuelle::EinheitText(int) const {
+    return QStringLiteral("?");
+}
+QString GeraeteTextQuelle::EinheitTextIn(int, int) const {
+    return QStringLiteral("?");
+}
+QString GeraeteTextQuelle::MessartText(int) const {
+    return QStringLiteral("?");
+}
+QString GeraeteTextQuelle::LoggerTypText(qint32) const {
+    return QString();
+}
+QString GeraeteTextQuelle::FehlerText(int k) const {
+    return LeseText(702) + u' ' + QString::number(k);
+}
 
 namespace {
 std::shared_ptr<GeraeteTextQuelle>& quelle() {
@@ -17,7 +27,9 @@ std::shared_ptr<GeraeteTextQuelle>& quelle() {
 }
 } // namespace
 
-const GeraeteTextQuelle& GeraeteTexte() { return *quelle(); }
+const GeraeteTextQuelle& GeraeteTexte() {
+    return *quelle();
+}
 
 std::shared_ptr<GeraeteTextQuelle> SetzeGeraeteTextQuelle(std::shared_ptr<GeraeteTextQuelle> q) {
     auto alt = quelle();

@@ -7,7 +7,9 @@
 
 namespace kv {
 
-QString MesswertFehlertext(double v) { return GeraeteTexte().FehlerText(FehlerCode(v)); }
+QString FehlerwertText(double v) {
+    return GeraeteTexte().FehlerText(FehlerCode(v));
+}
 
 KanalErweitert ErweitertAusKanal(const KanalDaten& k) {
     KanalErweitert e;
@@ -20,7 +22,9 @@ KanalErweitert ErweitertAusKanal(const KanalDaten& k) {
     return e;
 }
 
-int GueltigeDP(qint32 dp) { return dp >= 1 && dp <= 8 ? int(dp) : 0; }
+int GueltigeDP(qint32 dp) {
+    return dp >= 1 && dp <= 8 ? int(dp) : 0;
+}
 
 QString DezimalFormatAusDP(qint32 dp) {
     const int n = GueltigeDP(dp);
@@ -29,13 +33,15 @@ QString DezimalFormatAusDP(qint32 dp) {
 
 QString ZahlMitStellen(double x, qint32 dp) {
     const int n = GueltigeDP(dp);
-    if (std::abs(x) < 0.5 * std::pow(10.0, -n)) x = 0;  // no "-0.00"
+    if (std::abs(x) < 0.5 * std::pow(10.0, -n)) x = 0; // no "-0.00"
     QString t = QString::number(x, 'f', n);
     if (n > 0) t.replace(u'.', Region().Dezimaltrenner);
     return t;
 }
 
-QString IDText(qint32 id) { return QStringLiteral("%1").arg(quint32(id), 8, 16, QChar(u'0')).toUpper(); }
+QString IDText(qint32 id) {
+    return QStringLiteral("%1").arg(quint32(id), 8, 16, QChar(u'0')).toUpper();
+}
 
 QString KanalIDText(qint32 id, int kanal) {
     const QString basis = IDText(id);
@@ -49,7 +55,9 @@ QString KanalIDText(qint32 id, int kanal) {
     return QStringLiteral("%1").arg(n, 8, 10, QChar(u'0'));
 }
 
-LoggerDaten::LoggerDaten() { FensterZuruecksetzen(0); }
+LoggerDaten::LoggerDaten() {
+    FensterZuruecksetzen(0);
+}
 
 void LoggerDaten::FensterZuruecksetzen(qint16 basisadresse) {
     Info_LMA_InfosGeladen = false;
@@ -85,8 +93,10 @@ void LoggerDaten::FILE_DatenRedimensionieren(bool nullen) {
     // allocated once and zeroed.
     Werteblock().swap(werte_);
     const size_t n = size_t(std::max(kopf_.Serien, 0)) * size_t(std::max(kopf_.Datensaetze, 0));
-    if (nullen) werte_.assign(n, 0.0);
-    else werte_.resize(n);
+    if (nullen)
+        werte_.assign(n, 0.0);
+    else
+        werte_.resize(n);
     kanalTabellenDimensionieren(kopf_.Serien);
 }
 
@@ -96,7 +106,9 @@ void LoggerDaten::FILE_SetKanal(int s, const KanalDaten& k, const KanalErweitert
     if (e.KorrekturVorhanden) KorrekturVorhanden = true;
 }
 
-void LoggerDaten::FILE_SetAlarm(int s, const KanalAlarm& a) { Alarm[s - 1] = a; }
+void LoggerDaten::FILE_SetAlarm(int s, const KanalAlarm& a) {
+    Alarm[s - 1] = a;
+}
 
 void LoggerDaten::DatenDimensionieren(qint32 serien, qint32 datensaetze, double start, qint32 zyklus) {
     // A readout keeps the channel descriptions read from the device; only the values are new.
@@ -131,16 +143,20 @@ void LoggerDaten::DatensaetzeKuerzen(qint32 n) {
     kopf_.Stopp = kopf_.Start + double(n - 1) * kopf_.Zyklus / 86400.0;
 }
 
-void LoggerDaten::DatenLeeren() { DatensaetzeKuerzen(0); }
+void LoggerDaten::DatenLeeren() {
+    DatensaetzeKuerzen(0);
+}
 
 double LoggerDaten::P_LoggerStart() const {
-    if (Info_LoggerMehrfach && Info_LMA_AufzeichnungsIndex >= 0 && Info_LMA_AufzeichnungsIndex < LMA_Start.size())
+    if (Info_LoggerMehrfach && Info_LMA_AufzeichnungsIndex >= 0 &&
+        Info_LMA_AufzeichnungsIndex < LMA_Start.size())
         return LMA_Start[Info_LMA_AufzeichnungsIndex];
     return LoggerStart;
 }
 
 double LoggerDaten::P_LoggerStopp() const {
-    if (Info_LoggerMehrfach && Info_LMA_AufzeichnungsIndex >= 0 && Info_LMA_AufzeichnungsIndex < LMA_Stopp.size())
+    if (Info_LoggerMehrfach && Info_LMA_AufzeichnungsIndex >= 0 &&
+        Info_LMA_AufzeichnungsIndex < LMA_Stopp.size())
         return LMA_Stopp[Info_LMA_AufzeichnungsIndex];
     return LoggerStopp;
 }
@@ -168,17 +184,20 @@ QString LoggerDaten::P_Bezeichner(int s) const {
 
 QString LoggerDaten::P_AnzeigeBereich(int s) const {
     const KanalDaten& k = Kanal[s - 1];
-    return ZahlMitStellen(k.AnzeigeMin, k.DP) + QStringLiteral("..") + ZahlMitStellen(k.AnzeigeMax, k.DP) + u' ' +
-           k.Einheit;
+    return ZahlMitStellen(k.AnzeigeMin, k.DP) + QStringLiteral("..") + ZahlMitStellen(k.AnzeigeMax, k.DP) +
+           u' ' + k.Einheit;
 }
 
 QString LoggerDaten::P_DatenKommentar() const {
     qsizetype n = Kommentar.size();
-    while (n > 0 && Kommentar[n - 1] == u' ') --n;
+    while (n > 0 && Kommentar[n - 1] == u' ')
+        --n;
     return Kommentar.left(n);
 }
 
-QString LoggerDaten::P_LoggerTyp() const { return GeraeteTexte().LoggerTypText(ID); }
+QString LoggerDaten::P_LoggerTyp() const {
+    return GeraeteTexte().LoggerTypText(ID);
+}
 
 qint16 LoggerDaten::P_Basisadresse() const {
     if (P_DatenDatei()) return BasisadresseDateifenster;
@@ -197,7 +216,8 @@ bool LoggerDaten::SetzeMyName(const QString& t) {
 
 QString LoggerDaten::IDListe() const {
     QString t = IDText(ID);
-    for (int k = 2; k <= Kanal.size(); ++k) t += QStringLiteral(" - ") + KanalIDText(ID, k);
+    for (int k = 2; k <= Kanal.size(); ++k)
+        t += QStringLiteral(" - ") + KanalIDText(ID, k);
     return t;
 }
 

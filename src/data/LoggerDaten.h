@@ -18,21 +18,12 @@ namespace kv {
 
 // An allocator that leaves new elements uninitialised unless a value is given: a reader that fills
 // every value right away need not write the whole block twice.
-template <class T>
-struct OhneNullAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = OhneNullAllocator<U>;
-    };
+template <class T> struct OhneNullAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = OhneNullAllocator<U>; };
     OhneNullAllocator() = default;
-    template <class U>
-    OhneNullAllocator(const OhneNullAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... A>
-    void construct(U* p, A&&... a) {
+    template <class U> OhneNullAllocator(const OhneNullAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
         ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
     }
 };
@@ -52,18 +43,23 @@ constexpr qint32 KeineMessart = -38;
 // Longest window name that is taken.
 constexpr int MaxNamenLaenge = 254;
 
-inline bool IstFehlerwert(double v) { return v >= Fehlerwertgrenze; }
-inline int FehlerCode(double v) { return int(v - Fehlerwertgrenze); }
-// Text shown instead of a value that is a device error code.
-QString MesswertFehlertext(double v);
+inline bool IstFehlerwert(double v) {
+    return v >= Fehlerwertgrenze;
+}
+inline int FehlerCode(double v) {
+    return int(v - Fehlerwertgrenze);
+}
+// Text shown instead of a value that is a device error code: the installed device text source's
+// error text for code value - 16352 (the program routes it to the bus library's error texts).
+QString FehlerwertText(double v);
 
 struct DatenKopf {
     qint32 Serien = 0;
     qint32 Datensaetze = 0;
-    qint16 Reserve = 0;    // kept in data files, no other use
-    qint32 Zyklus = 0;     // seconds
-    double Start = 0;      // date serial, logger time: record 1
-    double Stopp = 0;      // date serial, logger time: last record
+    qint16 Reserve = 0; // kept in data files, no other use
+    qint32 Zyklus = 0;  // seconds
+    double Start = 0;   // date serial, logger time: record 1
+    double Stopp = 0;   // date serial, logger time: last record
 };
 
 struct KanalDaten {
@@ -110,7 +106,7 @@ struct KanalAlarm {
     double MaxGrenze = 0;
     bool VerzoegerungVorhanden = false;
     bool VerzoegerungAenderbar = false;
-    qint32 Verzoegerung = 0;   // minutes
+    qint32 Verzoegerung = 0; // minutes
 };
 
 // The extended record of a channel whose logger reported no measuring range: the display values.
@@ -126,7 +122,7 @@ QString ZahlMitStellen(double x, qint32 dp);
 // 8-digit ID text of channel k (1-based) of a logger: the channels have consecutive serial numbers,
 // and the ID's hexadecimal digits spell the serial number in decimal.
 QString KanalIDText(qint32 id, int kanal);
-QString IDText(qint32 id);   // 8 hexadecimal digits, upper case
+QString IDText(qint32 id); // 8 hexadecimal digits, upper case
 
 class LoggerDaten {
 public:
@@ -134,7 +130,7 @@ public:
 
     // ---- identity and window variables ----
     qint16 MyIndex = 0;
-    QString Filename;                 // empty for a device window
+    QString Filename; // empty for a device window
     bool LoggerAktiv = false;
     bool FormSollEntladenWerden = false;
     qint32 ID = 0;
@@ -161,17 +157,17 @@ public:
     qint16 DatenAufzeichnungsIndex = -1;
     bool InfoErweitertGeladen = false;
     bool KorrekturVorhanden = false;
-    QList<double> LMA_Start, LMA_Stopp;      // per recording, index from 0
+    QList<double> LMA_Start, LMA_Stopp; // per recording, index from 0
     QList<qint32> LMA_Datensaetze, LMA_Zyklus;
-    QString Kommentar;                       // the comment as typed
-    qint32 DateiFormatVersion = 0;           // version of the data file read (0 legacy or none)
+    QString Kommentar;             // the comment as typed
+    qint32 DateiFormatVersion = 0; // version of the data file read (0 legacy or none)
 
     // Logger state read from the device.
     qint32 P_Serien = 0;
     qint32 P_Datensaetze = 0;
     qint32 P_Zykluszeit = 0;
     double LoggerStart = 0, LoggerStopp = 0;
-    double P_Loggertime = 0;                 // PC clock time, unlike every other date here
+    double P_Loggertime = 0; // PC clock time, unlike every other date here
     bool P_IsEchtzeitLogger = false;
     bool P_IsNotStopable = false;
     bool P_LoggerHalted = false;
@@ -181,7 +177,7 @@ public:
 
     // ---- header and channel tables ----
     const DatenKopf& Kopf() const { return kopf_; }
-    QList<KanalDaten> Kanal;          // index s-1 for series s
+    QList<KanalDaten> Kanal; // index s-1 for series s
     QList<KanalErweitert> Erweitert;
     QList<KanalAlarm> Alarm;
 

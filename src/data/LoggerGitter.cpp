@@ -12,7 +12,9 @@ int kanalZahl(const LoggerDaten& d) {
     return int(std::min<qsizetype>(std::max(d.P_Serien, 0), d.Kanal.size()));
 }
 
-QString alarmText(int k) { return LeseText(936) + u' ' + LeseText(k); }
+QString alarmText(int k) {
+    return LeseText(936) + u' ' + LeseText(k);
+}
 
 QString artText(qint32 code, const QString& text) {
     if (code == KeineMessart || text.trimmed().isEmpty()) return QStringLiteral("---");
@@ -79,12 +81,13 @@ QList<GitterZeile> InfoZeilen(const LoggerDaten& d) {
         const KanalErweitert& e = d.Erweitert[i];
         z[0].zellen << QString::number(k.Adresse);
         z[1].zellen << (k.KanalID.isEmpty() ? KanalIDText(d.ID, i + 1) : k.KanalID);
-        z[2].zellen << ZahlMitStellen(k.AnzeigeMin, k.DP) + QStringLiteral("...") + ZahlMitStellen(k.AnzeigeMax, k.DP) +
-                           u' ' + k.Einheit;
+        z[2].zellen << ZahlMitStellen(k.AnzeigeMin, k.DP) + QStringLiteral("...") +
+                           ZahlMitStellen(k.AnzeigeMax, k.DP) + u' ' + k.Einheit;
         const QString anzeigeArt = artText(k.MessartCode, k.Messart);
         z[3].zellen << anzeigeArt;
         if (!bereich) {
-            for (int r = 4; r < 8; ++r) z[r].zellen << QString();
+            for (int r = 4; r < 8; ++r)
+                z[r].zellen << QString();
             continue;
         }
         const QString bereichText = ZahlMitStellen(e.BereichMin, e.BereichDP) + QStringLiteral("..") +

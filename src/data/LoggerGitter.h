@@ -11,8 +11,8 @@
 namespace kv {
 
 struct GitterZeile {
-    QStringList zellen;     // column 0 first
-    bool sichtbar = true;   // false: the grid shows this row with height 0
+    QStringList zellen;   // column 0 first
+    bool sichtbar = true; // false: the grid shows this row with height 0
 };
 
 // An interface logger (family 0x381 or 0x981 in the ID's top 12 bits) has offset and slope settings.

@@ -39,6 +39,8 @@ void Bus::geoeffnet(int umsetzerTyp) {
 }
 
 void Bus::aufgelegt() {
+    // a new call (or a reopened port) finds the line working again
+    abgebrochen_ = false;
     modem.auflegen();
     if (modem.konfig.beiBedarf) modem.konfig.aktiv = false;
     leser_.leeren();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace sim {
 
@@ -26,7 +27,7 @@ double zehnHoch(int dp) { return std::pow(10.0, std::clamp(dp, 0, 6)); }
 // A smooth daily wave with a little noise, exact at dp decimal places.
 double generator(const Kanal& c, quint64 seed, int k, double zeit, qint64 r) {
     const double p = zehnHoch(c.dp);
-    const double welle = c.basis + c.amplitude * std::sin(2 * M_PI * std::fmod(zeit, kSekundenProTag) / kSekundenProTag);
+    const double welle = c.basis + c.amplitude * std::sin(2 * std::numbers::pi * std::fmod(zeit, kSekundenProTag) / kSekundenProTag);
     const qint64 rauschen = qint64(mischen(seed * 1000003ULL + quint64(k) * 7919ULL + quint64(r)) % 5) - 2;
     return double(std::llround(welle * p) + rauschen) / p;
 }
@@ -126,7 +127,8 @@ void Logger::anhalten(qint64 anzahl) {
 void Logger::aktualisieren() {
     const double t = jetzt();
     if (zustand == 6 && t >= startZeit) beginnen(startZeit);
-    if (zustand == 2 && !alarm && t >= startZeit) beginnen(startZeit);
+    if (zustand == 2 && alarm) alarmZuletzt = t;
+    if (zustand == 2 && !alarm && t >= startZeit) beginnen(std::max(startZeit, alarmZuletzt));
     if (zustand == 4 && externesSignal && t >= std::max(startZeit, *externesSignal))
         beginnen(std::max(startZeit, *externesSignal));
     if (zustand == 1 && !aufzeichnungen.isEmpty() && aufzeichnungen.last().laufend && (mehrfach || !ring())) {
@@ -279,7 +281,7 @@ BefehlAntwort Logger::befehl(int kanal, int code, qint16 kennung, double wert, q
     switch (code) {
     case 0: {
         const qint64 sekunde = qint64(std::floor(t));
-        a.wert = generator(c, seed, kanal, t, sekunde);
+        a.wert = c.messwertFehler ? kFehlerwertBasis + *c.messwertFehler : generator(c, seed, kanal, t, sekunde);
         a.kennung = c.status != 0 ? 1 : 0;
         break;
     }
@@ -287,7 +289,11 @@ BefehlAntwort Logger::befehl(int kanal, int code, qint16 kennung, double wert, q
     case 12: a.zahl = qint32(c.id); break;
     case 208:
         if (kanalzahlAntwort && *kanalzahlAntwort == st::NichtAngeboten) return mit(st::NichtAngeboten);
-        a.zahl = kanalzahlAntwort ? *kanalzahlAntwort : qint32(kanaele.size());
+        // Only the first channel speaks for the logger; the others answer 0, so a search that meets
+        // them at their own addresses does not take them for loggers of their own.
+        a.zahl = kanalzahlAntwort ? *kanalzahlAntwort : kanal == 0 ? qint32(kanaele.size()) : 0;
+        // -1 means "ask me again where I am": once found through its identity it answers properly
+        if (kanalzahlAntwort && *kanalzahlAntwort == -1) kanalzahlAntwort.reset();
         break;
     case 22:
     case 23:

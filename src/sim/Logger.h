@@ -42,6 +42,7 @@ struct Kanal {
     double basis = 20, amplitude = 5;
     int fehlerAlle = 0;       // every n-th record is a device error report (0: never)
     int fehlerCode = 3;
+    std::optional<int> messwertFehler;   // the current value (command 0) is device error k
 };
 
 // One recording: records at erster + i * zyklus (logger time, seconds), i = 0 .. anzahl-1.
@@ -81,6 +82,7 @@ public:
     double startZeit = 0;            // programmed start (logger time, seconds)
     std::optional<double> programmierterStart;   // from command 232, used by the next start
     std::optional<double> externesSignal;        // time of the external start signal
+    double alarmZuletzt = -1e300;                // last time a waiting logger saw its alarm
     QList<Aufzeichnung> aufzeichnungen;          // single-recording loggers hold at most one
     int auswahl = -1;                // selected recording (238), -1: the newest
     // read position of the block read (230): absolute record of start index 0, or none

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <cmath>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,6 +28,7 @@ namespace {
 struct Laden {
     QString fehler;
     double start = 0;   // the clock at load time: relative times count from here
+    double versatz = 0; // the logger's clock deviation: relative times are read off its own clock
 
     bool id(const QJsonValue& v, quint32& aus) {
         if (v.isDouble()) {
@@ -41,7 +43,7 @@ struct Laden {
     // A time: seconds relative to the clock at load time, or an ISO date and time (standard time).
     bool zeit(const QJsonValue& v, double& aus) {
         if (v.isDouble()) {
-            aus = start + v.toDouble();
+            aus = start + versatz + v.toDouble();
             return true;
         }
         QDateTime d = QDateTime::fromString(v.toString(), Qt::ISODate);
@@ -124,6 +126,14 @@ struct Laden {
         c.amplitude = o.value(u"amplitude").toDouble(c.amplitude);
         c.fehlerAlle = o.value(u"fehlerAlle").toInt(0);
         c.fehlerCode = o.value(u"fehlerCode").toInt(c.fehlerCode);
+        if (o.contains(u"messwertFehler")) c.messwertFehler = o.value(u"messwertFehler").toInt();
+        // The settings must be ones the logger itself could hold: the program probes a setting by
+        // writing back what it read, and a value the logger would adapt would look like a fault.
+        const double p = std::pow(10.0, c.dp);
+        c.alarmMin = std::round(std::clamp(c.alarmMin, c.messMin, c.messMax) * p) / p;
+        c.alarmMax = std::round(std::clamp(c.alarmMax, c.messMin, c.messMax) * p) / p;
+        c.verzoegerung = std::clamp(c.verzoegerung, 0, 1440);
+        c.hoehe = std::clamp(c.hoehe, -1000, 9000);
         return true;
     }
 
@@ -152,7 +162,7 @@ struct Laden {
                 return false;
             }
         if (!a.explizit.isEmpty()) n = std::max<qint64>(n, a.explizit[0].size());
-        double neuester = start;
+        double neuester = start + versatz;
         if (o.contains(u"neuester") && !zeit(o.value(u"neuester"), neuester)) return false;
         a.erster = neuester - double(std::max<qint64>(0, n - 1)) * a.zyklus;
         a.laufend = letzte && o.value(u"laufend").toBool(false);
@@ -179,8 +189,17 @@ struct Laden {
         l.batterie = o.value(u"batterie").toInt(85);
         l.batterieSchwach = o.value(u"batterieSchwach").toBool(false);
         l.uhrVersatz = o.value(u"uhrAbweichung").toDouble(0);
+        versatz = l.uhrVersatz;
         l.alarm = o.value(u"alarm").toBool(false);
         l.seed = quint64(o.value(u"seed").toInteger(id1));
+        if (l.speicher < 1 || l.zyklus < 1 || l.zyklusMin < 1 || l.zyklusMax < l.zyklusMin) {
+            fehler = QStringLiteral("memory size and cycles must be positive");
+            return false;
+        }
+        if (adresse < 0 || adresse > 251) {
+            fehler = QStringLiteral("bus addresses are 0 to 251");
+            return false;
+        }
         if (o.contains(u"kanalzahlAntwort")) l.kanalzahlAntwort = o.value(u"kanalzahlAntwort").toInt();
         const QJsonObject fl = o.value(u"flags").toObject();
         for (auto it = fl.begin(); it != fl.end(); ++it) l.flags[it.key().toInt()] = it.value().toInt();
@@ -199,7 +218,12 @@ struct Laden {
             Kanal c;
             if (!kanal(kanaele[k].toObject(), c)) return false;
             c.id = KanalId(id1, k + 1);
-            c.adresse = quint16(k < adressen.size() ? adressen[k].toInt() : adresse + k);
+            const int a = k < adressen.size() ? adressen[k].toInt() : adresse + k;
+            if (a < 0 || a > 251) {
+                fehler = QStringLiteral("bus addresses are 0 to 251");
+                return false;
+            }
+            c.adresse = quint16(a);
             l.kanaele.append(c);
             bus.modulHinzufuegen(c.id, c.adresse, &l, k);
         }
@@ -215,7 +239,7 @@ struct Laden {
         if (o.contains(u"start") && !zeit(o.value(u"start"), l.startZeit)) return false;
         if (l.zustand == 1 && (l.aufzeichnungen.isEmpty() || !l.aufzeichnungen.last().laufend)) {
             Aufzeichnung a;
-            a.erster = o.contains(u"start") ? l.startZeit : start;
+            a.erster = o.contains(u"start") ? l.startZeit : start + versatz;
             a.zyklus = l.zyklus;
             a.laufend = true;
             a.seed = l.seed * 1009ULL + quint64(l.aufzeichnungen.size()) + 1;
@@ -228,8 +252,8 @@ struct Laden {
             fehler = QStringLiteral("a halted logger needs a recording");
             return false;
         }
-        l.startZeit += 0;   // a waiting logger's programmed start is in logger time already
         l.aktualisieren();
+        versatz = 0;
         return true;
     }
 };

@@ -23,7 +23,9 @@ public:
         if (code == 2) return offset == 0 ? QStringLiteral("%rF") : QStringLiteral("%rH");
         return QStringLiteral("?");
     }
-    QString MessartText(int code) const override { return code == 5 ? QStringLiteral("Temperature") : QStringLiteral("?"); }
+    QString MessartText(int code) const override {
+        return code == 5 ? QStringLiteral("Temperature") : QStringLiteral("?");
+    }
     QString LoggerTypText(qint32) const override { return QStringLiteral("QT-2"); }
     QString FehlerText(int k) const override { return QStringLiteral("E%1").arg(k); }
 };
@@ -75,8 +77,9 @@ inline kv::LoggerDaten beispiel(int S, qint32 N, bool bezeichner = true) {
     }
     d.KanalTexteAktualisieren();
     for (qint32 i = 1; i <= N; ++i)
-        for (int s = 1; s <= S; ++s) d.SetzeY(s, i, std::round((i * 0.37 - s * 1.1) * 1e6) / 1e6);
-    if (N >= 3 && S >= 1) d.SetzeY(1, 3, 16352 + 4);   // a device error value
+        for (int s = 1; s <= S; ++s)
+            d.SetzeY(s, i, std::round((i * 0.37 - s * 1.1) * 1e6) / 1e6);
+    if (N >= 3 && S >= 1) d.SetzeY(1, 3, 16352 + 4); // a device error value
     d.Kommentar = QStringLiteral("Kühlraum\r\nzweite Zeile");
     d.SetzeMyName(QStringLiteral("Fenster-Name"));
     return d;

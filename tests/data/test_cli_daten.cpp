@@ -3,6 +3,7 @@
 
 #include "DatenFixture.h"
 
+#include "bus/datentexte/BusGeraeteTexte.h"
 #include "data/Export.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -57,11 +58,13 @@ class TestCliDaten : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
+        // The tool names units and types from the bus library's tables; the comparison export must too.
+        kv::BusTexteFuerDatenInstallieren();
         // Child and test share one settings store in the temporary folder.
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("HOME", dir.path().toUtf8());
         meldungen = SkriptMeldungen::installieren();
-        SetzeSprachBasis(Englisch);   // the tool's language when none is stored
+        SetzeSprachBasis(Englisch); // the tool's language when none is stored
         Region() = RegionAusSystem();
         ZeitzoneLesen();
         const QStringList v = QStringLiteral(KV_VERSION).split(u'.');
@@ -76,13 +79,16 @@ private slots:
 
     void exportGleicheBytes_data() {
         QTest::addColumn<QStringList>("optionen");
-        QTest::addColumn<QList<int>>("einstellung");   // divider, decimal, line end, date, date unix
-        QTest::newRow("tab point lf iso") << QStringList{"--divider", "tab", "--decimal", "point", "--eol", "lf", "--date", "iso"}
-                                          << QList<int>{1, 2, 2, 0, -1};
-        QTest::newRow("comma comma crlf text") << QStringList{"--divider", "comma", "--decimal", "comma", "--eol", "crlf", "--date", "text"}
-                                               << QList<int>{0, 1, 3, -1, 0};
-        QTest::newRow("space none number") << QStringList{"--divider", "space", "--eol", "none", "--date", "number"}
-                                           << QList<int>{3, 2, 0, 0, 0};
+        QTest::addColumn<QList<int>>("einstellung"); // divider, decimal, line end, date, date unix
+        QTest::newRow("tab point lf iso")
+            << QStringList{"--divider", "tab", "--decimal", "point", "--eol", "lf", "--date", "iso"}
+            << QList<int>{1, 2, 2, 0, -1};
+        QTest::newRow("comma comma crlf text")
+            << QStringList{"--divider", "comma", "--decimal", "comma", "--eol", "crlf", "--date", "text"}
+            << QList<int>{0, 1, 3, -1, 0};
+        QTest::newRow("space none number")
+            << QStringList{"--divider", "space", "--eol", "none", "--date", "number"}
+            << QList<int>{3, 2, 0, 0, 0};
     }
     void exportGleicheBytes() {
         QFETCH(QStringList, optionen);
@@ -92,8 +98,8 @@ private slots:
         const QString csv = pfad(QStringLiteral("out.csv"));
         const Lauf l = cli(QStringList{"export", pfad(QStringLiteral("a.kv1")), "--out", csv} + optionen);
         QCOMPARE(l.rc, 0);
-        const ExportFormat f = ExportFormatAus(
-            ExportEinstellungen{einstellung[0], einstellung[1], einstellung[2], einstellung[3], einstellung[4]});
+        const ExportFormat f = ExportFormatAus(ExportEinstellungen{
+            einstellung[0], einstellung[1], einstellung[2], einstellung[3], einstellung[4]});
         const QByteArray soll = programmExport(pfad(QStringLiteral("a.kv1")), f);
         QVERIFY(soll.size() > 10000);
         QCOMPARE(fixture::leseDatei(csv), soll);
@@ -110,8 +116,9 @@ private slots:
     // A broken file among good ones: its message, exit status 1, the others still exported.
     void exportMehrereDateien() {
         const QString ordner = pfad(QStringLiteral("csv/"));
-        const Lauf l = cli({"export", pfad(QStringLiteral("a.kv1")), pfad(QStringLiteral("kaputt.kv1")),
-                            pfad(QStringLiteral("alt.kvf")), pfad(QStringLiteral("fehlt.kv1")), "--out", ordner});
+        const Lauf l =
+            cli({"export", pfad(QStringLiteral("a.kv1")), pfad(QStringLiteral("kaputt.kv1")),
+                 pfad(QStringLiteral("alt.kvf")), pfad(QStringLiteral("fehlt.kv1")), "--out", ordner});
         QCOMPARE(l.rc, 1);
         QVERIFY(QFile::exists(pfad(QStringLiteral("csv/a.csv"))));
         QVERIFY(QFile::exists(pfad(QStringLiteral("csv/alt.csv"))));
@@ -124,7 +131,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::newRow("bad divider") << QStringList{"export", "x.kv1", "--divider", "pipe"};
         QTest::newRow("no file") << QStringList{"export"};
-        QTest::newRow("one out file for two inputs") << QStringList{"export", "a.kv1", "b.kv1", "--out", "x.csv"};
+        QTest::newRow("one out file for two inputs")
+            << QStringList{"export", "a.kv1", "b.kv1", "--out", "x.csv"};
         QTest::newRow("unknown option") << QStringList{"info", "--fast", "a.kv1"};
         QTest::newRow("convert without target") << QStringList{"convert", "a.kv1"};
     }
@@ -145,7 +153,8 @@ private slots:
         QVERIFY(l.aus.contains(QStringLiteral("window name: Fenster-Name")));
         QVERIFY(l.aus.contains(QStringLiteral("comment:     Kühlraum\n             zweite Zeile")));
         const LoggerDaten d = fixture::beispiel(3, 500);
-        QVERIFY(l.aus.contains(QStringLiteral("last:        ") + DatumZeitText(NormalzeitZuOrtszeit(d.Kopf().Stopp))));
+        QVERIFY(l.aus.contains(QStringLiteral("last:        ") +
+                               DatumZeitText(NormalzeitZuOrtszeit(d.Kopf().Stopp))));
         QVERIFY(l.fehler.contains(LeseText(724)));
     }
 

@@ -56,6 +56,8 @@ private slots:
     // With nothing stored: semicolon, CR LF, number format proposed.
     void standard() {
         frm_ConfigExport f;
+        f.TitelSetzen(QStringLiteral("/daten/a.kv1"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Export: /daten/a.kv1"));
         QVERIFY(option(f, LeseText(925))->isChecked());
         QVERIFY(box(f, QStringLiteral("CR"))->isChecked() && box(f, QStringLiteral("LF"))->isChecked());
         QVERIFY(option(f, LeseText(930))->isChecked());
@@ -69,13 +71,14 @@ private slots:
         QTest::addColumn<bool>("cr");
         QTest::addColumn<bool>("lf");
         QTest::addColumn<QString>("datum");
-        QTest::addColumn<QList<int>>("gespeichert");   // divider, decimal, line end, date, date unix
-        QTest::newRow("tab point LF unix") << LeseText(922) << LeseText(927) << false << true
-                                           << (LeseText(929) + QStringLiteral(", Unix")) << QList<int>{1, 2, 2, 0, -1};
-        QTest::newRow("comma comma CR text") << LeseText(926) << LeseText(926) << true << false << LeseText(929)
-                                             << QList<int>{0, 1, 1, -1, 0};
-        QTest::newRow("blank none number") << LeseText(923) << LeseText(927) << false << false << LeseText(930)
-                                           << QList<int>{3, 2, 0, 0, 0};
+        QTest::addColumn<QList<int>>("gespeichert"); // divider, decimal, line end, date, date unix
+        QTest::newRow("tab point LF unix")
+            << LeseText(922) << LeseText(927) << false << true << (LeseText(929) + QStringLiteral(", Unix"))
+            << QList<int>{1, 2, 2, 0, -1};
+        QTest::newRow("comma comma CR text")
+            << LeseText(926) << LeseText(926) << true << false << LeseText(929) << QList<int>{0, 1, 1, -1, 0};
+        QTest::newRow("blank none number")
+            << LeseText(923) << LeseText(927) << false << false << LeseText(930) << QList<int>{3, 2, 0, 0, 0};
     }
     void okSpeichert() {
         QFETCH(QString, trenner);
@@ -90,7 +93,7 @@ private slots:
             const QList<QRadioButton*> alle = f.findChildren<QRadioButton*>();
             QRadioButton* t = nullptr;
             for (QRadioButton* r : alle)
-                if (r->text() == trenner) t = r;   // the divider frame comes after the decimal frame
+                if (r->text() == trenner) t = r; // the divider frame comes after the decimal frame
             t->setChecked(true);
             for (QRadioButton* r : alle)
                 if (r->text() == dezimal) {
@@ -100,13 +103,15 @@ private slots:
             box(f, QStringLiteral("CR"))->setChecked(cr);
             box(f, QStringLiteral("LF"))->setChecked(lf);
             option(f, datum)->setChecked(true);
-            if (trenner == LeseText(922)) QVERIFY(zeigtText(f, QStringLiteral("\"01.07.2024\"        \"14:05:09\"")));
+            if (trenner == LeseText(922))
+                QVERIFY(zeigtText(f, QStringLiteral("\"01.07.2024\"        \"14:05:09\"")));
             f.findChild<QPushButton*>(QStringLiteral("btn_OK"))->click();
             QVERIFY(f.Bestaetigt);
         }
         const ExportEinstellungen e = ExportEinstellungenLesen();
-        QCOMPARE((QList<int>{e.Spaltentrenner, e.Dezimalpunkt, e.Zeilenende, e.Datumsformat, e.DatumsformatUnix}),
-                 gespeichert);
+        QCOMPARE(
+            (QList<int>{e.Spaltentrenner, e.Dezimalpunkt, e.Zeilenende, e.Datumsformat, e.DatumsformatUnix}),
+            gespeichert);
         // Opening again shows what was stored.
         frm_ConfigExport wieder;
         QVERIFY(option(wieder, datum)->isChecked());

@@ -147,7 +147,8 @@ private slots:
         a.Kommentar = kommentar;
         if (!bezeichner) {
             a.SetzeMyName(QString());
-            for (KanalDaten& k : a.Kanal) k.Bezeichner.clear();
+            for (KanalDaten& k : a.Kanal)
+                k.Bezeichner.clear();
         }
         const QByteArray bytes = speichere(a, QStringLiteral("a.kv1"));
         QVERIFY(!bytes.isEmpty());
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(i32(p + 50), 4);
         const qint32 C = 4007 + 8 * 2 * 13;
         QCOMPARE(i32(p + 99), C + 1);
-        QCOMPARE(i32(p + 103), 0);                       // empty comment: no characters typed
+        QCOMPARE(i32(p + 103), 0); // empty comment: no characters typed
         QCOMPARE(QByteArray(p + C, 2), QByteArray(" \x04"));
         QCOMPARE(i32(p + 999), 13);
         QCOMPARE(i32(p + 1003), d.ID);
@@ -199,16 +200,19 @@ private slots:
         QCOMPARE(f64(p + 4007 + 8), d.P_Daten_Y(2, 1));
 
         // Listed fields; all other header bytes must be 0.
-        QList<QPair<int, int>> felder = {{0, 27}, {50, 4}, {99, 8}, {999, 4}, {1003, 4}, {1007, 8}, {1015, 4},
-                                         {1023, 2}, {1025, 2}, {1999, 4}, {2003, 4}, {2007, 2}, {2011, 4}, {3999, 8}};
+        QList<QPair<int, int>> felder = {{0, 27},   {50, 4},   {99, 8},   {999, 4},  {1003, 4},
+                                         {1007, 8}, {1015, 4}, {1023, 2}, {1025, 2}, {1999, 4},
+                                         {2003, 4}, {2007, 2}, {2011, 4}, {3999, 8}};
         for (int k = 1; k <= 13; ++k) {
             felder << qMakePair(1069 + 30 * k, 30) << qMakePair(1469 + 30 * k, 24);
             felder << qMakePair(1999 + 100 * k, 4) << qMakePair(2003 + 100 * k, 40);
         }
         QByteArray maske(4007, '\0');
-        for (const auto& [o, n] : felder) maske.replace(o, n, QByteArray(n, 'x'));
+        for (const auto& [o, n] : felder)
+            maske.replace(o, n, QByteArray(n, 'x'));
         for (int o = 0; o < 4007; ++o)
-            if (maske[o] == '\0' && p[o] != '\0') QFAIL(qPrintable(QStringLiteral("byte %1 not zero").arg(o)));
+            if (maske[o] == '\0' && p[o] != '\0')
+                QFAIL(qPrintable(QStringLiteral("byte %1 not zero").arg(o)));
 
         // Tail: name block, then 13 extended records with zeroed spare bytes.
         const int nameAt = C + 2;
@@ -225,12 +229,13 @@ private slots:
     void nameUndKommentarGrenzen() {
         LoggerDaten a = fixture::beispiel(1, 2);
         QVERIFY(a.SetzeMyName(QString(254, u'n')));
-        a.Kommentar = QStringLiteral("a\x04" "b");
+        a.Kommentar = QStringLiteral("a\x04"
+                                     "b");
         QVERIFY(!speichere(a, QStringLiteral("n.kv1")).isEmpty());
         LoggerDaten b;
         QCOMPARE(DatenDateiLesen(pfad(QStringLiteral("n.kv1")), b), 0);
         QCOMPARE(b.MyName(), QString(254, u'n'));
-        QCOMPARE(b.Kommentar, QStringLiteral("a b"));   // the end byte cannot be part of a comment
+        QCOMPARE(b.Kommentar, QStringLiteral("a b")); // the end byte cannot be part of a comment
         QCOMPARE(b.Kopf().Stopp, b.Kopf().Start + 300 / 86400.0);
     }
 
@@ -306,7 +311,7 @@ private slots:
         QTest::newRow("comment position negative") << mit32(99, -100) << 791;
         {
             QByteArray b = gut.left(C);
-            b.append(QByteArray(300, 'k'));   // a comment that never ends
+            b.append(QByteArray(300, 'k')); // a comment that never ends
             QTest::newRow("comment without end") << b << 791;
         }
         {
@@ -354,7 +359,8 @@ private slots:
                     QCOMPARE(d.Werte().size(), size_t(d.P_Daten_Serien()) * size_t(d.P_Daten_Datensaetze()));
                 } else {
                     ++abgelehnt;
-                    QVERIFY2(rc == 791 || rc == 724, qPrintable(QStringLiteral("offset %1: %2").arg(o).arg(rc)));
+                    QVERIFY2(rc == 791 || rc == 724,
+                             qPrintable(QStringLiteral("offset %1: %2").arg(o).arg(rc)));
                     QCOMPARE(meldungen->gezeigt.size(), 1);
                 }
             }
@@ -399,7 +405,7 @@ private slots:
         QCOMPARE(d.P_Daten_Y(1, 2), 2.25);
         QCOMPARE(d.P_Daten_Y(1, 3), -3.125);
         QCOMPARE(d.P_Daten_T(2), alt.start + 60 / 86400.0);
-        QCOMPARE(d.Kanal[0].EinheitCode, 2);      // "%rH" after the blanks are gone
+        QCOMPARE(d.Kanal[0].EinheitCode, 2); // "%rH" after the blanks are gone
         QCOMPARE(d.Kanal[0].Adresse, qint16(3));
         QCOMPARE(d.Kanal[0].DP, 1);
         QCOMPARE(d.Kanal[0].Bezeichner, QStringLiteral("Keller"));
@@ -476,6 +482,7 @@ private slots:
         QCOMPARE(DateiSpeichern(zuviele, ziel, true), 791);
         QCOMPARE(meldungen->gezeigt.size(), 1);
         QCOMPARE(meldungen->gezeigt[0].titel, LeseText(6));
+        QCOMPARE(meldungen->gezeigt[0].text, LeseText(415));
         QCOMPARE(fixture::leseDatei(ziel), QByteArray("old content"));
 
         const int rc = DateiSpeichern(fixture::beispiel(1, 2), pfad(QStringLiteral("fehlt/x.kv1")), true);
@@ -501,7 +508,7 @@ private slots:
         QCOMPARE(fenster.gezeigt, 1);
         QCOMPARE(fenster.daten.back()->Filename, gut);
         QCOMPARE(fenster.daten.back()->P_Basisadresse(), BasisadresseDateifenster);
-        QCOMPARE(DateiOeffnen(gut, fenster), 0);   // already shown: only focused
+        QCOMPARE(DateiOeffnen(gut, fenster), 0); // already shown: only focused
         QCOMPARE(fenster.fokussiert, 1);
         QCOMPARE(fenster.daten.size(), size_t(1));
 
@@ -543,14 +550,14 @@ private slots:
         QCOMPARE(dialoge->aufrufe[2].verzeichnisOderVorschlag, pfad(QStringLiteral("a")));
         QCOMPARE(dialoge->aufrufe[2].filter, LeseText(404));
         QCOMPARE(fixture::leseDatei(c), fixture::leseDatei(a));
-        QCOMPARE(DateiSpeichernUnter(da, a, fenster), 2);   // cancelled
+        QCOMPARE(DateiSpeichernUnter(da, a, fenster), 2); // cancelled
 
         const QString csv = pfad(QStringLiteral("a.csv"));
         dialoge->speichernAntworten.enqueue(csv);
         QCOMPARE(DateiExportierenUnter(da, a), 0);
         QVERIFY(QFile::exists(csv));
         QCOMPARE(dialoge->aufrufe.last().filter, LeseText(402));
-        QCOMPARE(DateiExportierenUnter(da, a), 0);   // cancelled: nothing happens
+        QCOMPARE(DateiExportierenUnter(da, a), 0); // cancelled: nothing happens
         QCOMPARE(meldungen->gezeigt.size(), 1);
     }
 };

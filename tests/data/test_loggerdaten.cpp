@@ -12,8 +12,12 @@ using namespace kv;
 namespace {
 class FesteTexte : public GeraeteTextQuelle {
 public:
-    QString EinheitText(int code) const override { return code == 1 ? QStringLiteral("°C") : QStringLiteral("?"); }
-    QString MessartText(int code) const override { return code == 5 ? QStringLiteral("Temp") : QStringLiteral("?"); }
+    QString EinheitText(int code) const override {
+        return code == 1 ? QStringLiteral("°C") : QStringLiteral("?");
+    }
+    QString MessartText(int code) const override {
+        return code == 5 ? QStringLiteral("Temp") : QStringLiteral("?");
+    }
     QString FehlerText(int k) const override { return QStringLiteral("E%1").arg(k); }
 };
 
@@ -72,20 +76,25 @@ private slots:
     void fehlerwerte() {
         QVERIFY(IstFehlerwert(16352.0));
         QCOMPARE(FehlerCode(16352.0), 0);
-        QCOMPARE(MesswertFehlertext(16352.0), QStringLiteral("E0"));
-        QCOMPARE(MesswertFehlertext(16355.0), QStringLiteral("E3"));
+        QCOMPARE(FehlerwertText(16352.0), QStringLiteral("E0"));
+        QCOMPARE(FehlerwertText(16355.0), QStringLiteral("E3"));
         QVERIFY(!IstFehlerwert(16351.9));
     }
 
     void dezimalFormat_data() {
         QTest::addColumn<int>("dp");
         QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("zahl");   // 3.14159 with those places, "," as separator
-        QTest::newRow("-1") << -1 << "0" << "3";
-        QTest::newRow("0") << 0 << "0" << "3";
-        QTest::newRow("1") << 1 << "0.0" << "3,1";
-        QTest::newRow("8") << 8 << "0.00000000" << "3,14159000";
-        QTest::newRow("9") << 9 << "0" << "3";
+        QTest::addColumn<QString>("zahl"); // 3.14159 with those places, "," as separator
+        QTest::newRow("-1") << -1 << "0"
+                            << "3";
+        QTest::newRow("0") << 0 << "0"
+                           << "3";
+        QTest::newRow("1") << 1 << "0.0"
+                           << "3,1";
+        QTest::newRow("8") << 8 << "0.00000000"
+                           << "3,14159000";
+        QTest::newRow("9") << 9 << "0"
+                           << "3";
     }
     void dezimalFormat() {
         QFETCH(int, dp);

@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <cmath>
+#include <random>
 
 using namespace sentrax::protokoll;
 
@@ -88,6 +89,37 @@ private slots:
         }
         QCOMPARE(r, (QList<QByteArray>{"eins", "zwei"}));
         QVERIFY(l.fremdtext().contains("NO CARRIER"));
+    }
+
+    // Random garbage between frames, delivered in random pieces: every frame comes out intact and
+    // in order, nothing else does.
+    void zufaelligerMuell() {
+        std::mt19937 z(4711);
+        for (int runde = 0; runde < 300; ++runde) {
+            QByteArray strom;
+            QList<QByteArray> erwartet;
+            for (int i = 0; i < 5; ++i) {
+                const int m = int(z() % 40);
+                for (int j = 0; j < m; ++j) strom.append(char(z() % 3 == 0 ? 0x7E : z() & 0xFF));
+                QByteArray n(int(z() % 60), Qt::Uninitialized);
+                for (char& c : n) c = char(z() & 0xFF);
+                erwartet.append(n);
+                strom.append(RahmenBauen(n));
+            }
+            RahmenLeser l;
+            QList<QByteArray> r;
+            for (qsizetype p = 0; p < strom.size();) {
+                const qsizetype stueck = 1 + z() % 30;
+                l.hinzufuegen(strom.mid(p, stueck));
+                p += stueck;
+                r += alle(l);
+            }
+            while (!l.leer()) {
+                l.stillstand();
+                r += alle(l);
+            }
+            QCOMPARE(r, erwartet);
+        }
     }
 
     void befehlRundreise() {

@@ -73,6 +73,7 @@ private slots:
         QCOMPARE(quint32(id.zahl), 0x01212345u);
         QCOMPARE(quint32(Senden(4, 12).zahl), 0x01212346u);   // channel 2, serial counted in decimal
         QCOMPARE(Senden(3, 208).zahl, 2);
+        QCOMPARE(Senden(4, 208).zahl, 0);   // a further channel does not count as a logger
         QCOMPARE(Senden(9, 12).status, int(KeineAntwort));
 
         qint16 k = 0, z = 0;

@@ -73,6 +73,9 @@ private slots:
         }
         QCOMPARE(Senden(1, 229).zahl, 1);
         const double beginn = l.aufzeichnungen.last().erster;
+        // waiting for the alarm to clear: the recording begins when it cleared, not at the start time
+        if (alarm) QVERIFY(beginn >= t0 + minuten * 60 + 600);
+        if (signal) QCOMPARE(beginn, *l.externesSignal);
         f.bus().uhr.vorstellen(2 * kTag);
         const qint32 n = Senden(1, 228).zahl;
         QCOMPARE(qint64(n), qint64(std::floor((l.jetzt() - beginn) / 60)) + 1);
@@ -302,6 +305,41 @@ private slots:
         QCOMPARE(Senden(4092, 14, 0, -1).status, int(KeineAntwort));
     }
 
+    void sx3000Praesenz_data() {
+        QTest::addColumn<int>("umsetzer");
+        QTest::addColumn<int>("status");
+        QTest::newRow("sx2000") << 0 << int(UmsetzerBefehlFehlt);
+        QTest::newRow("sx3000") << 1 << 0;
+        QTest::newRow("sxw2") << 6 << int(KeineAntwort);
+        QTest::newRow("kabel") << 9 << int(KeineAntwort);
+        QTest::newRow("generisch") << 3 << int(UmsetzerUnbekannt);
+    }
+    void sx3000Praesenz() {
+        QFETCH(int, umsetzer);
+        QFETCH(int, status);
+        SimFixture f;
+        QCOMPARE(f.oeffnen(R"({"logger":[{"id":"01200001","adresse":1}]})", umsetzer), 0);
+        QCOMPARE(Senden(4092, 14, 0, -1).status, status);
+    }
+
+    // Resolving two modules at one address by hand: park one at 251, give each its own address.
+    void adressenVergeben() {
+        SimFixture f;
+        QCOMPARE(f.oeffnen(R"({"logger":[{"id":"01200001","adresse":5},{"id":"01200011","adresse":5}]})"), 0);
+        QCOMPARE(Senden(5, 12).status, int(KollisionAdresse));
+        QCOMPARE(Senden(251, 13, 0, 0x01200011).status, 0);
+        QCOMPARE(Senden(5, 12).zahl, 0x01200001);
+        QCOMPARE(Senden(251, 12).zahl, 0x01200011);
+        QCOMPARE(Senden(251, 240).status, 0);   // parked modules go back
+        QCOMPARE(Senden(5, 12).status, int(KollisionAdresse));
+        QCOMPARE(Senden(1, 13, 0, 0x01200001).status, 0);
+        QCOMPARE(Senden(2, 13, 0, 0x01200011).status, 0);
+        QCOMPARE(Senden(1, 12).zahl, 0x01200001);
+        QCOMPARE(Senden(2, 12).zahl, 0x01200011);
+        QCOMPARE(Senden(5, 12).status, int(KeineAntwort));
+        QCOMPARE(Senden(3, 13, 0, 0x09999999).status, int(KeineAntwort));
+    }
+
     void kabelUndStummeAdressen() {
         SimFixture f;
         QCOMPARE(f.oeffnen(R"({"logger":[{"id":"01200001","adresse":1,"kanaele":[{},{}]}]})", 9), 0);
@@ -330,6 +368,8 @@ private slots:
             QCOMPARE(b.status, 0);
             QCOMPARE(b.zahl, antwort);
         }
+        // asked again (after the address lookup), -1 turns into the real count; 0 stays 0
+        if (antwort != -38) QCOMPARE(Senden(1, 208).zahl, antwort == -1 ? 1 : 0);
     }
 
     // A record written between the count and the next command: the count changes under the reader.
@@ -349,7 +389,8 @@ private slots:
 
     void statusBitsUndBatterie() {
         SimFixture f;
-        QCOMPARE(f.oeffnen(einLogger(R"("batterie":12,"batterieSchwach":true)", R"({"status":4096})")), 0);
+        QCOMPARE(f.oeffnen(einLogger(R"("batterie":12,"batterieSchwach":true)", R"({"status":4096},{"messwertFehler":2})")), 0);
+        QCOMPARE(Senden(2, 0).wert, 100000002.0);
         const Befehl wert = Senden(1, 0);
         QCOMPARE(wert.kennung, qint16(1));
         QCOMPARE(Senden(1, 3).zahl, 4096);

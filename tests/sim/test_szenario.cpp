@@ -50,6 +50,27 @@ private slots:
         SXCloseCom();
     }
 
+    // The settings probe writes back what it read; on a stopped, empty logger every probe of the
+    // demo bus must be taken unchanged (status 0 or -38 for what a logger does not offer).
+    void demoBusProbenUnveraendert() {
+        QCOMPARE(SXOpenCom(QStringLiteral("DEMO"), 4800, 1), 0);
+        sim::Bus& bus = *TestSimulator();
+        const QList<QPair<int, int>> proben = {{22, 102}, {23, 103}, {24, 104}, {220, 221}, {216, 217}, {214, 215}, {200, 192}};
+        for (const sim::BusModul& m : bus.module) {
+            if (!m.logger) continue;
+            Senden(m.adresse, 227, 0, 0);
+            Senden(m.adresse, 227, 0, 7);
+            for (const auto& [lesen, schreiben] : proben) {
+                const Befehl r = Senden(m.adresse, lesen);
+                if (r.status != 0) continue;
+                const Befehl w = Senden(m.adresse, schreiben, r.wert, r.zahl);
+                QVERIFY2(w.status == 0 || w.status == -38,
+                         qPrintable(QStringLiteral("address %1 command %2: %3").arg(m.adresse).arg(schreiben).arg(w.status)));
+            }
+        }
+        SXCloseCom();
+    }
+
     // The demo bus serves a direct connection and, when dialled, a dial-up one.
     void demoBusGewaehlt() {
         QString puffer = QStringLiteral("ATZ");
@@ -90,6 +111,8 @@ private slots:
         QTest::newRow("werte ungleich lang") << QByteArray(R"({"logger":[{"id":"01200001","kanaele":[{},{}],"aufzeichnungen":[{"werte":[[1,2],[3]]}]}]})") << "same number";
         QTest::newRow("werte kein zahl") << QByteArray(R"({"logger":[{"id":"01200001","aufzeichnungen":[{"werte":[["a"]]}]}]})") << "number";
         QTest::newRow("einzel mit zwei") << QByteArray(R"({"logger":[{"id":"01200001","aufzeichnungen":[{},{}]}]})") << "single";
+        QTest::newRow("speicher null") << QByteArray(R"({"logger":[{"id":"01200001","speicher":0}]})") << "positive";
+        QTest::newRow("adresse") << QByteArray(R"({"logger":[{"id":"01200001","adresse":250,"kanaele":[{},{},{}]}]})") << "0 to 251";
         QTest::newRow("angehalten leer") << QByteArray(R"({"logger":[{"id":"01200001","zustand":7}]})") << "halted";
     }
     void fehlerhafteSzenarien() {

@@ -15,7 +15,8 @@ namespace kvcli {
 
 bool DatenDateiLaden(const QString& pfad, kv::LoggerDaten& d) {
     if (!QFileInfo(pfad).isFile()) {
-        kv::Meldung(kv::LeseText(719) + QStringLiteral(": ") + pfad, kv::MB_OK + kv::MB_ICONWARNING, kv::LeseText(310));
+        kv::Meldung(kv::LeseText(719) + QStringLiteral(": ") + pfad, kv::MB_OK + kv::MB_ICONWARNING,
+                    kv::LeseText(310));
         return false;
     }
     if (kv::DateiTypPruefen(pfad) == kv::DateiUnbekannt) return false;
@@ -23,14 +24,9 @@ bool DatenDateiLaden(const QString& pfad, kv::LoggerDaten& d) {
     return kv::DateiLaden(pfad, d) == 0;
 }
 
-void ProgrammVersionSetzen() {
-    if (!kv::G.ProgrammVersion.isEmpty()) return;
-    const QStringList teile = QCoreApplication::applicationVersion().split(u'.');
-    kv::G.ProgrammVersion =
-        kv::ProgrammVersionText(teile.value(0).toInt(), teile.value(1).toInt(), teile.value(2).toInt());
+QString FensterTitelFuer(const QString& pfad) {
+    return QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath());
 }
-
-QString FensterTitelFuer(const QString& pfad) { return QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath()); }
 
 QString Aufruf::wert(const QString& name) const {
     for (const auto& [n, w] : optionen)
@@ -72,7 +68,8 @@ Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOption
 
 void BefehlsHilfe(const char* name) {
     for (const CliBefehl* b : AlleBefehle())
-        if (qstrcmp(b->name, name) == 0) out() << "korvedat-cli " << b->aufruf << "\n\n" << b->hilfe << Qt::endl;
+        if (qstrcmp(b->name, name) == 0)
+            out() << "korvedat-cli " << b->aufruf << "\n\n" << b->hilfe << Qt::endl;
 }
 
 } // namespace kvcli

@@ -13,8 +13,6 @@ namespace kvcli {
 // and false.
 bool DatenDateiLaden(const QString& pfad, kv::LoggerDaten& d);
 
-// The program version as the program shows it ("V1.00" for 1.0.0), unless already set.
-void ProgrammVersionSetzen();
 
 // The caption a file window shows for this path (its full path).
 QString FensterTitelFuer(const QString& pfad);

@@ -25,11 +25,12 @@ int konvertieren(const QStringList& args) {
     return ExitOk;
 }
 
-const CliBefehl befehl("convert", "convert FILE OUT.kv1",
-                       "Reads any data file the program opens (legacy .kvf, .kv1 of versions 1 to 4) and writes it\n"
-                       "in the current format (version 4) through the program's own reader and writer. The target\n"
-                       "is replaced only once the new file is complete.",
-                       konvertieren);
+const CliBefehl
+    befehl("convert", "convert FILE OUT.kv1",
+           "Reads any data file the program opens (legacy .kvf, .kv1 of versions 1 to 4) and writes it\n"
+           "in the current format (version 4) through the program's own reader and writer. The target\n"
+           "is replaced only once the new file is complete.",
+           konvertieren);
 
 } // namespace
 } // namespace kvcli

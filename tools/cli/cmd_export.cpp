@@ -14,18 +14,21 @@ namespace kvcli {
 namespace {
 
 // Index of value in the choices, or -1.
-int wahl(const QString& value, const QStringList& choices) { return int(choices.indexOf(value.toLower())); }
+int wahl(const QString& value, const QStringList& choices) {
+    return int(choices.indexOf(value.toLower()));
+}
 
 int exportieren(const QStringList& args) {
-    const Aufruf a =
-        AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"), QStringLiteral("--decimal"),
-                              QStringLiteral("--eol"), QStringLiteral("--date")});
+    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
+                                           QStringLiteral("--decimal"), QStringLiteral("--eol"),
+                                           QStringLiteral("--date")});
     if (a.hilfe) {
         BefehlsHilfe("export");
         return ExitOk;
     }
     if (!a.ok || a.dateien.isEmpty()) {
-        err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol ...] "
+        err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol "
+                 "...] "
                  "[--date ...]"
               << Qt::endl;
         return ExitAufruf;
@@ -45,8 +48,8 @@ int exportieren(const QStringList& args) {
         return false;
     };
     int t = -1, dz = -1, en = -1, dt = -1;
-    if (!pruefen("--divider", trenner, t) || !pruefen("--decimal", dezimal, dz) || !pruefen("--eol", ende, en) ||
-        !pruefen("--date", datum, dt))
+    if (!pruefen("--divider", trenner, t) || !pruefen("--decimal", dezimal, dz) ||
+        !pruefen("--eol", ende, en) || !pruefen("--date", datum, dt))
         return ExitAufruf;
     if (t >= 0) e.Spaltentrenner = t;
     if (dz >= 0) e.Dezimalpunkt = dz + 1;
@@ -56,11 +59,11 @@ int exportieren(const QStringList& args) {
         e.DatumsformatUnix = dt == 2 ? -1 : 0;
     }
     const kv::ExportFormat format = kv::ExportFormatAus(e);
-    ProgrammVersionSetzen();
 
     // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
     const QString aus = a.wert(QStringLiteral("--out"));
-    const bool ordner = !aus.isEmpty() && (QFileInfo(aus).isDir() || aus.endsWith(u'/') || aus.endsWith(u'\\'));
+    const bool ordner =
+        !aus.isEmpty() && (QFileInfo(aus).isDir() || aus.endsWith(u'/') || aus.endsWith(u'\\'));
     if (!aus.isEmpty() && !ordner && a.dateien.size() > 1) {
         err() << "--out must name a folder when several files are exported" << Qt::endl;
         return ExitAufruf;
@@ -76,12 +79,16 @@ int exportieren(const QStringList& args) {
     for (const QString& pfad : a.dateien) {
         const QFileInfo info(pfad);
         QString ziel;
-        if (aus.isEmpty()) ziel = info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
-        else if (ordner) ziel = QDir(aus).filePath(info.completeBaseName() + QStringLiteral(".csv"));
-        else ziel = aus;
+        if (aus.isEmpty())
+            ziel = info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
+        else if (ordner)
+            ziel = QDir(aus).filePath(info.completeBaseName() + QStringLiteral(".csv"));
+        else
+            ziel = aus;
         ziel = QFileInfo(ziel).absoluteFilePath();
         if (geschrieben.contains(ziel)) {
-            err() << pfad << ": not exported, " << ziel << " was already written by an earlier file" << Qt::endl;
+            err() << pfad << ": not exported, " << ziel << " was already written by an earlier file"
+                  << Qt::endl;
             rc = ExitFehler;
             continue;
         }
@@ -100,15 +107,16 @@ int exportieren(const QStringList& args) {
     return rc;
 }
 
-const CliBefehl befehl(
-    "export", "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
-              "[--eol none|cr|lf|crlf] [--date number|text|iso]",
-    "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
-    "settings. Options not given come from the stored export settings. Without --out each CSV goes\n"
-    "next to its data file (same name, .csv); --out DIR puts them into DIR; --out FILE is for a\n"
-    "single input. --lang chooses the language of the texts in the file.\n"
-    "Exit status 1 when a file could not be read or written (the others are still exported).",
-    exportieren);
+const CliBefehl
+    befehl("export",
+           "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
+           "[--eol none|cr|lf|crlf] [--date number|text|iso]",
+           "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
+           "settings. Options not given come from the stored export settings. Without --out each CSV goes\n"
+           "next to its data file (same name, .csv); --out DIR puts them into DIR; --out FILE is for a\n"
+           "single input. --lang chooses the language of the texts in the file.\n"
+           "Exit status 1 when a file could not be read or written (the others are still exported).",
+           exportieren);
 
 } // namespace
 } // namespace kvcli

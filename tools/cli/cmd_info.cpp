@@ -59,11 +59,12 @@ int info(const QStringList& args) {
     return rc;
 }
 
-const CliBefehl befehl("info", "info FILE...",
-                       "Prints what each data file (.kv1 or legacy .kvf) holds: logger identity and channel IDs,\n"
-                       "type, program version, series, records, cycle, first and last time stamp in local time,\n"
-                       "window name and comment. Exit status 1 when a file could not be read.",
-                       info);
+const CliBefehl
+    befehl("info", "info FILE...",
+           "Prints what each data file (.kv1 or legacy .kvf) holds: logger identity and channel IDs,\n"
+           "type, program version, series, records, cycle, first and last time stamp in local time,\n"
+           "window name and comment. Exit status 1 when a file could not be read.",
+           info);
 
 } // namespace
 } // namespace kvcli

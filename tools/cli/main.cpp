@@ -10,6 +10,11 @@
 
 #include <QCoreApplication>
 
+#if __has_include("bus/datentexte/BusGeraeteTexte.h")
+#include "bus/datentexte/BusGeraeteTexte.h"
+#define KV_MIT_BUSTEXTEN 1
+#endif
+
 namespace kvcli {
 
 namespace {
@@ -66,6 +71,11 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
 
     kv::SetzeMeldungsResponder(std::make_shared<StderrResponder>());
+    const QStringList v = QStringLiteral(KV_VERSION).split(u'.');
+    kv::G.ProgrammVersion = kv::ProgrammVersionText(v.value(0).toInt(), v.value(1).toInt(), v.value(2).toInt());
+#ifdef KV_MIT_BUSTEXTEN
+    kv::BusTexteFuerDatenInstallieren();
+#endif
     kv::Region() = kv::RegionAusSystem();
     kv::ZeitzoneLesen();
     const QString gespeichert = kv::GespeicherteSprache();

@@ -7,6 +7,7 @@
 #include "sim/Szenario.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
@@ -131,15 +132,22 @@ int main(int argc, char** argv) {
         t.start();
         const QByteArray antwort = bus->empfangen(ein);
         if (antwort.isEmpty()) continue;
-        if (bus->baudTiming) {
-            // the request has arrived; the answer takes its own time on the line
-            const qint64 soll = qint64(sim::Bus::leitungsSekunden(antwort.size()) * 1e6) + bus->antwortLatenzMs * 1000;
-            const qint64 rest = soll - t.nsecsElapsed() / 1000;
-            if (rest > 0) QThread::usleep(quint64(rest));
-        }
-        if (!pty.schreiben(antwort)) {
-            err() << "sentrax-sim: write failed" << Qt::endl;
-            return 1;
+        // With baud timing the answer leaves at the pace of a 4800-baud line: the first bytes after
+        // the converter's turnaround, then 24 bytes every 50 ms, as a reader on a real line sees them.
+        constexpr int kStueck = 24;
+        qsizetype weg = 0;
+        while (weg < antwort.size()) {
+            const qsizetype n = bus->baudTiming ? std::min<qsizetype>(kStueck, antwort.size() - weg) : antwort.size();
+            if (bus->baudTiming) {
+                const qint64 soll = qint64(sim::Bus::leitungsSekunden(weg) * 1e6) + bus->antwortLatenzMs * 1000;
+                const qint64 rest = soll - t.nsecsElapsed() / 1000;
+                if (rest > 0) QThread::usleep(quint64(rest));
+            }
+            if (!pty.schreiben(antwort.mid(weg, n))) {
+                err() << "sentrax-sim: write failed" << Qt::endl;
+                return 1;
+            }
+            weg += n;
         }
     }
 }

@@ -19,7 +19,9 @@ namespace kv {
 
 namespace {
 // Frame captions carry a trailing blank, as all the program's frames do.
-QGroupBox* rahmen(int text, QWidget* parent) { return new QGroupBox(LeseText(text) + u' ', parent); }
+QGroupBox* rahmen(int text, QWidget* parent) {
+    return new QGroupBox(LeseText(text) + u' ', parent);
+}
 } // namespace
 
 frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
@@ -36,7 +38,7 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     auto* trenner = rahmen(921, this);
     auto* lt = new QVBoxLayout(trenner);
     auto* trennerGruppe = new QButtonGroup(this);
-    const int trennerTexte[4] = {926, 922, 925, 923};   // 0 comma, 1 tab, 2 semicolon, 3 blank
+    const int trennerTexte[4] = {926, 922, 925, 923}; // 0 comma, 1 tab, 2 semicolon, 3 blank
     for (int i = 0; i < 4; ++i) {
         opt_Trenner_[i] = new QRadioButton(LeseText(trennerTexte[i]), trenner);
         trennerGruppe->addButton(opt_Trenner_[i], i);
@@ -98,11 +100,18 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     opt_Trenner_[e.Spaltentrenner >= 0 && e.Spaltentrenner <= 3 ? e.Spaltentrenner : 2]->setChecked(true);
     chk_CR_->setChecked(e.Zeilenende & 1);
     chk_LF_->setChecked(e.Zeilenende & 2);
-    if (e.DatumsformatUnix == -1) opt_DatumUnix_->setChecked(true);
-    else if (e.Datumsformat == -1) opt_DatumText_->setChecked(true);
-    else opt_DatumZahl_->setChecked(true);
+    if (e.DatumsformatUnix == -1)
+        opt_DatumUnix_->setChecked(true);
+    else if (e.Datumsformat == -1)
+        opt_DatumText_->setChecked(true);
+    else
+        opt_DatumZahl_->setChecked(true);
     connect(opt_Komma_, &QRadioButton::toggled, this, &frm_ConfigExport::beispieleZeigen);
     beispieleZeigen();
+}
+
+void frm_ConfigExport::TitelSetzen(const QString& fensterTitel) {
+    setWindowTitle(OhneKuerzel(LeseText(4)) + QStringLiteral(": ") + fensterTitel);
 }
 
 ExportEinstellungen frm_ConfigExport::Auswahl() const {
@@ -120,8 +129,11 @@ void frm_ConfigExport::beispieleZeigen() {
     const ExportEinstellungen e = Auswahl();
     const QDateTime t = DatumZeitAusSerial(zeitpunkt_);
     lbl_BeispielUnix_->setText(u'"' + t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'"');
-    const QString trenner = e.Spaltentrenner == 1 ? QString(8, u' ') : QString(QChar::fromLatin1(TrennerZeichen(e.Spaltentrenner)));
-    lbl_BeispielText_->setText(u'"' + DatumText(zeitpunkt_) + u'"' + trenner + u'"' + ZeitText(zeitpunkt_) + u'"');
+    const QString trenner = e.Spaltentrenner == 1
+                                ? QString(8, u' ')
+                                : QString(QChar::fromLatin1(TrennerZeichen(e.Spaltentrenner)));
+    lbl_BeispielText_->setText(u'"' + DatumText(zeitpunkt_) + u'"' + trenner + u'"' + ZeitText(zeitpunkt_) +
+                               u'"');
     lbl_BeispielZahl_->setText(ExportZahlText(zeitpunkt_, e.Dezimalpunkt == 1 ? ',' : '.').trimmed());
 }
 

@@ -17,6 +17,9 @@ class frm_ConfigExport : public QDialog {
 public:
     explicit frm_ConfigExport(QWidget* parent = nullptr);
 
+    // Caption "Export: <window caption>", as the logger window's export command sets it.
+    void TitelSetzen(const QString& fensterTitel);
+
     // Read by the caller after the dialog closed: OK was pressed and the settings were stored.
     bool Bestaetigt = false;
 

@@ -1,0 +1,175 @@
+// Times the logger window with 13 series of 1,000 and 1,000,000 records: opening the file into a
+// window against the plain file load, refilling the table on 1,000 arrow steps and page steps, and
+// a drag of the thumb to the end. Scrolling must cost the same whatever the file's size.
+//
+//   bench_loggerfenster [--write <path> <records>]   (the option only writes a sample file)
+
+#include "data/DatenDatei.h"
+#include "data/fenster/DatenSeite.h"
+#include "data/fenster/Gitter.h"
+#include "data/fenster/LoggerfensterAnbindung.h"
+#include "data/fenster/frm_Logger.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/EinstellungsSpeicher.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
+#include "shell/core/Texte.h"
+#include "shell/core/Zeit.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+
+using namespace kv;
+
+namespace {
+
+constexpr int kSerien = 13;
+
+// 13 series of a slow sine, a few alarms and now and then a device error value.
+LoggerDaten beispielDaten(qint32 n) {
+    LoggerDaten d;
+    d.ID = 0x32012345;
+    d.ProgVersion = 53;
+    d.LoggerBezeichner = true;
+    DatenKopf k;
+    k.Serien = kSerien;
+    k.Datensaetze = n;
+    k.Zyklus = 60;
+    k.Start = SerialAusDatum(2024, 1, 1, 0, 0, 0);
+    d.FILE_SetDaten(k);
+    d.FILE_DatenRedimensionieren();
+    for (int s = 1; s <= kSerien; ++s) {
+        KanalDaten kd;
+        kd.Adresse = qint16(s);
+        kd.EinheitCode = 1;
+        kd.MessartCode = 5;
+        kd.DP = 1 + s % 3;
+        kd.AnzeigeMin = -30;
+        kd.AnzeigeMax = 70;
+        kd.Bezeichner = QStringLiteral("Kanal %1").arg(s);
+        KanalAlarm a;
+        a.MinVorhanden = true;
+        a.MinGrenze = -8;
+        a.MaxGrenze = 28;
+        d.FILE_SetKanal(s, kd, ErweitertAusKanal(kd));
+        d.FILE_SetAlarm(s, a);
+    }
+    d.KanalTexteAktualisieren();
+    double* w = d.Werte().data();
+    for (qint32 i = 0; i < n; ++i)
+        for (int s = 0; s < kSerien; ++s)
+            w[qsizetype(i) * kSerien + s] = std::round((10 + 20 * std::sin(i / 500.0 + s)) * 100) / 100;
+    for (qint32 i = 777; i < n; i += 100003) w[qsizetype(i) * kSerien + 4] = Fehlerwertgrenze + 3;
+    d.Kommentar = QStringLiteral("Benchmark\r\n");
+    d.SetzeMyName(QStringLiteral("Benchmark"));
+    return d;
+}
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+struct Ergebnis {
+    double laden = 0, oeffnen = 0, proSchritt = 0, proSeite = 0, ziehen = 0;
+};
+
+Ergebnis messen(const QString& pfad) {
+    Ergebnis e;
+    {
+        LoggerDaten d;
+        QElapsedTimer t;
+        t.start();
+        DateiLaden(pfad, d);
+        e.laden = ms(t);
+    }
+    QElapsedTimer t;
+    t.start();
+    DatendateiOeffnen(pfad);
+    QApplication::processEvents();
+    e.oeffnen = ms(t);
+
+    auto& tab = Fenstertabellen::instanz();
+    frm_Logger* f = nullptr;
+    for (int i = 1; i <= tab.letzterLoggerSlot(); ++i)
+        if (auto* x = dynamic_cast<frm_Logger*>(tab.logger(i))) f = x;
+    if (!f) return e;
+    QScrollBar* bar = f->datenSeite()->sb_DatenLong();
+    constexpr int schritte = 1000;
+    t.restart();
+    for (int i = 0; i < schritte; ++i) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QApplication::processEvents();
+    }
+    e.proSchritt = ms(t) / schritte;
+    t.restart();
+    for (int i = 0; i < 100; ++i) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QApplication::processEvents();
+    }
+    e.proSeite = ms(t) / 100;
+    t.restart();
+    bar->setSliderDown(true);
+    for (int p = bar->value(); p <= bar->maximum(); p += std::max(1, bar->maximum() / 50)) {
+        bar->setSliderPosition(p);
+        QApplication::processEvents();
+    }
+    bar->setSliderPosition(bar->maximum());
+    bar->setSliderDown(false);
+    QApplication::processEvents();
+    e.ziehen = ms(t);
+    const QString letzte = f->datenSeite()->grd_Daten()->text(f->datenSeite()->grd_Daten()->rowCount() - 1, 0);
+    std::printf("    last row after drag shows record %s of %d\n", qPrintable(letzte), f->P_Daten_Datensaetze());
+    f->setzeGeaendert(false);
+    if (QMdiSubWindow* r = f->rahmen()) r->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return e;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    Speicher::SetzeVerzeichnis(dir.path());
+    Speicher::Schreiben(kApp, "International", "Language", "ENG");
+    SetzeSprachBasis(Englisch);
+
+    if (argc == 4 && QByteArray(argv[1]) == "--write") {
+        const LoggerDaten d = beispielDaten(QByteArray(argv[3]).toInt());
+        return DateiSpeichern(d, QString::fromLocal8Bit(argv[2]), true) == 0 ? 0 : 1;
+    }
+
+    LoggerfensterAnbinden();
+    MDI mdi;
+    mdi.resize(1400, 1000);
+    mdi.starten(QString(), false);
+    mdi.timer().stop();
+
+    std::printf("logger window, %d series (offscreen)\n", kSerien);
+    Ergebnis ergebnisse[2];
+    const qint32 groessen[2] = {1000, 1000000};
+    for (int k = 0; k < 2; ++k) {
+        const QString pfad = dir.filePath(QStringLiteral("b%1.kv1").arg(groessen[k]));
+        DateiSpeichern(beispielDaten(groessen[k]), pfad, true);
+        std::printf("  %7d records:\n", groessen[k]);
+        ergebnisse[k] = messen(pfad);
+        const Ergebnis& e = ergebnisse[k];
+        std::printf("    plain load %.1f ms, open into window %.1f ms (%.2f x load)\n", e.laden, e.oeffnen,
+                    e.oeffnen / std::max(0.001, e.laden));
+        std::printf("    arrow step + refill %.3f ms, page step %.3f ms, drag to end %.1f ms\n", e.proSchritt,
+                    e.proSeite, e.ziehen);
+    }
+    std::printf("refill at 1,000,000 / at 1,000 records: %.2f (goal <= 1.2)\n",
+                ergebnisse[1].proSchritt / std::max(0.0001, ergebnisse[0].proSchritt));
+    std::printf("open 1,000,000 records / plain load: %.2f (goal <= 2)\n",
+                ergebnisse[1].oeffnen / std::max(0.001, ergebnisse[1].laden));
+    return 0;
+}

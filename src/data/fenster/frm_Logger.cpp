@@ -1,0 +1,370 @@
+// The logger window: controls, texts, load, activation and closing.
+
+#include "data/fenster/frm_Logger.h"
+
+#include "data/fenster/DatenSeite.h"
+#include "data/fenster/EinstellungsSeite.h"
+#include "data/fenster/GeraeteSeite.h"
+#include "data/fenster/Gitter.h"
+#include "data/fenster/KommentarSeite.h"
+#include "data/fenster/LoggerfensterHaken.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
+#include "shell/core/Texte.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/frm_WaitProgress.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace kv {
+
+LoggerfensterHaken& Haken() {
+    static LoggerfensterHaken h;
+    return h;
+}
+
+frm_Logger::frm_Logger(int slot, qint16 basisadresse, QWidget* eltern)
+    : QWidget(eltern), slot_(slot), dateifenster_(basisadresse == BasisadresseDateifenster) {
+    setObjectName(QStringLiteral("frm_Logger"));
+    daten_.MyIndex = qint16(slot);
+    daten_.FensterZuruecksetzen(basisadresse);
+    seitenAnlegen();
+    menuesAnlegen();
+    Form_Load();
+}
+
+frm_Logger::~frm_Logger() {
+    // The slot is free from now on; the main window's buttons follow once this window is gone.
+    Fenstertabellen::instanz().loggerFreigeben(slot_);
+    if (QPointer<MDI> mdi = MDI::instanz()) {
+        const int slot = slot_;
+        QTimer::singleShot(0, mdi, [mdi, slot] {
+            if (!mdi) return;
+            if (mdi->LoggerIsActiveForm == slot) mdi->LoggerIsActiveForm = 0;
+            mdi->LoggerButtonsAus();
+            mdi->CheckMDIMenues();
+            mdi->CheckSchnittstelle();
+        });
+    }
+}
+
+void frm_Logger::seitenAnlegen() {
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->installEventFilter(this);
+        return l;
+    };
+    name_ = label("lbl_MyName");
+    QFont fett = name_->font();
+    fett.setBold(true);
+    name_->setFont(fett);
+    cId_ = label("lbl_cID");
+    id_ = label("lbl_ID");
+    cTyp_ = label("lbl_cType");
+    typ_ = label("lbl_Type");
+
+    register_ = new QTabWidget(this);
+    register_->setObjectName(QStringLiteral("Register"));
+    register_->tabBar()->installEventFilter(this);
+    geraeteSeite_ = new GeraeteSeite;
+    geraeteSeite_->setObjectName(QStringLiteral("frm_Geraet"));
+    auto* aufzeichnungsSeite = new QWidget;
+    aufzeichnungen_ = new Gitter(1, 5, aufzeichnungsSeite);
+    aufzeichnungen_->setObjectName(QStringLiteral("grd_Aufzeichnungen"));
+    aufzeichnungen_->move(TwipsZuPixelX(100), TwipsZuPixelY(100));
+    datenSeite_ = new DatenSeite;
+    datenSeite_->setzeDaten(&daten_);
+    kommentarSeite_ = new KommentarSeite;
+    einstellungsSeite_ = new EinstellungsSeite;
+    infoSeite_ = new InfoSeite;
+    for (QWidget* s : std::initializer_list<QWidget*>{geraeteSeite_, aufzeichnungsSeite, datenSeite_, kommentarSeite_,
+                                                      einstellungsSeite_, infoSeite_}) {
+        register_->addTab(s, QString());
+        s->installEventFilter(this);
+    }
+    // Right clicks on grids, labels, frames and the tabs open the Logger menu.
+    connect(geraeteSeite_, &GeraeteSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(datenSeite_, &DatenSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(einstellungsSeite_, &EinstellungsSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(infoSeite_, &InfoSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(aufzeichnungen_, &Gitter::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(datenSeite_, &DatenSeite::aktivitaet, this, [] { AktivitaetMerken(); });
+    connect(kommentarSeite_, &KommentarSeite::aktivitaet, this, [] { AktivitaetMerken(); });
+    connect(register_, &QTabWidget::currentChanged, this, [] { AktivitaetMerken(); });
+
+    connect(kommentarSeite_, &KommentarSeite::kommentarGeaendert, this, [this] {
+        daten_.Kommentar = kommentarSeite_->kommentar();
+        setzeGeaendert(true);
+        CheckMenues();
+    });
+    connect(kommentarSeite_, &KommentarSeite::nameGeaendert, this, [this](const QString& n) {
+        daten_.SetzeMyName(n);
+        name_->setText(n);
+        name_->adjustSize();
+        if (daten_.P_Daten_Datensaetze() > 0) setzeGeaendert(true);
+        CheckMenues();
+    });
+}
+
+void frm_Logger::Form_Load() {
+    resize(TwipsZuPixelX(dateifenster_ ? 4000 : 4500), TwipsZuPixelY(4500));
+    G.PauseFormLaden = true;
+    setzeGeaendert(false);
+    kommentarSeite_->OptionenUebernehmen(KommentarOptionenLesen(), dateifenster_);
+    TexteSetzen();
+    if (dateifenster_) {
+        // The file itself is loaded by the open command into this window's data.
+        daten_.DatenGeladen = true;
+        kommentarSeite_->btn_StandardKommentarLoad()->show();
+    } else {
+        daten_.DatenGeladen = false;
+        frm_WaitProgress& p = frm_WaitProgress::instanz();
+        p.setWindowTitle(LeseText(250) + QStringLiteral(": ") + LeseText(911) + u' ' +
+                         QString::number(Fenstertabellen::instanz().status(slot_).Basisadresse));
+        p.ProgressBar()->setValue(10);
+        p.show();
+        if (Haken().GeraetErzeugen) geraet_ = Haken().GeraetErzeugen(*this);
+        daten_.P_IsEchtzeitLogger = true;
+        // Without the device procedures nothing can be read: the window closes on activation.
+        if (!geraet_ || !geraet_->Laden(*this)) {
+            daten_.FormSollEntladenWerden = true;
+        } else {
+            p.ProgressBar()->setValue(66);
+            daten_.DatenLeeren();
+            datenSeite_->ZeigeTabelle(G.Legends);
+            kommentarSeite_->KeineDatenZeigen(true);
+            kommentarSeite_->btn_StandardKommentarLoad()->hide();
+            setzeGeaendert(false);
+            TexteSetzen();
+            FensterAnordnen();
+            p.ProgressBar()->setValue(100);
+        }
+        frm_WaitProgress::entladen();
+    }
+    letzteDateienZeigen();
+    G.PauseFormLaden = false;
+}
+
+void frm_Logger::TexteSetzen() {
+    menueTexteSetzen();
+    einstellungsSeite_->TexteSetzen();
+    NameAusBezeichnern();
+    cId_->setText(LeseText(919));
+    cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
+    name_->setText(daten_.MyName());
+    for (QLabel* l : {name_, cId_, cTyp_, id_, typ_}) l->adjustSize();
+    register_->setTabText(SeiteGeraet, LeseText(969));
+    register_->setTabText(SeiteAufzeichnungen, LeseText(601));
+    register_->setTabText(SeiteDaten, LeseText(dateifenster_ ? 971 : 970));
+    register_->setTabText(SeiteKommentar, LeseText(972));
+    register_->setTabText(SeiteEinstellungen, LeseText(857));
+    register_->setTabText(SeiteInfo, LeseText(315));
+    register_->setTabVisible(SeiteGeraet, !dateifenster_);
+    register_->setTabVisible(SeiteAufzeichnungen, !dateifenster_ && daten_.Info_LoggerMehrfach);
+    // The recordings list starts again from its heading row.
+    aufzeichnungen_->setRowCount(1);
+    static const int koepfe[] = {908, 907, 904, 905, 956};
+    for (int c = 0; c < 5; ++c) {
+        aufzeichnungen_->setzeText(0, c, LeseText(koepfe[c]));
+        const QString massText = c == 4 ? LeseText(914) : LeseText(koepfe[c]);
+        aufzeichnungen_->setColumnWidth(c, aufzeichnungen_->textBreite(massText) + TwipsZuPixelX(100));
+    }
+    datenSeite_->TexteSetzen();
+    kommentarSeite_->TexteSetzen(dateifenster_);
+    kommentarSeite_->OptionenUebernehmen(KommentarOptionenLesen(), dateifenster_);
+    geraeteSeite_->TexteSetzen();
+    const quint32 hintergrund = HintergrundNurLesen();
+    for (Gitter* g : findChildren<Gitter*>()) g->setzeHintergrund(hintergrund);
+    if (!daten_.Kanal.isEmpty()) ZeigeEigenschaften();
+}
+
+void frm_Logger::NameAusBezeichnern() {
+    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty() || !daten_.MyName().isEmpty()) return;
+    const int n = daten_.Kanal.size();
+    QString name = daten_.Kanal[0].Bezeichner;
+    if (n == 2) name += QStringLiteral(" - ") + daten_.Kanal[1].Bezeichner;
+    else if (n > 2) name += QStringLiteral(" ... ") + daten_.Kanal[n - 1].Bezeichner;
+    setzeName(name);
+}
+
+void frm_Logger::setzeName(const QString& name) {
+    daten_.SetzeMyName(name);
+    name_->setText(daten_.MyName());
+    name_->adjustSize();
+    kommentarSeite_->setzeName(daten_.MyName());
+}
+
+// ---- display ----
+
+void frm_Logger::ZeigeLoggerinfo() {
+    geraeteSeite_->ZeigeLoggerinfo(daten_, !dateifenster_);
+}
+
+void frm_Logger::ZeigeEigenschaften() {
+    daten_.KanalTexteAktualisieren();
+    id_->setText(daten_.IDListe());
+    typ_->setText(daten_.P_LoggerTyp());
+    cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
+    infoSeite_->setzeVersion(LeseText(935) + QStringLiteral(": ") + daten_.VersionText());
+    for (QLabel* l : {id_, typ_, cTyp_}) l->adjustSize();
+    geraeteSeite_->KanaeleZeigen(daten_, !dateifenster_);
+    MindestgroesseBerechnen();
+    Form_Resize();
+}
+
+void frm_Logger::ZeigeTabelle() {
+    // The page is shown while the table measures itself, then the previous page returns.
+    const int vorher = register_->currentIndex();
+    register_->setCurrentIndex(SeiteDaten);
+    datenSeite_->ZeigeTabelle(G.Legends);
+    register_->setCurrentIndex(vorher < 0 ? SeiteDaten : vorher);
+}
+
+void frm_Logger::FILE_ZeigeDaten() {
+    ZeigeLoggerinfo();
+    ZeigeEigenschaften();
+    ZeigeTabelle();
+    setzeGeaendert(false);
+    einstellungsSeite_->Fuellen(EinstellungsZeilen(daten_));
+    infoSeite_->Fuellen(InfoZeilen(daten_));
+    kommentarSeite_->setzeKommentar(daten_.Kommentar);
+    kommentarSeite_->setzeName(daten_.MyName());
+    name_->setText(daten_.MyName());
+    name_->adjustSize();
+    NameAusBezeichnern();
+    MindestgroesseBerechnen();
+    FensterAnordnen();
+    geraeteSeite_->grd_Messungen()->SpaltenAusrichten();
+    geraeteSeite_->resize(register_->width() - TwipsZuPixelX(200), geraeteSeite_->height());
+    Form_Resize();
+}
+
+// ---- state ----
+
+bool frm_Logger::Geaendert() const { return Fenstertabellen::instanz().status(slot_).Geaendert; }
+
+void frm_Logger::setzeGeaendert(bool g) {
+    auto& t = Fenstertabellen::instanz();
+    if (slot_ > 0 && !t.loggerFrei(slot_)) t.status(slot_).Geaendert = g;
+}
+
+QMdiSubWindow* frm_Logger::rahmen() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+
+QString frm_Logger::Titel() const {
+    if (QMdiSubWindow* r = rahmen()) return r->windowTitle();
+    return windowTitle();
+}
+
+void frm_Logger::setzeTitel(const QString& t) {
+    setWindowTitle(t);
+    if (QMdiSubWindow* r = rahmen()) r->setWindowTitle(t);
+}
+
+bool frm_Logger::LeseEchtzeit() { return geraet_ ? geraet_->LeseEchtzeit(*this) : true; }
+
+void frm_Logger::ZeigeMesswerte() {
+    if (geraet_) geraet_->ZeigeMesswerte(*this);
+}
+
+// ---- activation and closing ----
+
+void frm_Logger::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (aktivierungVerbunden_) return;
+    if (QMdiSubWindow* r = rahmen(); r && r->mdiArea()) {
+        aktivierungVerbunden_ = true;
+        // Connected after the main window's own handler, so this window's rules come last.
+        connect(r->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (w && w == rahmen()) aktiviert();
+        });
+        if (r->mdiArea()->activeSubWindow() == r) aktiviert();
+    }
+}
+
+void frm_Logger::aktiviert() {
+    if (daten_.FormSollEntladenWerden) {
+        // A device window whose logger could not be read goes away on its first activation.
+        verwerfen_ = true;
+        QTimer::singleShot(0, this, [this] {
+            if (QMdiSubWindow* r = rahmen()) r->close();
+            else close();
+        });
+        return;
+    }
+    MDI* mdi = MDI::instanz();
+    if (mdi) {
+        mdi->LoggerIsActiveForm = qint16(slot_);
+        if (dateifenster_) mdi->LoggerButtonsAus();
+        else mdi->AktivesLoggerFenster = qint16(slot_);
+    }
+    CheckMenues();
+    if (mdi) mdi->CheckSchnittstelle();
+}
+
+bool frm_Logger::SchliessenErlaubt() {
+    if (verwerfen_ || !Geaendert()) return true;
+    const int antwort = Meldung(LeseText(722), MB_YESNOCANCEL + MB_ICONQUESTION, Titel());
+    if (antwort == ID_CANCEL) return false;
+    if (antwort == ID_YES) return Speichern() == 0;
+    return true;
+}
+
+void frm_Logger::verwerfen() {
+    verwerfen_ = true;
+    if (QMdiSubWindow* r = rahmen()) {
+        r->close();
+    } else {
+        close();
+    }
+}
+
+void frm_Logger::closeEvent(QCloseEvent* e) {
+    if (!SchliessenErlaubt()) {
+        e->ignore();
+        return;
+    }
+    if (Haken().DiagrammSerienEntfernen) Haken().DiagrammSerienEntfernen(slot_);
+    e->accept();
+}
+
+void frm_Logger::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) {
+        TexteSetzen();
+        if (daten_.P_Daten_Datensaetze() > 0 || dateifenster_) FILE_ZeigeDaten();
+    }
+    QWidget::changeEvent(e);
+}
+
+void frm_Logger::mousePressEvent(QMouseEvent* e) {
+    AktivitaetMerken();
+    if (e->button() == Qt::RightButton) LoggerMenueZeigen(e->globalPosition().toPoint());
+    QWidget::mousePressEvent(e);
+}
+
+bool frm_Logger::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonPress) {
+        AktivitaetMerken();
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::RightButton) {
+            LoggerMenueZeigen(m->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+} // namespace kv

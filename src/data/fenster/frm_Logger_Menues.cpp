@@ -1,0 +1,262 @@
+// The logger window's menus: shown in the main menu bar while the window is active, and the
+// Logger menu also as the window's pop-up.
+
+#include "data/fenster/frm_Logger.h"
+
+#include "data/fenster/DatenSeite.h"
+#include "data/fenster/EinstellungsSeite.h"
+#include "data/fenster/FensterAnordnung.h"
+#include "data/fenster/Gitter.h"
+#include "data/fenster/LoggerfensterHaken.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Texte.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/ShellAktionen.h"
+#include "shell/ui/frm_ConfigSprache.h"
+#include "shell/ui/frm_SoftInfo.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+
+namespace kv {
+
+QAction* frm_Logger::neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang) {
+    QAction* a = m->addAction(name);
+    a->setObjectName(name);
+    aktionen_.insert(name, a);
+    connect(a, &QAction::triggered, this, [f = std::move(f), nurOhneLesevorgang] {
+        AktivitaetMerken();
+        // While a memory readout runs, nothing that touches files, the logger or diagrams starts.
+        if (nurOhneLesevorgang && G.LeseVorgangAktiv) return;
+        f();
+    });
+    return a;
+}
+
+void frm_Logger::menuesAnlegen() {
+    auto menue = [this](const char* name) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+        connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
+        return m;
+    };
+    mnuDatei_ = menue("mnu_Datei");
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DOeffnen"), [] {
+        if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
+    }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DSpeichern"), [this] { Speichern(); }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DSpeichernUnter"), [this] { DateiSpeichernUnter(); }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DSchliessen"), [this] {
+        if (QMdiSubWindow* r = rahmen()) r->close();
+        else close();
+    }, true);
+    mnuDatei_->addSeparator();
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektOeffnen"), [] {
+        if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
+    }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektSpeichern"), [] {
+        if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
+    }, true);
+    mnuDatei_->addSeparator();
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DExport"), [this] { DateiExportieren(); }, true);
+    trennerStart_ = mnuDatei_->addSeparator();
+    for (int i = 1; i <= 4; ++i) {
+        QAction* a = mnuDatei_->addAction(QString());
+        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [a] {
+            AktivitaetMerken();
+            if (G.LeseVorgangAktiv) return;
+            const QString pfad = a->data().toString();
+            // Opening may close nothing here, but the recent list changes for every window.
+            if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(pfad);
+            emit LetzteDateienSignal::instanz().geaendert();
+        });
+        letzteDateien_ << a;
+    }
+    mnuDatei_->addSeparator();
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DEnde"), [] {
+        if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
+    }, false);
+    connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this, &frm_Logger::letzteDateienZeigen);
+
+    mnuLogger_ = menue("mnu_Logger");
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LOeffnen"), [] {
+        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(true);
+    }, true);
+    aktionen_.insert(QStringLiteral("mnu_LTrenner1"), mnuLogger_->addSeparator());
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LRead"), [] {
+        if (MDI* mdi = MDI::instanz()) mdi->LoggerLesen();
+    }, true);
+    aktionen_.insert(QStringLiteral("mnu_LStartTrenner"), mnuLogger_->addSeparator());
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LStart"), [] {
+        if (MDI* mdi = MDI::instanz()) mdi->LoggerStarten();
+    }, true);
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LStop"), [] {
+        if (MDI* mdi = MDI::instanz()) mdi->LoggerStoppen();
+    }, true);
+    mnuLogger_->addSeparator();
+    QAction* legenden = neueAktion(mnuLogger_, QStringLiteral("mnu_LLegenden"), [] {
+        G.Legends = !G.Legends;
+        OptionenSpeichern();
+        AlleFensterAktualisieren();
+    }, false);
+    legenden->setCheckable(true);
+
+    mnuDiagramm_ = menue("mnu_Diagramm");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DNeuesDiagramm"), [] {
+        if (Aktionen().NeuesDiagramm) Aktionen().NeuesDiagramm();
+    }, true);
+
+    mnuKonfiguration_ = menue("mnu_Konfiguration");
+    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"), [] {
+        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
+        if (MDI* mdi = MDI::instanz()) mdi->CheckSchnittstelle();
+    }, false);
+    mnuKonfiguration_->addSeparator();
+    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSprache"), [this] {
+        frm_ConfigSprache dlg(false, this);
+        dlg.exec();
+    }, false);
+
+    mnuAnsicht_ = menue("mnu_Ansicht");
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenC"), [] {
+        if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
+    }, false);
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
+    connect(mnuAnsicht_, &QMenu::aboutToShow, this, &frm_Logger::fensterMenueFuellen);
+
+    // The About entry is a command on the menu bar itself: opening it shows the about box.
+    mnuInfo_ = menue("mnu_Info");
+    connect(mnuInfo_, &QMenu::aboutToShow, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            mnuInfo_->close();
+            frm_SoftInfo dlg(this);
+            dlg.exec();
+        });
+    });
+}
+
+void frm_Logger::menueTexteSetzen() {
+    mnuDatei_->setTitle(LeseText(100));
+    static const QList<QPair<const char*, int>> texte{
+        {"mnu_DOeffnen", 102}, {"mnu_DSpeichern", 103}, {"mnu_DSpeichernUnter", 104}, {"mnu_DSchliessen", 105},
+        {"mnu_DProjektOeffnen", 110}, {"mnu_DProjektSpeichern", 111}, {"mnu_DDrucken", 107}, {"mnu_DExport", 109},
+        {"mnu_DEnde", 106}, {"mnu_LOeffnen", 161}, {"mnu_LStart", 163}, {"mnu_LStop", 164}, {"mnu_LRead", 162},
+        {"mnu_LLegenden", 165}, {"mnu_DNeuesDiagramm", 181}, {"mnu_KSchnittstelle", 151}, {"mnu_KSprache", 152},
+        {"mnu_AAnordnenV", 171}, {"mnu_AAnordnenH", 172}, {"mnu_AAnordnenC", 173}, {"mnu_AAnordnenI", 174}};
+    for (const auto& [name, k] : texte) aktionen_.value(QLatin1String(name))->setText(LeseText(k));
+    mnuLogger_->setTitle(LeseText(160));
+    mnuDiagramm_->setTitle(LeseText(180));
+    mnuKonfiguration_->setTitle(LeseText(150));
+    mnuAnsicht_->setTitle(LeseText(170));
+    mnuInfo_->setTitle(LeseText(199));
+}
+
+QList<QMenu*> frm_Logger::Menues() {
+    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_, mnuInfo_};
+}
+
+void frm_Logger::letzteDateienZeigen() {
+    const QStringList liste = LetzteDateien();
+    for (int k = 0; k < 4; ++k) {
+        QAction* a = letzteDateien_[k];
+        const bool da = k < liste.size();
+        a->setText(da ? QStringLiteral("&%1 %2").arg(k + 1).arg(QString(liste[k]).replace(u'&', QStringLiteral("&&"))) : QString());
+        a->setData(da ? liste[k] : QString());
+        a->setVisible(da);
+    }
+}
+
+void frm_Logger::fensterMenueFuellen() {
+    // The entries after the four arrange commands list the main window's children.
+    const QList<QAction*> alle = mnuAnsicht_->actions();
+    for (int i = 4; i < alle.size(); ++i) {
+        mnuAnsicht_->removeAction(alle[i]);
+        alle[i]->deleteLater();
+    }
+    QMdiArea* bereich = Fenstertabellen::instanz().mdiBereich();
+    if (!bereich) return;
+    const QList<QMdiSubWindow*> fenster = bereich->subWindowList();
+    if (fenster.isEmpty()) return;
+    mnuAnsicht_->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* w : fenster) {
+        QAction* a = mnuAnsicht_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&"))));
+        a->setCheckable(true);
+        a->setChecked(w == bereich->activeSubWindow());
+        QPointer<QMdiSubWindow> ziel(w);
+        connect(a, &QAction::triggered, this, [bereich, ziel] {
+            AktivitaetMerken();
+            if (ziel) bereich->setActiveSubWindow(ziel);
+        });
+    }
+}
+
+bool frm_Logger::SpeichernMoeglich() const { return Geaendert() && daten_.P_Daten_Datensaetze() > 0; }
+
+void frm_Logger::CheckMenues() {
+    const bool daten = daten_.P_Daten_Datensaetze() > 0;
+    aktionen_[QStringLiteral("mnu_DSpeichern")]->setEnabled(SpeichernMoeglich());
+    aktionen_[QStringLiteral("mnu_DDrucken")]->setVisible(G.DruckerVorhanden);
+    aktionen_[QStringLiteral("mnu_DDrucken")]->setEnabled(daten && bool(Haken().Drucken));
+    aktionen_[QStringLiteral("mnu_DSpeichernUnter")]->setEnabled(daten);
+    aktionen_[QStringLiteral("mnu_DExport")]->setEnabled(daten && bool(Haken().ExportEinstellungen));
+    aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
+    aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
+    aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
+    aktionen_[QStringLiteral("mnu_LOeffnen")]->setEnabled(bool(Aktionen().VerbindungsDialog));
+
+    MDI* mdi = MDI::instanz();
+    if (mdi) mdi->CheckMDIMenues();
+
+    auto knopf = [mdi](const char* id) { return mdi ? mdi->knopf(QLatin1String(id)) : nullptr; };
+    QAction* diagramm = knopf("diagram");
+    aktionen_[QStringLiteral("mnu_DNeuesDiagramm")]->setEnabled(diagramm && diagramm->isEnabled() && bool(Aktionen().NeuesDiagramm));
+    const bool lesen = knopf("read") && knopf("read")->isVisible();
+    const bool start = knopf("start") && knopf("start")->isVisible();
+    const bool stopp = knopf("stop") && knopf("stop")->isVisible();
+    aktionen_[QStringLiteral("mnu_LRead")]->setVisible(lesen);
+    aktionen_[QStringLiteral("mnu_LStart")]->setVisible(start);
+    aktionen_[QStringLiteral("mnu_LStartTrenner")]->setVisible(start);
+    aktionen_[QStringLiteral("mnu_LStop")]->setVisible(stopp);
+    aktionen_[QStringLiteral("mnu_LTrenner1")]->setVisible(lesen || start || stopp);
+    aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog) && !G.SchnittstelleBelegt);
+
+    aktionen_[QStringLiteral("mnu_LLegenden")]->setChecked(G.Legends);
+    const bool datenLegende = G.Legends && (dateifenster_ || daten);
+    datenSeite_->frm_Legende()->setVisible(datenLegende && !datenSeite_->grd_Daten()->isHidden());
+    einstellungsSeite_->LegendeZeigen(G.Legends && !dateifenster_);
+}
+
+void frm_Logger::LoggerMenueZeigen(const QPoint& global) {
+    AktivitaetMerken();
+    CheckMenues();
+    mnuLogger_->popup(global);
+}
+
+void frm_Logger::mnu_DDrucken_Click() {
+    AktivitaetMerken();
+    if (G.LeseVorgangAktiv || daten_.P_Daten_Datensaetze() <= 0) return;
+    if (Haken().Drucken) Haken().Drucken(*this);
+}
+
+void frm_Logger::AlleFensterAktualisieren() {
+    auto& t = Fenstertabellen::instanz();
+    for (int i = 1; i <= t.letzterLoggerSlot(); ++i)
+        if (auto* f = dynamic_cast<frm_Logger*>(t.logger(i))) {
+            f->CheckMenues();
+            f->Form_Resize();
+        }
+}
+
+} // namespace kv

@@ -1,0 +1,350 @@
+// The logger window as a file window: pages and labels, the data table's rows, colours and
+// headings, scrolling with the long scroll bar, the name and comment boxes, the comment template,
+// the legends option and a device window that cannot reach its logger.
+
+#include "Umgebung.h"
+#include "data/fenster/KommentarSeite.h"
+#include "data/fenster/KommentarVorlage.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+
+using namespace kv;
+
+namespace {
+
+// Data with chosen values of series 1 (and series 2 with both alarm limits 0).
+LoggerDaten farbDaten(const QList<double>& werte) {
+    LoggerDaten d = fixture::beispiel(2, qint32(werte.size()));
+    for (int i = 1; i <= werte.size(); ++i) {
+        d.SetzeY(1, i, werte[i - 1]);
+        d.SetzeY(2, i, werte[i - 1]);
+    }
+    KanalAlarm ohne;
+    d.FILE_SetAlarm(2, ohne);
+    return d;
+}
+
+QString zelle(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->text(r, c); }
+QColor farbe(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->farbe(r, c); }
+
+} // namespace
+
+class TestLoggerfenster : public QObject {
+    Q_OBJECT
+    Umgebung u;
+
+    QString dateiAus(const QString& name, const LoggerDaten& d) {
+        const QString p = u.pfad(name);
+        return DateiSpeichern(d, p, false) == 0 ? p : QString();
+    }
+    // The record shown in data row r (rows 0 and 1 are headings).
+    int datensatzInZeile(frm_Logger* f, int r) { return zelle(f, r, 0).toInt(); }
+    int letzteZeile(frm_Logger* f) { return f->datenSeite()->grd_Daten()->rowCount() - 1; }
+
+private slots:
+    void init() { u.start(); }
+    void cleanup() { u.ende(); }
+
+    void dateifensterZeigtSeitenUndKennung() {
+        frm_Logger* f = u.oeffnen(u.datei("a.kv1", 3, 10));
+        QVERIFY(f);
+        QTabWidget* reg = f->Register();
+        QVERIFY(!reg->isTabVisible(SeiteGeraet));
+        QVERIFY(!reg->isTabVisible(SeiteAufzeichnungen));
+        QCOMPARE(reg->tabText(SeiteDaten), LeseText(971));
+        QCOMPARE(reg->tabText(SeiteKommentar), LeseText(972));
+        QCOMPARE(reg->tabText(SeiteEinstellungen), LeseText(857));
+        QCOMPARE(reg->tabText(SeiteInfo), LeseText(315));
+        QCOMPARE(reg->currentIndex(), int(SeiteDaten));
+        QCOMPARE(f->lbl_MyName()->text(), QStringLiteral("Fenster-Name"));
+        QCOMPARE(f->lbl_ID()->text(), QStringLiteral("32012345 - 32012346 - 32012347"));
+        QCOMPARE(f->lbl_Type()->text(), QStringLiteral("QT-2"));
+        QCOMPARE(f->lbl_cType()->text(), LeseText(918));
+        auto& t = Fenstertabellen::instanz();
+        QCOMPARE(t.status(f->MyIndex()).Basisadresse, qint16(256));
+        QVERIFY(!f->Geaendert());
+        // The information grid: count, first and last in the PC's time (here without daylight saving).
+        Gitter* info = f->datenSeite()->grd_DatenInfo();
+        QCOMPARE(info->text(0, 0), LeseText(907));
+        QCOMPARE(info->text(0, 1), QStringLiteral("10"));
+        QCOMPARE(info->text(1, 1), QStringLiteral("30.03.2024, 23:55:00"));
+        QCOMPARE(info->text(2, 1), QStringLiteral("31.03.2024, 00:40:00"));
+        // Menus of a file window with unchanged data: no save, the device commands hidden.
+        QVERIFY(!f->aktion("mnu_DSpeichern")->isEnabled());
+        QVERIFY(f->aktion("mnu_DSpeichernUnter")->isEnabled());
+        for (const char* name : {"mnu_LRead", "mnu_LStart", "mnu_LStop"}) QVERIFY2(!f->aktion(name)->isVisible(), name);
+        QVERIFY(f->aktion("mnu_DExport")->isEnabled());
+        QCOMPARE(f->Menues().first()->title(), LeseText(100));
+    }
+
+    void zeilenFarbenUndFehlertexte() {
+        // Alarm limits of series 1: min -5.5, max 30.125; series 2 has none (both 0).
+        const QList<double> werte{30.125, 40, -5.5, -9, 1, Fehlerwertgrenze + 4, 0};
+        frm_Logger* f = u.oeffnen(dateiAus("farben.kv1", farbDaten(werte)));
+        QVERIFY(f);
+        struct Erwartet { QString text1; QColor farbe1; QColor farbe2; };
+        const QList<Erwartet> erwartet{
+            {"30.1", Qt::red, Qt::red},    {"40.0", Qt::red, Qt::red},  {"-5.5", Qt::blue, Qt::blue},
+            {"-9.0", Qt::blue, Qt::blue},  {"1.0", Qt::black, Qt::red}, {"E4", Qt::black, Qt::black},
+            {"0.0", Qt::black, Qt::red}};
+        // Tall enough for every record and a few empty rows below them.
+        f->rahmen()->resize(f->rahmen()->width(), 800);
+        QCoreApplication::processEvents();
+        QVERIFY(letzteZeile(f) >= 4 + werte.size());
+        for (int i = 0; i < werte.size(); ++i) {
+            const int r = i + 2;
+            QCOMPARE(zelle(f, r, 0), QString::number(i + 1));
+            QCOMPARE(zelle(f, r, 3), erwartet[i].text1);
+            QCOMPARE(farbe(f, r, 3), erwartet[i].farbe1);
+            QCOMPARE(farbe(f, r, 4), erwartet[i].farbe2);
+        }
+        QCOMPARE(zelle(f, 2, 1), QStringLiteral("30.03.2024"));
+        QCOMPARE(zelle(f, 2, 2), QStringLiteral("23:55:00"));
+        QCOMPARE(zelle(f, 3, 2), QStringLiteral("00:00:00"));
+        // Rows past the last record stay empty.
+        for (int r = 2 + werte.size(); r <= letzteZeile(f); ++r)
+            for (int c = 0; c < 5; ++c) QVERIFY(zelle(f, r, c).isEmpty());
+        // The error text's column is wide enough for it.
+        Gitter* g = f->datenSeite()->grd_Daten();
+        QVERIFY(g->columnWidth(3) >= g->textBreite(QStringLiteral("E4")));
+    }
+
+    void ueberschriften_data() {
+        QTest::addColumn<bool>("bezeichner");
+        QTest::addColumn<QString>("oben");
+        QTest::addColumn<QString>("unten");
+        QTest::addColumn<int>("zeilenSpanne");
+        QTest::newRow("designations") << true << "Raum 2" << "--- [%rH]" << 1;
+        QTest::newRow("no designations") << false << "[%rH]" << "[%rH]" << 2;
+    }
+    void ueberschriften() {
+        QFETCH(bool, bezeichner);
+        QFETCH(QString, oben);
+        QFETCH(QString, unten);
+        QFETCH(int, zeilenSpanne);
+        frm_Logger* f = u.oeffnen(u.datei("k.kv1", 2, 4, bezeichner));
+        QVERIFY(f);
+        Gitter* g = f->datenSeite()->grd_Daten();
+        QCOMPARE(g->columnCount(), 5);
+        QCOMPARE(g->text(0, 0), LeseText(908));
+        QCOMPARE(g->text(0, 1), LeseText(909));
+        QCOMPARE(g->text(0, 2), LeseText(910));
+        for (int c = 0; c < 3; ++c) QCOMPARE(g->rowSpan(0, c), 2);
+        QCOMPARE(g->text(0, 4), oben);
+        QCOMPARE(g->text(1, 4), unten);
+        QCOMPARE(g->rowSpan(0, 4), zeilenSpanne);
+        if (bezeichner) QCOMPARE(g->text(1, 3), QStringLiteral("Temperature [°C]"));
+        // Headings are never cut: every column is at least as wide as its heading.
+        for (int c = 0; c < g->columnCount(); ++c)
+            QVERIFY2(g->columnWidth(c) >= g->textBreite(g->text(0, c)), qPrintable(QString::number(c)));
+    }
+
+    void langerBalkenMitHunderttausendSaetzen() {
+        frm_Logger* f = u.oeffnen(u.datei("gross.kv1", 1, 100000));
+        QVERIFY(f);
+        DatenSeite* s = f->datenSeite();
+        QScrollBar* bar = s->sb_DatenLong();
+        QCOMPARE(bar->maximum(), 32000);
+        QCOMPARE(s->zustand().factor, 3);
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        const int datenzeilen = s->grd_Daten()->rowCount() - 2;
+        QVERIFY(datenzeilen >= 3);
+        // An arrow moves one record.
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(datensatzInZeile(f, 2), 2);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(datensatzInZeile(f, 2), 3);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(datensatzInZeile(f, 2), 2);
+        // A track click moves one page: the rows shown, less one that stays in view.
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(s->zustand().page, datenzeilen - 1);
+        QCOMPARE(datensatzInZeile(f, 2), 2 + s->zustand().page);
+        // Dragging to the bottom shows the last record in the last row.
+        bar->setSliderDown(true);
+        bar->setSliderPosition(16000);
+        bar->setSliderPosition(32000);
+        bar->setSliderDown(false);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 100000);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f) - 1), 99999);
+        // Wheel and arrows at the end change nothing.
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 100000);
+        // A taller window keeps the first shown record and shows more rows.
+        bar->setSliderDown(true);
+        bar->setSliderPosition(0);
+        bar->setSliderDown(false);
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        for (int i = 0; i < 40; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(datensatzInZeile(f, 2), 41);
+        f->rahmen()->resize(f->rahmen()->width(), f->rahmen()->height() + 200);
+        QCoreApplication::processEvents();
+        QVERIFY(s->grd_Daten()->rowCount() - 2 > datenzeilen);
+        QCOMPARE(datensatzInZeile(f, 2), 41);
+    }
+
+    void kurzeDatenUnskaliert() {
+        frm_Logger* f = u.oeffnen(u.datei("mittel.kv1", 2, 20000));
+        QVERIFY(f);
+        DatenSeite* s = f->datenSeite();
+        QCOMPARE(s->zustand().factor, 1);
+        QCOMPARE(s->zustand().max, -1);
+        QScrollBar* bar = s->sb_DatenLong();
+        QCOMPARE(bar->maximum(), 20000 - s->grd_Daten()->rowCount() + 2);
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 20000);
+    }
+
+    void aufzeichnungsnummerImZaehler() {
+        frm_Logger* f = u.oeffnen(u.datei("r.kv1", 1, 12));
+        QVERIFY(f);
+        f->Daten().DatenAusAufzeichnung = true;
+        f->Daten().DatenAufzeichnungsIndex = 2;
+        f->ZeigeTabelle();
+        QCOMPARE(f->datenSeite()->grd_DatenInfo()->text(0, 1), QStringLiteral("12 (recording #03)"));
+    }
+
+    void namensfeldHoechstens80Zeichen() {
+        frm_Logger* f = u.oeffnen(u.datei("n.kv1", 1, 5));
+        QVERIFY(f);
+        f->Register()->setCurrentIndex(SeiteKommentar);
+        QLineEdit* box = f->kommentarSeite()->txb_Name();
+        box->clear();
+        QTest::keyClicks(box, QString(81, u'x'));
+        QCOMPARE(box->text().size(), 80);
+        QCOMPARE(f->Daten().MyName().size(), 80);
+        QCOMPARE(f->lbl_MyName()->text(), QString(80, u'x'));
+        QVERIFY(f->Geaendert());
+        QVERIFY(f->aktion("mnu_DSpeichern")->isEnabled());
+        QVERIFY(u.mdi->knopf("save")->isEnabled());
+    }
+
+    void langerNameAusDateiBleibtErhalten() {
+        LoggerDaten d = fixture::beispiel(1, 3);
+        d.SetzeMyName(QString(254, u'n'));
+        frm_Logger* f = u.oeffnen(dateiAus("lang.kv1", d));
+        QVERIFY(f);
+        QCOMPARE(f->Daten().MyName().size(), 254);
+        QCOMPARE(f->kommentarSeite()->txb_Name()->text().size(), 254);
+        QVERIFY(!f->Geaendert());
+    }
+
+    void kommentarTippenMarktAenderung() {
+        frm_Logger* f = u.oeffnen(u.datei("c.kv1", 1, 5));
+        QVERIFY(f);
+        f->Register()->setCurrentIndex(SeiteKommentar);
+        QPlainTextEdit* box = f->kommentarSeite()->txb_Kommentar();
+        QCOMPARE(box->toPlainText(), QStringLiteral("Kühlraum\nzweite Zeile"));
+        QVERIFY(!f->Geaendert());
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, QStringLiteral("!"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("3"));
+        QVERIFY(f->Geaendert());
+        QCOMPARE(f->Daten().Kommentar, QStringLiteral("Kühlraum\r\nzweite Zeile!\r\n3"));
+        QVERIFY(f->aktion("mnu_DSpeichern")->isEnabled());
+    }
+
+    void vorlagenEintraege_data() {
+        QTest::addColumn<QString>("inhalt");
+        QTest::addColumn<QStringList>("eintraege");
+        QTest::newRow("two items on one line") << "Messort,Pruefer\r\n" << QStringList{"Messort", "Pruefer"};
+        QTest::newRow("quoted comma, blanks") << "  a b  , \"c, d \"\nletzte" << QStringList{"a b", "c, d ", "letzte"};
+        QTest::newRow("empty line and empty item") << "x\n\ny,,z" << QStringList{"x", "", "y", "", "z"};
+        QTest::newRow("comma at the end") << "x," << QStringList{"x", ""};
+        QTest::newRow("nothing") << "" << QStringList{};
+    }
+    void vorlagenEintraege() {
+        QFETCH(QString, inhalt);
+        QFETCH(QStringList, eintraege);
+        QCOMPARE(VorlagenEintraege(inhalt), eintraege);
+    }
+
+    void vorlageWaehlenUndLaden() {
+        frm_Logger* f = u.oeffnen(u.datei("v.kv1", 1, 5));
+        QVERIFY(f);
+        KommentarSeite* k = f->kommentarSeite();
+        // A file window is never read out: no automatic template, but the load button is there.
+        QVERIFY(k->chk_StandardKommentar()->isHidden());
+        QVERIFY(k->chk_Ueberschreiben()->isHidden());
+        QVERIFY(!k->btn_StandardKommentarLoad()->isHidden());
+        const QString vorlage = u.pfad("vorlage.txt");
+        QVERIFY(fixture::schreibeDatei(vorlage, "Messort,\"Pruefer, Name\"\r\n"));
+        u.dialoge->oeffnenAntworten.enqueue({vorlage});
+        k->btn_StandardKommentarChange()->click();
+        QCOMPARE(u.dialoge->aufrufe.last().titel, LeseText(604));
+        QCOMPARE(u.dialoge->aufrufe.last().filter, LeseText(401));
+        QCOMPARE(k->txb_StandardKommentar()->text(), vorlage);
+        QCOMPARE(KommentarOptionenLesen().dateiname, vorlage);
+        QVERIFY(!f->Geaendert());
+        k->btn_StandardKommentarLoad()->click();
+        QCOMPARE(f->Daten().Kommentar, QStringLiteral("Messort\r\nPruefer, Name\r\n"));
+        QVERIFY(f->Geaendert());
+        // Cancelling the dialog changes nothing; an unreadable choice is reported and not taken.
+        k->btn_StandardKommentarChange()->click();
+        QCOMPARE(k->txb_StandardKommentar()->text(), vorlage);
+        u.dialoge->oeffnenAntworten.enqueue({u.dir->path()});
+        k->btn_StandardKommentarChange()->click();
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QCOMPARE(u.meldungen->gezeigt[0].titel, LeseText(6));
+        QCOMPARE(k->txb_StandardKommentar()->text(), vorlage);
+    }
+
+    void legendenSchalterGiltFuerAlleFenster() {
+        frm_Logger* a = u.oeffnen(u.datei("l1.kv1", 1, 50));
+        frm_Logger* b = u.oeffnen(u.datei("l2.kv1", 1, 50));
+        QVERIFY(a && b);
+        QVERIFY(G.Legends);
+        QVERIFY(a->datenSeite()->frm_Legende()->isVisibleTo(a));
+        const int zeilenMit = b->datenSeite()->grd_Daten()->rowCount();
+        b->aktion("mnu_LLegenden")->trigger();
+        QVERIFY(!G.Legends);
+        QCOMPARE(Speicher::LeseWahr(kApp, "Options", "Legends", true), false);
+        for (frm_Logger* f : {a, b}) {
+            QVERIFY(!f->datenSeite()->frm_Legende()->isVisibleTo(f));
+            QVERIFY(!f->aktion("mnu_LLegenden")->isChecked());
+        }
+        // The room of the legend goes to the table.
+        QVERIFY(b->datenSeite()->grd_Daten()->rowCount() > zeilenMit);
+        a->aktion("mnu_LLegenden")->trigger();
+        QVERIFY(G.Legends);
+        QVERIFY(b->datenSeite()->frm_Legende()->isVisibleTo(b));
+    }
+
+    void rechtsklickOeffnetLoggerMenue() {
+        frm_Logger* f = u.oeffnen(u.datei("p.kv1", 1, 5));
+        QVERIFY(f);
+        Gitter* g = f->datenSeite()->grd_Daten();
+        QTest::mouseClick(g->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+        // The grid reports the click before its viewport does; both lead to the same menu.
+        QTRY_VERIFY(f->mnu_Logger()->isVisible());
+        f->mnu_Logger()->close();
+    }
+
+    void geraetefensterOhneGeraetSchliesstSich() {
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 5"), 5, 0);
+        QVERIFY(slot > 0);
+        auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+        QVERIFY(f);
+        QVERIFY(f->FormSollEntladenWerden());
+        QVERIFY(f->Register()->isTabVisible(SeiteGeraet));
+        QCOMPARE(f->Register()->tabText(SeiteDaten), LeseText(970));
+        u.mdi->mdiBereich()->setActiveSubWindow(f->rahmen());
+        QTRY_VERIFY(Fenstertabellen::instanz().loggerFrei(slot));
+        QVERIFY(!G.PauseFormLaden);
+    }
+};
+
+QTEST_MAIN(TestLoggerfenster)
+#include "test_loggerfenster.moc"
