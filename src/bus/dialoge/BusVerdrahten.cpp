@@ -100,6 +100,7 @@ void BusVerdrahten(bool demo) {
         QStringList v;
         if (ConnVersionsText().isEmpty()) ConnVersionsText() = CL_Connections().VersionsText();
         v << ConnVersionsText() << CL_Kurven().VersionsText();
+        v.removeDuplicates();   // both lists come from one component and give the same text
         return v;
     };
     a.LetzteVerbindung = [] { return LetzteVerbindung; };

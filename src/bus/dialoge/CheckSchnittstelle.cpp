@@ -9,6 +9,7 @@
 #include "shell/ui/MDI.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 
@@ -57,6 +58,9 @@ void GeraetefensterSchliessen() {
         if (QMdiSubWindow* r = t.loggerRahmen(i)) r->close();
         else f->widget()->close();
     }
+    // Closed windows free their slots when they are deleted; that must have happened before
+    // anyone asks whether a device window is still open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void CheckSchnittstelle() {

@@ -25,8 +25,12 @@ QString& ConnVersionsText() {
 }
 
 void SuchDialogZeigen(const QString& anschlussName, QWidget* eltern) {
-    frm_LoggerOeffnen dlg(anschlussName, eltern);
-    dlg.exec();
+    {
+        frm_LoggerOeffnen dlg(anschlussName, eltern);
+        dlg.exec();
+    }
+    // Only now is the dialog gone: if it opened no device window, nothing uses the line any more.
+    SchnittstellePruefen();
 }
 
 frm_ConfigAnschluss::frm_ConfigAnschluss(bool showForOpeningLogger, QWidget* eltern)

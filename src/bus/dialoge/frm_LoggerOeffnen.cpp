@@ -44,7 +44,7 @@ frm_LoggerOeffnen::frm_LoggerOeffnen(const QString& anschlussName, QWidget* elte
 
     cl_Logger_ = new CL_Logger(this);
     cl_Logger_->Ueberschriften(LeseText(902), LeseText(914));
-    cl_Logger_->setMinimumSize(520, 220);
+    cl_Logger_->setMinimumSize(560, 240);
     warten_ = new QLabel(this);
     warten_->setObjectName(QStringLiteral("pic_Wait"));
     warten_->setWordWrap(true);
@@ -98,6 +98,7 @@ frm_LoggerOeffnen::frm_LoggerOeffnen(const QString& anschlussName, QWidget* elte
     trennen_->setVisible(G.FernverbindungOffen);
     linie_->setVisible(G.FernverbindungOffen);
     ok_->setEnabled(LoggerAnzahl > 0);
+    resize(760, 360);
 }
 
 frm_LoggerOeffnen::~frm_LoggerOeffnen() {
@@ -109,6 +110,8 @@ void frm_LoggerOeffnen::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (aktiviert_) return;
     aktiviert_ = true;
+    if (QWidget* p = parentWidget(); p && p->isVisible())
+        move(p->window()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     // After the window is on screen, so that the search's progress can be seen.
     QMetaObject::invokeMethod(this, &frm_LoggerOeffnen::Aktivieren, Qt::QueuedConnection);
 }
@@ -263,7 +266,8 @@ void frm_LoggerOeffnen::tmr_RemotePolling_Timer() {
 }
 
 void frm_LoggerOeffnen::hoeheAnpassen() {
-    if (isVisible()) adjustSize();
+    // The list scrolls; the window keeps the size the person gave it rather than jumping with
+    // every search.
 }
 
 } // namespace kv
