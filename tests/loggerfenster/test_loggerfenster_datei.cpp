@@ -262,6 +262,10 @@ private slots:
         QCOMPARE(u.mdi->LoggerIsActiveForm, qint16(f->MyIndex()));
         QCOMPARE(u.mdi->AktivesLoggerFenster, qint16(256));
         QVERIFY(!u.mdi->knopf("save")->isEnabled());
+        // "print" follows the window's own print command: only with a print dialog to open.
+        QVERIFY(!u.mdi->knopf("print")->isEnabled());
+        Haken().Drucken = [](frm_Logger&) {};
+        u.mdi->CheckMDIMenues();
         QVERIFY(u.mdi->knopf("print")->isEnabled());
         QVERIFY(u.mdi->knopf("diagram")->isEnabled());
         for (const char* id : {"start", "stop", "read"})
@@ -278,6 +282,7 @@ private slots:
         QVERIFY(!u.mdi->knopf("print")->isEnabled());
         QVERIFY(!u.mdi->knopf("diagram")->isEnabled());
         QCOMPARE(u.mdi->menuBar()->actions().first()->menu(), u.mdi->dateiMenue());
+        Haken().Drucken = nullptr;
     }
 
     void lesevorgangSperrtDateibefehle() {

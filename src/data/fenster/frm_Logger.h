@@ -49,6 +49,8 @@ public:
     QWidget* widget() override { return this; }
     int MyIndex() const override { return slot_; }
     QList<QMenu*> Menues() override;
+    QList<QAction*> MenueleistenEintraege() override;
+    bool DruckenMoeglich() const override;
     void mnu_DDrucken_Click() override;
     QString Filename() const override { return daten_.Filename; }
     bool P_DatenDatei() const override { return dateifenster_; }
@@ -173,7 +175,7 @@ private:
     QMenu* mnuDiagramm_ = nullptr;
     QMenu* mnuKonfiguration_ = nullptr;
     QMenu* mnuAnsicht_ = nullptr;
-    QMenu* mnuInfo_ = nullptr;
+    QAction* mnuInfo_ = nullptr;
     QList<QAction*> letzteDateien_;
     QAction* trennerStart_ = nullptr;
     QHash<QString, QAction*> aktionen_;

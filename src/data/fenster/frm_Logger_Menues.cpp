@@ -188,14 +188,13 @@ void frm_Logger::menuesAnlegen() {
         mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
     connect(mnuAnsicht_, &QMenu::aboutToShow, this, &frm_Logger::fensterMenueFuellen);
 
-    // The About entry is a command on the menu bar itself: opening it shows the about box.
-    mnuInfo_ = menue("mnu_Info");
-    connect(mnuInfo_, &QMenu::aboutToShow, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            mnuInfo_->close();
-            frm_SoftInfo dlg(this);
-            dlg.exec();
-        });
+    // The About entry is a plain command on the menu bar itself.
+    mnuInfo_ = new QAction(this);
+    mnuInfo_->setObjectName(QStringLiteral("mnu_Info"));
+    connect(mnuInfo_, &QAction::triggered, this, [this] {
+        AktivitaetMerken();
+        frm_SoftInfo dlg(this);
+        dlg.exec();
     });
 }
 
@@ -215,12 +214,20 @@ void frm_Logger::menueTexteSetzen() {
     mnuDiagramm_->setTitle(LeseText(180));
     mnuKonfiguration_->setTitle(LeseText(150));
     mnuAnsicht_->setTitle(LeseText(170));
-    mnuInfo_->setTitle(LeseText(199));
+    mnuInfo_->setText(LeseText(199));
 }
 
 QList<QMenu*> frm_Logger::Menues() {
-    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_, mnuInfo_};
+    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_};
 }
+
+QList<QAction*> frm_Logger::MenueleistenEintraege() {
+    QList<QAction*> eintraege = KindFenster::MenueleistenEintraege();
+    eintraege << mnuInfo_;
+    return eintraege;
+}
+
+bool frm_Logger::DruckenMoeglich() const { return bool(Haken().Drucken); }
 
 void frm_Logger::letzteDateienZeigen() {
     const QStringList liste = LetzteDateien();
