@@ -98,6 +98,9 @@ private slots:
         QTest::newRow("factory addresses 0, multi-channel")
             << bus(R"("logger":[{"id":"01210001","adresse":0,"kanalAdressen":[0,0],"kanaele":[{"bezeichner":"X"},{"bezeichner":"Y"}]}])")
             << 1 << false << false << QList<int>{ID_YES} << QStringList{"1:X|Y"} << QList<int>{786};
+        QTest::newRow("factory addresses 0, single channels")
+            << bus(R"("logger":[{"id":"01200001","adresse":0},{"id":"01200002","adresse":0}])")
+            << 1 << false << false << QList<int>{ID_YES} << QStringList{"1:", "2:"} << QList<int>{785};
         QTest::newRow("generic converter: collision leads to system initialisation")
             << bus(R"("logger":[{"id":"01200007","adresse":3},{"id":"01200003","adresse":3}])")
             << 5 << false << true << QList<int>{} << QStringList{"1:", "2:"} << QList<int>{};

@@ -317,13 +317,12 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::adressenVergeben(int adresse, QList
     if (adresse != 0) {
         text = LeseText(787) + QString::number(adresse) + LeseText(788) + frage;
     } else {
-        // Factory-fresh modules all sit at address 0: park one to see what it is.
+        // Factory-fresh modules all sit at address 0: park one to see what is left there. The
+        // last one found goes, so that a logger whose channels all sit at 0 keeps its first
+        // channel there, and only the first channel tells the logger's channel count.
         qint32 id = 0;
         for (const Modul& m : std::as_const(module))
-            if (m.adresse == 0) {
-                id = m.id;
-                break;
-            }
+            if (m.adresse == 0) id = m.id;
         int r = BusBefehl(251, 13, id);
         if (r < 0) {
             meldenUndStoppen(BusFehlertext(r), MB_ICONWARNING);
