@@ -23,12 +23,13 @@ namespace kv {
 namespace {
 
 constexpr int kMaxKanaele = 10;
-constexpr int kMaxRemoteAdresse = 250;     // above are the converter's own addresses
-constexpr qint64 kSx2000InitMs = 300000;   // five minutes
+constexpr int kMaxRemoteAdresse = 250;   // above are the converter's own addresses
+constexpr qint64 kSx2000InitMs = 300000; // five minutes
 
 QString zeilen(std::initializer_list<int> texte) {
     QString s;
-    for (int k : texte) s += u'\n' + LeseText(k);
+    for (int k : texte)
+        s += u'\n' + LeseText(k);
     return s;
 }
 
@@ -86,20 +87,22 @@ int frm_LoggerOeffnen::sx3000Pruefen() {
 
 void frm_LoggerOeffnen::NeueSucheLocal() {
     Weiter w = Weiter::Nochmal;
-    while (w == Weiter::Nochmal) w = sucheLokal();
+    while (w == Weiter::Nochmal)
+        w = sucheLokal();
 }
 
 void frm_LoggerOeffnen::NeueSucheRemote() {
     if (!G.SchnittstelleBelegt) return;
     Weiter w = Weiter::Nochmal;
-    while (w == Weiter::Nochmal && G.SchnittstelleBelegt) w = sucheRemote();
+    while (w == Weiter::Nochmal && G.SchnittstelleBelegt)
+        w = sucheRemote();
 }
 
 frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheLokal() {
     sucheBeginnen(LeseText(251) + AnschlussName + QStringLiteral("..."));
     const int typ = G.Umsetzertyp;
     const bool schnell = chk_Fast_->isChecked();
-    QList<Modul> module;   // every module counted (loggers and family 0x23)
+    QList<Modul> module; // every module counted (loggers and family 0x23)
     int kollision = -1;
     auto ende = [this](Weiter w) {
         sucheBeenden();
@@ -211,7 +214,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
     sucheBeginnen(kopf + QStringLiteral("1"));
     QList<Modul> module;
     int kollision = -1;
-    bool irgendeine = false;   // did any address answer at all?
+    bool irgendeine = false; // did any address answer at all?
     auto ende = [this](Weiter w) {
         sucheBeenden();
         return w;
@@ -373,9 +376,11 @@ bool frm_LoggerOeffnen::modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool 
     if (remote) AktivitaetMerken();
     QString label;
     int r = BusTextBefehl(m.adresse, 1, label);
-    if (r == kNichtAngeboten) label = QStringLiteral("---");
-    else if (r < 0) return stoppMit(r, QStringLiteral("(xString 1)"));
-    qint32 kanaele = m.id;   // goes in holding the identity, as the logger expects
+    if (r == kNichtAngeboten)
+        label = QStringLiteral("---");
+    else if (r < 0)
+        return stoppMit(r, QStringLiteral("(xString 1)"));
+    qint32 kanaele = m.id; // goes in holding the identity, as the logger expects
     qint16 k = 0;
     double w = 0;
     r = BusBefehl(m.adresse, 208, k, w, kanaele);
@@ -393,13 +398,15 @@ bool frm_LoggerOeffnen::modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool 
     for (int kanal = 2; kanal <= qMin<qint32>(kanaele, kMaxKanaele); ++kanal) {
         const qint32 kanalId = KanalKennung(m.id, kanal);
         kanalIds.insert(kanalId);
-        qint32 adresse = kanalId;   // comes back as the channel's bus address
+        qint32 adresse = kanalId; // comes back as the channel's bus address
         r = BusBefehl(255, 14, k, w, adresse);
         if (r < 0) return stoppMit(r, QStringLiteral("(GetAddress 2)"));
         QString text;
         r = BusTextBefehl(adresse, 1, text);
-        if (r == kNichtAngeboten) text = QStringLiteral("---");
-        else if (r < 0) return stoppMit(r, QStringLiteral("(xString 2)"));
+        if (r == kNichtAngeboten)
+            text = QStringLiteral("---");
+        else if (r < 0)
+            return stoppMit(r, QStringLiteral("(xString 2)"));
         e.Labels << text;
     }
     Liste.append(e);
