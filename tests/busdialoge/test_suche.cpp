@@ -120,6 +120,9 @@ private slots:
         QTest::newRow("no SX3000 on an SX3000 connection")
             << bus(R"("umsetzer":9,)" + kLuecke) << 1 << false << true << QList<int>{} << QStringList{}
             << QList<int>{748};
+        QTest::newRow("only unknown modules on a dial-up line")
+            << bus(R"("modem":{},"logger":[{"id":"01320001","adresse":1}])") << 1 << true << true << QList<int>{}
+            << QStringList{} << QList<int>{750};
         QTest::newRow("nothing on a dial-up line, SX3000")
             << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_NO} << QStringList{}
             << QList<int>{750, 733};
@@ -140,6 +143,7 @@ private slots:
         QString fehler;
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));
         QCOMPARE(d->cl_Logger()->Anzahl(), int(erwartet.size()));
+        if (fern) QVERIFY(G.FernverbindungOffen);   // a search never drops the line unasked
         QCOMPARE(d->btn_OK()->isEnabled(), !erwartet.isEmpty());
         // a successful search is kept for this connection, a failed one leaves the old list
         QList<LetzterLogger> gespeichert;

@@ -246,7 +246,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
         const Weiter w = kollisionBehandeln(kollision, module);
         if (w != Weiter::Lesen) return ende(w);
     }
-    if (!irgendeine || module.isEmpty()) {
+    if (!irgendeine) {
         QString text = LeseText(750) + zeilen({751, 752, 753, 754});
         text += G.Umsetzertyp != 0 ? zeilen({758, 759}) : zeilen({755});
         meldenUndStoppen(text, MB_ICONINFORMATION);
@@ -258,6 +258,13 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
             reject();
         }
         return Weiter::Stopp;
+    }
+    if (module.isEmpty()) {
+        // Something answers on the line, only no logger: the line itself is fine.
+        QString text = LeseText(750) + zeilen({751, 752, 753, 754});
+        if (G.Umsetzertyp == 0) text += zeilen({755});
+        meldenUndStoppen(text, MB_ICONINFORMATION);
+        return ende(Weiter::Stopp);
     }
     QSet<qint32> kanalIds;
     for (const Modul& m : std::as_const(module)) {
