@@ -34,7 +34,7 @@ struct BusDialogFixture {
     std::shared_ptr<SkriptMeldungen> meldungen;
     std::shared_ptr<FakePasswortSpeicher> passwoerter;
     qint64 uhrMs = 0;
-    QHash<int, QPointer<FakeLogger>> fenster;   // by slot
+    QHash<int, QPointer<FakeLogger>> fenster; // by slot
 
     void einrichten() {
         dir = std::make_unique<QTemporaryDir>();
@@ -56,7 +56,8 @@ struct BusDialogFixture {
             return f;
         };
         uhrMs = 0;
-        kv::SetzeBusUhr({[this] { return uhrMs; }, [this](double s) {
+        kv::SetzeBusUhr({[this] { return uhrMs; },
+                         [this](double s) {
                              uhrMs += qint64(s * 1000.0);
                              if (sim::Bus* b = sentrax::TestSimulator()) b->uhr.vorstellen(s);
                          }});
@@ -99,7 +100,8 @@ struct BusDialogFixture {
         QMap<int, int> r;
         auto& t = kv::Fenstertabellen::instanz();
         for (int i = 1; i <= t.letzterLoggerSlot(); ++i)
-            if (!t.loggerFrei(i) && t.logger(i) && !t.logger(i)->P_DatenDatei()) r.insert(i, t.status(i).Basisadresse);
+            if (!t.loggerFrei(i) && t.logger(i) && !t.logger(i)->P_DatenDatei())
+                r.insert(i, t.status(i).Basisadresse);
         return r;
     }
 
@@ -140,10 +142,12 @@ struct Wachhund {
 };
 
 // Texts that each shown message starts with, for comparing against a list of text numbers.
-inline bool MeldungenBeginnenMit(const QList<AufgezeichneteMeldung>& gezeigt, const QList<int>& texte, QString& fehler) {
+inline bool MeldungenBeginnenMit(const QList<AufgezeichneteMeldung>& gezeigt, const QList<int>& texte,
+                                 QString& fehler) {
     if (gezeigt.size() != texte.size()) {
         fehler = QStringLiteral("%1 messages shown, %2 expected").arg(gezeigt.size()).arg(texte.size());
-        for (const auto& m : gezeigt) fehler += QStringLiteral("\n  ") + m.text;
+        for (const auto& m : gezeigt)
+            fehler += QStringLiteral("\n  ") + m.text;
         return false;
     }
     for (int i = 0; i < texte.size(); ++i)

@@ -20,13 +20,16 @@ namespace {
 // Entries as "address:label|label".
 QStringList eintraege(const QList<LetzterLogger>& liste) {
     QStringList r;
-    for (const LetzterLogger& l : liste) r << QString::number(l.Adresse) + u':' + l.Labels.join(u'|');
+    for (const LetzterLogger& l : liste)
+        r << QString::number(l.Adresse) + u':' + l.Labels.join(u'|');
     return r;
 }
 
 const QByteArray kUhr = R"("uhr":{"simuliert":true,"start":"2026-12-01T08:00:00"})";
 
-QByteArray bus(const QByteArray& rest) { return "{" + kUhr + "," + rest + "}"; }
+QByteArray bus(const QByteArray& rest) {
+    return "{" + kUhr + "," + rest + "}";
+}
 
 // Loggers at addresses 1, 2 and 4 (a gap at 3).
 const QByteArray kLuecke = R"("logger":[
@@ -44,8 +47,10 @@ class TestSuche : public QObject {
     std::unique_ptr<frm_LoggerOeffnen> suchen(bool schnell = true) {
         auto d = std::make_unique<frm_LoggerOeffnen>(QStringLiteral("Test"));
         d->chk_Fast()->setChecked(schnell);
-        if (G.FernverbindungOffen) d->NeueSucheRemote();
-        else d->NeueSucheLocal();
+        if (G.FernverbindungOffen)
+            d->NeueSucheRemote();
+        else
+            d->NeueSucheLocal();
         return d;
     }
 
@@ -60,7 +65,7 @@ private slots:
         QTest::addColumn<bool>("schnell");
         QTest::addColumn<QList<int>>("antworten");
         QTest::addColumn<QStringList>("erwartet");
-        QTest::addColumn<QList<int>>("texte");   // messages shown, by the text they start with
+        QTest::addColumn<QList<int>>("texte"); // messages shown, by the text they start with
 
         QTest::newRow("SX2000 scans 1 to 9")
             << bus(kLuecke) << 0 << false << true << QList<int>{}
@@ -79,28 +84,30 @@ private slots:
         QTest::newRow("label not offered")
             << bus(R"("logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":null},{"bezeichner":"B"}]}])")
             << 1 << false << true << QList<int>{} << QStringList{"1:---|B"} << QList<int>{};
-        QTest::newRow("family 23 alone")
-            << bus(R"("module":[{"id":"02300001","adresse":1}])") << 0 << false << true << QList<int>{}
-            << QStringList{} << QList<int>{750};
+        QTest::newRow("family 23 alone") << bus(R"("module":[{"id":"02300001","adresse":1}])") << 0 << false
+                                         << true << QList<int>{} << QStringList{} << QList<int>{750};
         QTest::newRow("family 23 counted, not listed")
             << bus(R"("module":[{"id":"02300001","adresse":1}],"logger":[{"id":"01200005","adresse":2}])")
             << 1 << false << true << QList<int>{} << QStringList{"2:"} << QList<int>{};
         QTest::newRow("other families ignored")
-            << bus(R"("logger":[{"id":"01320001","adresse":1},{"id":"01200002","adresse":2}])") << 1 << false << true
-            << QList<int>{} << QStringList{"2:"} << QList<int>{};
+            << bus(R"("logger":[{"id":"01320001","adresse":1},{"id":"01200002","adresse":2}])") << 1 << false
+            << true << QList<int>{} << QStringList{"2:"} << QList<int>{};
         QTest::newRow("SX3000 collision, Yes assigns 1..n")
             << bus(R"("logger":[{"id":"01200001","adresse":5,"kanaele":[{"bezeichner":"A"}]},
                                 {"id":"01200002","adresse":5,"kanaele":[{"bezeichner":"B"}]}])")
             << 1 << false << true << QList<int>{ID_YES} << QStringList{"1:A", "2:B"} << QList<int>{787};
         QTest::newRow("SX3000 collision, No leaves the list empty")
-            << bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5}])")
-            << 1 << false << true << QList<int>{ID_NO} << QStringList{} << QList<int>{787};
+            << bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5}])") << 1 << false
+            << true << QList<int>{ID_NO} << QStringList{} << QList<int>{787};
         QTest::newRow("factory addresses 0, multi-channel")
             << bus(R"("logger":[{"id":"01210001","adresse":0,"kanalAdressen":[0,0],"kanaele":[{"bezeichner":"X"},{"bezeichner":"Y"}]}])")
             << 1 << false << false << QList<int>{ID_YES} << QStringList{"1:X|Y"} << QList<int>{786};
+        QTest::newRow("factory addresses 0, single channels")
+            << bus(R"("logger":[{"id":"01200001","adresse":0},{"id":"01200002","adresse":0}])") << 1 << false
+            << false << QList<int>{ID_YES} << QStringList{"1:", "2:"} << QList<int>{785};
         QTest::newRow("generic converter: collision leads to system initialisation")
-            << bus(R"("logger":[{"id":"01200007","adresse":3},{"id":"01200003","adresse":3}])")
-            << 5 << false << true << QList<int>{} << QStringList{"1:", "2:"} << QList<int>{};
+            << bus(R"("logger":[{"id":"01200007","adresse":3},{"id":"01200003","adresse":3}])") << 5 << false
+            << true << QList<int>{} << QStringList{"1:", "2:"} << QList<int>{};
         QTest::newRow("SX2000 collision, initialisation finishes")
             << bus(R"("sx2000":{"initSekunden":20},"logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3}])")
             << 0 << false << true << QList<int>{ID_OK} << QStringList{"1:", "2:"} << QList<int>{746};
@@ -108,11 +115,17 @@ private slots:
             << bus(R"("sx2000":{"faehigkeit":8},"logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3}])")
             << 0 << false << true << QList<int>{} << QStringList{} << QList<int>{745};
         QTest::newRow("SX3000 found on an SX2000 connection")
-            << bus(R"("umsetzer":1,)" + kLuecke) << 0 << false << true << QList<int>{} << QStringList{} << QList<int>{747};
+            << bus(R"("umsetzer":1,)" + kLuecke) << 0 << false << true << QList<int>{} << QStringList{}
+            << QList<int>{747};
         QTest::newRow("no SX3000 on an SX3000 connection")
-            << bus(R"("umsetzer":9,)" + kLuecke) << 1 << false << true << QList<int>{} << QStringList{} << QList<int>{748};
+            << bus(R"("umsetzer":9,)" + kLuecke) << 1 << false << true << QList<int>{} << QStringList{}
+            << QList<int>{748};
+        QTest::newRow("only unknown modules on a dial-up line")
+            << bus(R"("modem":{},"logger":[{"id":"01320001","adresse":1}])") << 1 << true << true << QList<int>{}
+            << QStringList{} << QList<int>{750};
         QTest::newRow("nothing on a dial-up line, SX3000")
-            << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_NO} << QStringList{} << QList<int>{750, 733};
+            << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_NO} << QStringList{}
+            << QList<int>{750, 733};
     }
     void suche() {
         QFETCH(QByteArray, szenario);
@@ -123,16 +136,19 @@ private slots:
         QFETCH(QStringList, erwartet);
         QFETCH(QList<int>, texte);
         QCOMPARE(fx.verbinden(szenario, umsetzer, fern), 0);
-        for (int a : antworten) fx.meldungen->antwortQueue << a;
+        for (int a : antworten)
+            fx.meldungen->antwortQueue << a;
         auto d = suchen(schnell);
         QCOMPARE(eintraege(d->Liste), erwartet);
         QString fehler;
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));
         QCOMPARE(d->cl_Logger()->Anzahl(), int(erwartet.size()));
+        if (fern) QVERIFY(G.FernverbindungOffen);   // a search never drops the line unasked
         QCOMPARE(d->btn_OK()->isEnabled(), !erwartet.isEmpty());
         // a successful search is kept for this connection, a failed one leaves the old list
         QList<LetzterLogger> gespeichert;
-        QCOMPARE(LetzteLoggerLesen(QStringLiteral("Test"), gespeichert), erwartet.isEmpty() ? -1 : int(erwartet.size()));
+        QCOMPARE(LetzteLoggerLesen(QStringLiteral("Test"), gespeichert),
+                 erwartet.isEmpty() ? -1 : int(erwartet.size()));
         if (!erwartet.isEmpty()) {
             QCOMPARE(eintraege(gespeichert), erwartet);
             QCOMPARE(d->cl_Logger()->Text(1), IdText(d->Liste[0].ID) + u' ' + d->Liste[0].Typ);
@@ -142,12 +158,14 @@ private slots:
 
     void kollisionsfrageNenntAdresse() {
         QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5},
-                                                 {"id":"01200003","adresse":9}])"), 1), 0);
+                                                 {"id":"01200003","adresse":9}])"),
+                              1),
+                 0);
         fx.meldungen->antwortQueue << ID_YES;
         auto d = suchen();
         QCOMPARE(fx.meldungen->gezeigt.size(), 1);
-        QCOMPARE(fx.meldungen->gezeigt[0].text, LeseText(787) + u'5' + LeseText(788) + u'\n' + LeseText(789) + u'\n'
-                                                     + LeseText(790));
+        QCOMPARE(fx.meldungen->gezeigt[0].text,
+                 LeseText(787) + u'5' + LeseText(788) + u'\n' + LeseText(789) + u'\n' + LeseText(790));
         QCOMPARE(fx.meldungen->gezeigt[0].knoepfe, MB_YESNO + MB_ICONINFORMATION);
         // the modules really moved: each identity answers at its new address
         for (int a = 1; a <= 3; ++a) {
@@ -162,7 +180,8 @@ private slots:
 
     void sx2000InitialisierungZeitlimit() {
         QCOMPARE(fx.verbinden(bus(R"("sx2000":{"initSekunden":100000},
-                    "logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3}])"), 0),
+                    "logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3}])"),
+                              0),
                  0);
         fx.meldungen->antwortQueue << ID_OK;
         auto d = suchen();
@@ -176,7 +195,9 @@ private slots:
     }
 
     void initialisierungSchliesstGeraetefenster() {
-        QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3}])"), 0), 0);
+        QCOMPARE(
+            fx.verbinden(bus(R"("logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3}])"), 0),
+            0);
         NeuesLoggerfenster(QStringLiteral("old"), 3, 0);
         QCOMPARE(fx.offeneGeraete().size(), 1);
         fx.meldungen->antwortQueue << ID_OK;
@@ -191,7 +212,7 @@ private slots:
         const qint64 anfragen = fx.bus().anfragen();
         frm_LoggerOeffnen d(QStringLiteral("Test"));
         d.Aktivieren();
-        QCOMPARE(fx.bus().anfragen(), anfragen);   // shown from the settings, the bus is not asked
+        QCOMPARE(fx.bus().anfragen(), anfragen); // shown from the settings, the bus is not asked
         QCOMPARE(d.LoggerAnzahl, 3);
         QCOMPARE(d.cl_Logger()->Anzahl(), 3);
         QCOMPARE(d.cl_Logger()->Bezeichner(3), QStringList{"Interface"});
@@ -205,7 +226,9 @@ private slots:
     void okOeffnetAngehakte() {
         QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200001","adresse":1},
             {"id":"01210001","adresse":2,"kanaele":[{"bezeichner":"A"},{"bezeichner":"B"},{"bezeichner":"C"}]},
-            {"id":"01200005","adresse":5}])"), 1), 0);
+            {"id":"01200005","adresse":5}])"),
+                              1),
+                 0);
         auto d = suchen();
         QCOMPARE(d->Liste.size(), 3);
         d->cl_Logger()->setMarkiert(3, false);
@@ -226,7 +249,8 @@ private slots:
         QCOMPARE(fx.offeneGeraete().size(), 2);
         d.reset();
         // closing the device windows frees their slots; then nothing uses the connection
-        for (int s : offen.keys()) delete fx.fenster[s];
+        for (int s : offen.keys())
+            delete fx.fenster[s];
         QCOMPARE(fx.offeneGeraete().size(), 0);
         QVERIFY(Fenstertabellen::instanz().loggerFrei(slot));
         CheckSchnittstelle();
@@ -240,12 +264,14 @@ private slots:
         QTest::addColumn<QList<int>>("texte");
         QTest::addColumn<QList<int>>("geoeffnet");
         QTest::addColumn<bool>("wiederGezeigt");
-        QTest::newRow("swapped logger") << "tausch" << QList<int>{} << QList<int>{840} << QList<int>{4} << false;
-        QTest::newRow("logger gone, OK goes on") << "stumm" << QList<int>{ID_OK} << QList<int>{729} << QList<int>{4}
-                                                  << false;
-        QTest::newRow("logger gone, Cancel back to the list") << "stumm" << QList<int>{ID_CANCEL} << QList<int>{729}
-                                                              << QList<int>{} << true;
-        QTest::newRow("SX3000 appeared") << "sx3000" << QList<int>{} << QList<int>{747} << QList<int>{} << false;
+        QTest::newRow("swapped logger")
+            << "tausch" << QList<int>{} << QList<int>{840} << QList<int>{4} << false;
+        QTest::newRow("logger gone, OK goes on")
+            << "stumm" << QList<int>{ID_OK} << QList<int>{729} << QList<int>{4} << false;
+        QTest::newRow("logger gone, Cancel back to the list")
+            << "stumm" << QList<int>{ID_CANCEL} << QList<int>{729} << QList<int>{} << true;
+        QTest::newRow("SX3000 appeared")
+            << "sx3000" << QList<int>{} << QList<int>{747} << QList<int>{} << false;
     }
     void okPrueftJedenLogger() {
         QFETCH(QString, fall);
@@ -266,7 +292,8 @@ private slots:
         } else {
             fx.bus().umsetzer.typ = sim::SX3000;
         }
-        for (int a : antworten) fx.meldungen->antwortQueue << a;
+        for (int a : antworten)
+            fx.meldungen->antwortQueue << a;
         d->btn_OK_Click();
         QString fehler;
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));
@@ -293,7 +320,7 @@ private slots:
         QVERIFY(d->tmr_RemotePolling().isActive());
         QCOMPARE(d->tmr_RemotePolling().interval(), 6000);
         d->btn_OK_Click();
-        QCOMPARE(fx.offeneGeraete().size(), 3 - 1);   // only 1 and 2 are reachable by telephone
+        QCOMPARE(fx.offeneGeraete().size(), 3 - 1); // only 1 and 2 are reachable by telephone
         frm_LoggerOeffnen zwei(QStringLiteral("Test"));
         QVERIFY(!zwei.btn_trennen()->isHidden());
         zwei.btn_trennen_Click();
@@ -320,8 +347,9 @@ private slots:
         frm_LoggerOeffnen d(QStringLiteral("Test"));
         d.show();
         if (fall == u"weg") fx.bus().verbindungAbbrechenNach(0);
-        if (fall == u"still") fx.bus().module.clear();   // every module unplugged, the line stays up
-        for (int a : antworten) fx.meldungen->antwortQueue << a;
+        if (fall == u"still") fx.bus().module.clear(); // every module unplugged, the line stays up
+        for (int a : antworten)
+            fx.meldungen->antwortQueue << a;
         d.tmr_RemotePolling_Timer();
         QString fehler;
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));

@@ -25,7 +25,8 @@ using namespace kv;
 
 namespace {
 
-const QByteArray kZwei = R"({"uhr":{"simuliert":true,"start":"2026-12-01T08:00:00"},"modem":{"beiBedarf":true},
+const QByteArray kZwei =
+    R"({"uhr":{"simuliert":true,"start":"2026-12-01T08:00:00"},"modem":{"beiBedarf":true},
     "logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"Cold store"}]},
               {"id":"01200002","adresse":2,"kanaele":[{"bezeichner":"Freezer"}]}]})";
 
@@ -52,12 +53,13 @@ class TestVerbindungsdialoge : public QObject {
     // once its search is done (or cancelled when `ok` is false).
     QStringList verbindenUndSuchen(bool ok = true) {
         QStringList gesehen;
-        BusDialogFixture::beiDialog<frm_LoggerOeffnen>([](frm_LoggerOeffnen* d) { return d->LoggerAnzahl != 0; },
-                                                      [&gesehen, ok](frm_LoggerOeffnen* d) {
-                                                          for (int i = 1; i <= d->cl_Logger()->Anzahl(); ++i)
-                                                              gesehen << d->cl_Logger()->Text(i);
-                                                          ok ? d->btn_OK()->click() : d->btn_Cancel()->click();
-                                                      });
+        BusDialogFixture::beiDialog<frm_LoggerOeffnen>(
+            [](frm_LoggerOeffnen* d) { return d->LoggerAnzahl != 0; },
+            [&gesehen, ok](frm_LoggerOeffnen* d) {
+                for (int i = 1; i <= d->cl_Logger()->Anzahl(); ++i)
+                    gesehen << d->cl_Logger()->Text(i);
+                ok ? d->btn_OK()->click() : d->btn_Cancel()->click();
+            });
         Wachhund w;
         frm_ConfigAnschluss dlg(true);
         dlg.exec();
@@ -84,7 +86,7 @@ private slots:
         QCOMPARE(leer.btn_OK()->text(), LeseText(ok));
         QCOMPARE(leer.btn_Cancel()->text(), LeseText(201));
         QCOMPARE(leer.CL_Connections_()->Bearbeitbar(), !verbinden);
-        QVERIFY(!leer.btn_OK()->isEnabled());   // nothing to choose yet
+        QVERIFY(!leer.btn_OK()->isEnabled()); // nothing to choose yet
         // a connection added in the dialog enables OK at once
         Verbindung v;
         v.Name = QStringLiteral("Lab");
@@ -95,8 +97,9 @@ private slots:
 
     void listenereignisseFolgenDenLoggerlisten() {
         anlegen(QStringLiteral("Lab"), QStringLiteral("3"), 0);
-        LetzteLoggerSpeichern({LetzterLogger{1, QStringLiteral("T"), 0x01200001, true, {QStringLiteral("a")}}},
-                              QStringLiteral("Lab"));
+        LetzteLoggerSpeichern(
+            {LetzterLogger{1, QStringLiteral("T"), 0x01200001, true, {QStringLiteral("a")}}},
+            QStringLiteral("Lab"));
         frm_ConfigAnschluss dlg(false);
         Verbindung v = dlg.CL_Connections_()->Gewaehlte();
         QVERIFY(dlg.CL_Connections_()->Auswaehlen(QStringLiteral("Lab")));
@@ -124,15 +127,15 @@ private slots:
         // with device windows open, Connect goes straight to the search dialog of that connection
         QList<int> anzahl;
         BusDialogFixture::beiDialog<frm_LoggerOeffnen>([](frm_LoggerOeffnen*) { return true; },
-                                                      [&anzahl](frm_LoggerOeffnen* d) {
-                                                          anzahl << d->LoggerAnzahl;
-                                                          d->btn_Cancel()->click();
-                                                      });
+                                                       [&anzahl](frm_LoggerOeffnen* d) {
+                                                           anzahl << d->LoggerAnzahl;
+                                                           d->btn_Cancel()->click();
+                                                       });
         Wachhund w;
         frm_ConfigAnschluss dlg(true);
         dlg.exec();
-        QCOMPARE(anzahl, QList<int>{2});   // the stored list, no new search
-        QVERIFY(G.SchnittstelleBelegt);     // the windows still use the connection
+        QCOMPARE(anzahl, QList<int>{2}); // the stored list, no new search
+        QVERIFY(G.SchnittstelleBelegt);  // the windows still use the connection
     }
 
     void abbrechenDerSucheSchliesstVerbindung() {
@@ -145,7 +148,7 @@ private slots:
 
     void okOhneGeoeffnetesFensterSchliesstVerbindung() {
         anlegen(QStringLiteral("Lab"), fx.szenario(kZwei), 1);
-        Aktionen().LoggerFensterErzeugen = nullptr;   // no window can be made
+        Aktionen().LoggerFensterErzeugen = nullptr; // no window can be made
         verbindenUndSuchen(true);
         QVERIFY(fx.offeneGeraete().isEmpty());
         QVERIFY(!G.SchnittstelleBelegt);
@@ -154,8 +157,9 @@ private slots:
 
     void einzelloggerKabel_data() {
         QTest::addColumn<QByteArray>("szenario");
-        QTest::addColumn<int>("text");   // 0: a window at address 1
-        QTest::newRow("logger answers") << QByteArray(R"({"umsetzer":9,"logger":[{"id":"13200001","adresse":1}]})") << 0;
+        QTest::addColumn<int>("text"); // 0: a window at address 1
+        QTest::newRow("logger answers")
+            << QByteArray(R"({"umsetzer":9,"logger":[{"id":"13200001","adresse":1}]})") << 0;
         QTest::newRow("nothing on the cable") << QByteArray(R"({"umsetzer":9})") << 729;
     }
     void einzelloggerKabel() {
@@ -164,16 +168,17 @@ private slots:
         anlegen(QStringLiteral("Cable"), fx.szenario(szenario), 9);
         Wachhund w;
         frm_ConfigAnschluss dlg(true);
-        dlg.exec();   // one connection: opened at once, no search dialog
+        dlg.exec(); // one connection: opened at once, no search dialog
         if (text == 0) {
             QCOMPARE(fx.offeneGeraete().values(), QList<int>{1});
             const int slot = fx.offeneGeraete().firstKey();
-            QCOMPARE(fx.fenster[slot]->windowTitle(), QStringLiteral("13200001 ") + GeraetetypText(0x13200001));
+            QCOMPARE(fx.fenster[slot]->windowTitle(),
+                     QStringLiteral("13200001 ") + GeraetetypText(0x13200001));
             QVERIFY(G.SchnittstelleBelegt);
         } else {
             QCOMPARE(fx.meldungen->gezeigt.size(), 1);
-            QCOMPARE(fx.meldungen->gezeigt[0].text, LeseText(729) + u'\r' + LeseText(751) + u'\r' + LeseText(752) + u'\r'
-                                                         + LeseText(753) + u'\r');
+            QCOMPARE(fx.meldungen->gezeigt[0].text, LeseText(729) + u'\r' + LeseText(751) + u'\r' +
+                                                        LeseText(752) + u'\r' + LeseText(753) + u'\r');
             QCOMPARE(fx.meldungen->gezeigt[0].knoepfe, MB_OKCANCEL + MB_ICONWARNING);
             QVERIFY(!G.SchnittstelleBelegt);
         }
@@ -181,7 +186,8 @@ private slots:
     }
 
     void passwortGespeichertAngebotenEntfernt() {
-        const QString port = fx.szenario(R"({"umsetzer":1,"modem":{"passwort":"s3cret"},"logger":[{"id":"01200001"}]})");
+        const QString port =
+            fx.szenario(R"({"umsetzer":1,"modem":{"passwort":"s3cret"},"logger":[{"id":"01200001"}]})");
         auto waehlen = [&](std::function<void(frm_Password*)> eingabe) {
             BusDialogFixture::beiDialog<frm_Password>([](frm_Password*) { return true; }, eingabe);
             Wachhund w;
@@ -229,12 +235,13 @@ private slots:
     void startOhneVerbindungFragtZuerst() {
         QStringList titel;
         bool hauptfensterSichtbar = true;
-        BusDialogFixture::beiDialog<frm_ConfigAnschluss>([](frm_ConfigAnschluss*) { return true; },
-                                                        [&](frm_ConfigAnschluss* d) {
-                                                            titel << d->windowTitle();
-                                                            hauptfensterSichtbar = MDI::instanz() && MDI::instanz()->isVisible();
-                                                            d->btn_Cancel()->click();
-                                                        });
+        BusDialogFixture::beiDialog<frm_ConfigAnschluss>(
+            [](frm_ConfigAnschluss*) { return true; },
+            [&](frm_ConfigAnschluss* d) {
+                titel << d->windowTitle();
+                hauptfensterSichtbar = MDI::instanz() && MDI::instanz()->isVisible();
+                d->btn_Cancel()->click();
+            });
         Wachhund w;
         MDI mdi;
         mdi.starten(QString(), false);
@@ -276,7 +283,8 @@ private slots:
         mdi.timer().stop();
         QCOMPARE(fx.meldungen->gezeigt.size(), meldungen);
         if (meldungen) QCOMPARE(fx.meldungen->gezeigt[0].text, LeseText(701));
-        QCOMPARE(Aktionen().BusVersionText(), meldungen ? QStringLiteral("DLL-Version 2.17") : QStringLiteral("DLL-Version 2.18"));
+        QCOMPARE(Aktionen().BusVersionText(),
+                 meldungen ? QStringLiteral("DLL-Version 2.17") : QStringLiteral("DLL-Version 2.18"));
         mdi.close();
     }
 
@@ -302,7 +310,7 @@ private slots:
         SetzeJetztFunktion({});
         QVERIFY(!G.FernverbindungOffen && !G.SchnittstelleBelegt);
         QVERIFY(!sentrax::TestSimulator());
-        QVERIFY(!such->isVisible());   // the search dialog went with the line
+        QVERIFY(!such->isVisible()); // the search dialog went with the line
         QCOMPARE(fx.meldungen->gezeigt.size(), 1);
         QVERIFY(fx.meldungen->gezeigt[0].text.startsWith(LeseText(792)));
         delete such;
@@ -321,7 +329,8 @@ private slots:
         QVERIFY(!mdi.aktion(QStringLiteral("mnu_KSchnittstelle"))->isEnabled());
         QVERIFY(mdi.panel(3)->text().endsWith(QStringLiteral("(SX3000)")));
         // the last device window closes: the connection goes and the commands come back
-        for (int s : fx.offeneGeraete().keys()) Fenstertabellen::instanz().loggerRahmen(s)->close();
+        for (int s : fx.offeneGeraete().keys())
+            Fenstertabellen::instanz().loggerRahmen(s)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mdi.CheckSchnittstelle();
         QVERIFY(!G.SchnittstelleBelegt);
@@ -336,23 +345,25 @@ private slots:
         {
             QFile f(pfad);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(R"({"umsetzer":1,"logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"Cold store"}]},
+            f.write(
+                R"({"umsetzer":1,"logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"Cold store"}]},
                 {"id":"01210001","adresse":3,"kanaele":[{"bezeichner":"A"},{"bezeichner":"B"}]}]})");
         }
         p.setProgram(QStringLiteral(SENTRAX_SIM));
         p.setArguments({QStringLiteral("--scenario"), pfad});
         p.start();
         QVERIFY(p.waitForStarted(5000));
-        while (!p.canReadLine()) QVERIFY(p.waitForReadyRead(5000));
+        while (!p.canReadLine())
+            QVERIFY(p.waitForReadyRead(5000));
         const QString knoten = QString::fromLocal8Bit(p.readLine()).trimmed();
         QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
-        SetzeBusUhr({});   // real time on a real line
+        SetzeBusUhr({}); // real time on a real line
         anlegen(QStringLiteral("Serial"), knoten, 1);
         const QStringList gesehen = verbindenUndSuchen();
         p.kill();
         p.waitForFinished(3000);
         QCOMPARE(gesehen, (QStringList{QStringLiteral("01200001 ") + GeraetetypText(0x01200001),
-                                        QStringLiteral("01210001 ") + GeraetetypText(0x01210001)}));
+                                       QStringLiteral("01210001 ") + GeraetetypText(0x01210001)}));
         QCOMPARE(fx.offeneGeraete().values(), (QList<int>{1, 3}));
         QList<LetzterLogger> l;
         QCOMPARE(LetzteLoggerLesen(QStringLiteral("Serial"), l), 2);
