@@ -119,6 +119,8 @@ void DatenSeite::TexteSetzen() {
 void DatenSeite::KeineDatenZeigen(bool zeigen) {
     keineDaten_->move(tx(100), ty(200));
     keineDaten_->setVisible(zeigen);
+    // The hint takes the place of the empty information grid instead of running across it.
+    info_->setVisible(!zeigen);
 }
 
 int DatenSeite::tabellenHoehe() const {

@@ -129,8 +129,9 @@ int GeraeteSeite::Anordnen() {
         messungen_->move(links, oben);
         oben = messungen_->geometry().bottom() + 1 + ty(100);
     }
+    // The frame's own layout margins come on top of the label's height.
     meldung_->setGeometry(links, oben, std::max(logger_->width(), messungen_->width()),
-                          meldungText_->sizeHint().height() + ty(120));
+                          std::max(meldung_->sizeHint().height(), meldungText_->sizeHint().height() + ty(120)));
     oben = meldung_->geometry().bottom() + 1 + ty(100);
     logger_->move(links, oben);
     uhr_->move(logger_->geometry().right() + 1 - uhr_->width() - tx(30), logger_->y() + ty(30));
