@@ -53,7 +53,7 @@ class TestBusTransaktion : public QObject {
         Bibliothek().SXTransmit = [g](int, int, qint16&, double& w, qint32& z) {
             g->zahlenEin << z;
             g->werteEin << w;
-            z += 1000;   // the library writes its answer into the values, also when it fails
+            z += 1000; // the library writes its answer into the values, also when it fails
             w += 0.5;
             return g->ergebnisse.value(g->aufrufe++, 0);
         };
@@ -120,9 +120,11 @@ private slots:
         // a repetition is reported on the trace channel, with the first or the last result
         if (aufrufe > 1) {
             QCOMPARE(protokoll.size(), 1);
-            QVERIFY2(protokoll[0].contains(QStringLiteral(", a3, c225: %1 Versuche").arg(aufrufe)), qPrintable(protokoll[0]));
+            QVERIFY2(protokoll[0].contains(QStringLiteral(", a3, c225: %1 Versuche").arg(aufrufe)),
+                     qPrintable(protokoll[0]));
             if (erwartet < 0 && erwartet != -38)
-                QVERIFY(protokoll[0].endsWith(QStringLiteral("letztes Ergebnis %1 - Versuch abgebrochen.").arg(erwartet)));
+                QVERIFY(protokoll[0].endsWith(
+                    QStringLiteral("letztes Ergebnis %1 - Versuch abgebrochen.").arg(erwartet)));
         } else {
             QVERIFY(protokoll.isEmpty());
         }
@@ -168,7 +170,8 @@ private slots:
         QCOMPARE(BusStatusText(0x8003, warnung, fehler), sentrax::GetStatusMessage(15 + 4096));
         QVERIFY(!warnung && fehler);
         QCOMPARE(MesswertFehlertext(16352 + 3), sentrax::GetErrorMessageFL(100000003.0 + 4096));
-        QVERIFY(Kollisionsfehler(-26) && Kollisionsfehler(-25) && Kollisionsfehler(-24) && Kollisionsfehler(-14));
+        QVERIFY(Kollisionsfehler(-26) && Kollisionsfehler(-25) && Kollisionsfehler(-24) &&
+                Kollisionsfehler(-14));
         QVERIFY(!Kollisionsfehler(-23) && !Kollisionsfehler(-27) && !Kollisionsfehler(0));
         QCOMPARE(BytesZuText(QByteArray("abc\0def", 7)), QStringLiteral("abc"));
         QCOMPARE(BytesZuText(QByteArray(300, 'x')).size(), 255);
@@ -193,7 +196,7 @@ private slots:
         QTest::addColumn<bool>("fern");
         QTest::addColumn<int>("block");
         QTest::addColumn<int>("n");
-        QTest::addColumn<int>("sekunden");   // -1: "-"
+        QTest::addColumn<int>("sekunden"); // -1: "-"
         QTest::newRow("none") << false << 0 << 0 << -1;
         QTest::newRow("negative") << false << 0 << -4 << -1;
         QTest::newRow("1000 direct") << false << 0 << 1000 << 7;
@@ -251,7 +254,9 @@ private slots:
         QCOMPARE(meldungen->gezeigt.size(), 1);
         const AufgezeichneteMeldung& m = meldungen->gezeigt[0];
         QVERIFY(m.text.startsWith(LeseText(718) + QStringLiteral(": ") + BusFehlertext(code)));
-        QCOMPARE(m.text.contains(LeseText(761)) && m.text.contains(LeseText(762)) && m.text.contains(LeseText(751)), pruefliste);
+        QCOMPARE(m.text.contains(LeseText(761)) && m.text.contains(LeseText(762)) &&
+                     m.text.contains(LeseText(751)),
+                 pruefliste);
         QCOMPARE(m.knoepfe, int(MB_ICONWARNING));
         QCOMPARE(m.titel, QStringLiteral("KORVEDAT"));
     }
@@ -265,7 +270,7 @@ private slots:
             return sentrax::SXTransmit(a, c, k, w, z);
         };
         QCOMPARE(SchnittstelleOeffnen(port, 6), 0);
-        QCOMPARE(pruefungen, 4);   // three asleep, the fourth answers
+        QCOMPARE(pruefungen, 4); // three asleep, the fourth answers
         QCOMPARE(G.SchnittstellenText, port);
         QCOMPARE(BusBefehl(1, 12), 0);
     }
@@ -290,15 +295,21 @@ private slots:
     void waehlen_data() {
         QTest::addColumn<QByteArray>("modem");
         QTest::addColumn<QString>("init");
-        QTest::addColumn<QString>("passwort");   // what the person types; empty: cancels
+        QTest::addColumn<QString>("passwort"); // what the person types; empty: cancels
         QTest::addColumn<int>("erwartet");
         QTest::addColumn<int>("meldungen");
-        QTest::newRow("no password") << QByteArray(R"({"rufnummer":"0301234"})") << "ATZ" << "" << 0 << 0;
-        QTest::newRow("password accepted") << QByteArray(R"({"passwort":"geheim7"})") << "" << "geheim7" << 0 << 0;
-        QTest::newRow("password cancelled") << QByteArray(R"({"passwort":"geheim7"})") << "" << "" << -57 << 0;
-        QTest::newRow("init refused") << QByteArray(R"({"initAblehnen":true})") << "AT&F" << "" << -51 << 1;
-        QTest::newRow("busy") << QByteArray(R"({"besetzt":true})") << "" << "" << -55 << 1;
-        QTest::newRow("wrong number") << QByteArray(R"({"rufnummer":"999"})") << "" << "" << -56 << 1;
+        QTest::newRow("no password") << QByteArray(R"({"rufnummer":"0301234"})") << "ATZ"
+                                     << "" << 0 << 0;
+        QTest::newRow("password accepted") << QByteArray(R"({"passwort":"geheim7"})") << ""
+                                           << "geheim7" << 0 << 0;
+        QTest::newRow("password cancelled") << QByteArray(R"({"passwort":"geheim7"})") << ""
+                                            << "" << -57 << 0;
+        QTest::newRow("init refused") << QByteArray(R"({"initAblehnen":true})") << "AT&F"
+                                      << "" << -51 << 1;
+        QTest::newRow("busy") << QByteArray(R"({"besetzt":true})") << ""
+                              << "" << -55 << 1;
+        QTest::newRow("wrong number") << QByteArray(R"({"rufnummer":"999"})") << ""
+                                      << "" << -56 << 1;
     }
     void waehlen() {
         QFETCH(QByteArray, modem);
@@ -306,7 +317,8 @@ private slots:
         QFETCH(QString, passwort);
         QFETCH(int, erwartet);
         QFETCH(int, meldungen);
-        const QString port = szenario(R"({"umsetzer":1,"modem":)" + modem + R"(,"logger":[{"id":"01200001"}]})");
+        const QString port =
+            szenario(R"({"umsetzer":1,"modem":)" + modem + R"(,"logger":[{"id":"01200001"}]})");
         QStringList abgefragt;
         Oberflaeche().passwortAbfragen = [&](const QString& name) {
             abgefragt << name;
@@ -321,17 +333,19 @@ private slots:
         QCOMPARE(G.SchnittstelleBelegt, erwartet == 0);
         if (erwartet == 0) {
             QCOMPARE(nummer, QStringLiteral("ATDT0301234"));
-            QVERIFY2(LetzteVerbindung.startsWith(QStringLiteral("Last connection CONNECT")), qPrintable(LetzteVerbindung));
+            QVERIFY2(LetzteVerbindung.startsWith(QStringLiteral("Last connection CONNECT")),
+                     qPrintable(LetzteVerbindung));
             QCOMPARE(G.VerbindungsName, QStringLiteral("Plant"));
             QCOMPARE(G.AutoTrennenSekunden, 120);
             QVERIFY(G.AutoTrennen);
             QCOMPARE(BusBefehl(1, 12), 0);
         } else {
-            QVERIFY(!sentrax::TestSimulator());   // the port was closed again
+            QVERIFY(!sentrax::TestSimulator()); // the port was closed again
             if (meldungen) QVERIFY(this->meldungen->gezeigt[0].text.startsWith(BusFehlertext(erwartet)));
         }
         // the password travels only to the far end, never into a trace line
-        for (const QString& z : std::as_const(protokoll)) QVERIFY(!z.contains(QStringLiteral("geheim7")));
+        for (const QString& z : std::as_const(protokoll))
+            QVERIFY(!z.contains(QStringLiteral("geheim7")));
     }
 
     void trennenFragtBeiStehenderLeitung() {
@@ -339,7 +353,7 @@ private slots:
         QString nummer = QStringLiteral("1");
         QCOMPARE(VerbindungOeffnen(port, 1, nummer, QStringLiteral("Plant"), false, 10), 0);
         meldungen->antwortQueue << ID_NO;
-        G.SchnittstelleBelegt = false;   // as CheckSchnittstelle leaves it when nothing uses the line
+        G.SchnittstelleBelegt = false; // as CheckSchnittstelle leaves it when nothing uses the line
         VerbindungTrennen();
         QCOMPARE(meldungen->gezeigt.size(), 1);
         QCOMPARE(meldungen->gezeigt[0].text, LeseText(733));
@@ -365,8 +379,8 @@ private slots:
         BusTrace = true;
         BusBefehl(7, 225, 5, 1.5);
         QCOMPARE(protokoll.size(), 1);
-        QVERIFY2(protokoll[0].contains(
-                     QStringLiteral(" Adr 07 Code 225 ret 000 Flin 00001.500 FLout 00002.000 INTin 5 INTout 1005")),
+        QVERIFY2(protokoll[0].contains(QStringLiteral(
+                     " Adr 07 Code 225 ret 000 Flin 00001.500 FLout 00002.000 INTin 5 INTout 1005")),
                  qPrintable(protokoll[0]));
     }
 };

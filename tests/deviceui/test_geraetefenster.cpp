@@ -89,8 +89,10 @@ private slots:
         LoggerfensterAnbinden();
         GeraetVerdrahten();
         mdi = std::make_unique<MDI>();
-        mdi->resize(1300, 950);
         mdi->starten(QString(), false);
+        // Room for the windows: they open no larger than the main window's free area.
+        mdi->showNormal();
+        mdi->resize(1300, 950);
         mdi->timer().stop();
         Region() = RegionaleFormate{};
         Region().Dezimaltrenner = QStringLiteral(".");

@@ -123,6 +123,39 @@ private slots:
         QVERIFY(meldungen->gezeigt.isEmpty());
     }
 
+    void umbenennenNurGrossKlein() {
+        QVERIFY(LetzteLoggerSpeichern({{3, "T", 77, true, {"x"}}}, "lab"));
+        QVERIFY(LetzteLoggerUmbenennen("lab", "LAB"));
+        QList<LetzterLogger> gelesen;
+        QCOMPARE(LetzteLoggerLesen("LAB", gelesen), 1);
+        QCOMPARE(gelesen[0].ID, 77);
+        QCOMPARE(LetzteLoggerLesen("lab", gelesen), -1);
+    }
+
+    // A bundle collects writes: readers see them at once, the file gets them when the bundle ends,
+    // and a file that cannot be written is reported then.
+    void buendelSchreibtEinmal() {
+        const QString datei = Speicher::Dateipfad(kApp);
+        {
+            Speicher::Buendel b;
+            QVERIFY(Speicher::Schreiben(kApp, "A", "x", "1"));
+            QVERIFY(Speicher::Schreiben(kApp, "A", "y", "2"));
+            QCOMPARE(Speicher::Lesen(kApp, "A", "y"), QStringLiteral("2"));
+            QVERIFY(!QFileInfo::exists(datei));
+            QVERIFY(b.abschliessen());
+        }
+        QVERIFY(QFileInfo::exists(datei));
+        QCOMPARE(Speicher::Lesen(kApp, "A", "x"), QStringLiteral("1"));
+
+        QVERIFY(QFile::remove(datei));
+        QVERIFY(QDir().mkpath(datei));
+        Speicher::Buendel b;
+        QVERIFY(Speicher::Schreiben(kApp, "A", "z", "3"));
+        SpeicherFehler f;
+        QVERIFY(!b.abschliessen(&f));
+        QCOMPARE(f.nummer, 75);
+    }
+
     void bezeichnerMerken() {
         QVERIFY(LetzteLoggerSpeichern({{1, "T", 11, true, {"old"}}, {2, "T", 12, true, {"keep"}}}, QString()));
         QVERIFY(LoggerBezeichnerMerken(11, "new"));

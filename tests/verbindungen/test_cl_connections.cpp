@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -375,6 +376,28 @@ private slots:
         QCOMPARE(meldungen->gezeigt[0].text, text);
         QCOMPARE(meldungen->gezeigt[0].knoepfe, icon);
         QCOMPARE(w.Passwort(), std::nullopt);
+    }
+
+    void texteInAllenSprachen() {
+        // Every text exists in all four languages with the same placeholders as the English one.
+        const QRegularExpression platzhalter(QStringLiteral("%\\d"));
+        for (int t = CT_Waehlverbindung; t <= CT_Letzter; ++t) {
+            const QString en = ConnTextIn(Englisch, ConnText(t));
+            QVERIFY2(!en.startsWith(u'<'), qPrintable(en));
+            QStringList soll;
+            for (const auto& m : platzhalter.globalMatch(en))
+                soll << m.captured();
+            soll.sort();
+            for (int basis : {Deutsch, Tschechisch, Franzoesisch}) {
+                const QString text = ConnTextIn(basis, ConnText(t));
+                QVERIFY2(!text.isEmpty() && !text.startsWith(u'<'), qPrintable(QString::number(t)));
+                QStringList ist;
+                for (const auto& m : platzhalter.globalMatch(text))
+                    ist << m.captured();
+                ist.sort();
+                QCOMPARE(ist, soll);
+            }
+        }
     }
 
     void spracheUndLeereListe() {

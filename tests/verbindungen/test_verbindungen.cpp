@@ -40,6 +40,17 @@ Verbindung direkt(const QString& name, const QString& port = QStringLiteral("3")
     return v;
 }
 
+// Names held in connection sections of the store, whatever the list says, by section number.
+QStringList namenInAbschnitten() {
+    QStringList namen;
+    for (int n = 1; n <= 100; ++n) {
+        const QString a = QStringLiteral("Connection%1").arg(n);
+        if (!Speicher::Schluessel(kAppVerbindungen, a).isEmpty())
+            namen << Speicher::Lesen(kAppVerbindungen, a, QStringLiteral("Name"));
+    }
+    return namen;
+}
+
 QString gespeichertesCount() {
     return Speicher::Lesen(kAppVerbindungen, QStringLiteral("List"), QStringLiteral("Count"));
 }
@@ -196,9 +207,8 @@ private slots:
         QCOMPARE(pw->von(QStringLiteral("C")), QStringLiteral("pw-c"));
         QCOMPARE(GewaehlteVerbindungLesen(), QString());
         QCOMPARE(gespeichertesCount(), QStringLiteral("2"));
-        // The third section must be gone, or a later Count could resurrect it.
-        QVERIFY(
-            !Speicher::Vorhanden(kAppVerbindungen, QStringLiteral("Connection3"), QStringLiteral("Name")));
+        // The deleted entry leaves no section behind, or a damaged list could bring it back.
+        QCOMPARE(namenInAbschnitten(), (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
         VerbindungsListe wieder;
         wieder.Laden();
         QCOMPARE(wieder.Anzahl(), 2);
@@ -227,20 +237,20 @@ private slots:
     }
 
     void beschaedigteListe() {
-        // Count says 5, one entry has no name, one repeats a name in other case, one is missing.
+        // Written by hand, without an order: Count says 5, one entry has no name, one repeats a
+        // name in other case, one is missing.
         const QString& app = kAppVerbindungen;
-        Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("5"));
-        Speicher::Schreiben(app, QStringLiteral("Connection1"), QStringLiteral("Name"),
-                            QStringLiteral("Lab"));
-        Speicher::Schreiben(app, QStringLiteral("Connection1"), QStringLiteral("Port"),
-                            QStringLiteral("COM4"));
-        Speicher::Schreiben(app, QStringLiteral("Connection2"), QStringLiteral("Port"), QStringLiteral("2"));
-        Speicher::Schreiben(app, QStringLiteral("Connection3"), QStringLiteral("Name"),
-                            QStringLiteral("LAB"));
-        Speicher::Schreiben(app, QStringLiteral("Connection5"), QStringLiteral("Name"),
-                            QStringLiteral("Far"));
-        Speicher::Schreiben(app, QStringLiteral("Connection5"), QStringLiteral("Modem"),
-                            QStringLiteral("True"));
+        const auto setze = [&](const QString& abschnitt, const QString& schluessel, const QString& wert) {
+            QVERIFY(Speicher::Schreiben(app, abschnitt, schluessel, wert));
+        };
+        setze(QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("5"));
+        setze(QStringLiteral("Connection1"), QStringLiteral("Name"), QStringLiteral("Lab"));
+        setze(QStringLiteral("Connection1"), QStringLiteral("Port"), QStringLiteral("COM4"));
+        setze(QStringLiteral("Connection1"), QStringLiteral("Password"), QStringLiteral("old clear text"));
+        setze(QStringLiteral("Connection2"), QStringLiteral("Port"), QStringLiteral("2"));
+        setze(QStringLiteral("Connection3"), QStringLiteral("Name"), QStringLiteral("LAB"));
+        setze(QStringLiteral("Connection5"), QStringLiteral("Name"), QStringLiteral("Far"));
+        setze(QStringLiteral("Connection5"), QStringLiteral("Modem"), QStringLiteral("True"));
         VerbindungsListe l;
         l.Laden();
         QCOMPARE(l.Anzahl(), 2);
@@ -250,18 +260,48 @@ private slots:
         QCOMPARE(l.Eintraege()[1].Name, QStringLiteral("Far"));
         QVERIFY(l.Eintraege()[1].IstModem);
 
-        // The next write brings Count and sections back in line.
+        // The next write brings Count, order and sections back in line, and drops keys that are
+        // not ours (a password written in the clear by hand included).
         QVERIFY(l.Uebernehmen(0, direkt(QStringLiteral("Lab"))).ok());
         QCOMPARE(gespeichertesCount(), QStringLiteral("2"));
-        QVERIFY(!Speicher::Vorhanden(app, QStringLiteral("Connection5"), QStringLiteral("Name")));
+        QCOMPARE(namenInAbschnitten(), (QStringList{QStringLiteral("Lab"), QStringLiteral("Far")}));
+        QVERIFY(!Speicher::Vorhanden(app, QStringLiteral("Connection1"), QStringLiteral("Password")));
 
-        Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("junk"));
+        // A damaged order: junk, repeats and numbers of missing sections are passed over.
+        setze(QStringLiteral("List"), QStringLiteral("Order"), QStringLiteral("5, x,1,1,-3,,77"));
+        l.Laden();
+        QCOMPARE(l.Anzahl(), 2);
+        QCOMPARE(l.Eintraege()[0].Name, QStringLiteral("Far"));
+        QCOMPARE(l.Eintraege()[1].Name, QStringLiteral("Lab"));
+
+        // Without an order a huge Count must not make us walk two billion sections.
+        QVERIFY(Speicher::SchluesselLoeschen(app, QStringLiteral("List"), QStringLiteral("Order")));
+        setze(QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("2000000000"));
+        l.Laden();
+        QCOMPARE(l.Anzahl(), 2);
+        setze(QStringLiteral("List"), QStringLiteral("Count"), QStringLiteral("junk"));
         l.Laden();
         QCOMPARE(l.Anzahl(), 0);
-        Speicher::Schreiben(app, QStringLiteral("List"), QStringLiteral("Count"),
-                            QStringLiteral("2000000000"));
-        l.Laden(); // must not walk two billion sections
-        QCOMPARE(l.Anzahl(), 2);
+    }
+
+    void abschnitteBleibenBeimAendern() {
+        // A connection keeps its section through renames and deletes of others, so no change
+        // rewrites more than it must.
+        VerbindungsListe l;
+        for (const QString& n : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+            QVERIFY(l.Uebernehmen(-1, direkt(n)).ok());
+        QVERIFY(l.Entfernen(0));
+        QVERIFY(l.Uebernehmen(1, direkt(QStringLiteral("C2"))).ok());
+        QVERIFY(l.Uebernehmen(-1, direkt(QStringLiteral("D"))).ok());
+        QCOMPARE(Speicher::Lesen(kAppVerbindungen, QStringLiteral("Connection3"), QStringLiteral("Name")),
+                 QStringLiteral("C2"));
+        VerbindungsListe wieder;
+        wieder.Laden();
+        QStringList namen;
+        for (const auto& v : wieder.Eintraege())
+            namen << v.Name;
+        QCOMPARE(namen, (QStringList{QStringLiteral("B"), QStringLiteral("C2"), QStringLiteral("D")}));
+        QCOMPARE(gespeichertesCount(), QStringLiteral("3"));
     }
 
     void passwortVerschieben_data() {

@@ -41,8 +41,10 @@ void oberflaecheAnschliessen() {
     };
     o.fortschrittSchliessen = [] { frm_WaitProgress::entladen(); };
     o.sanduhr = [](bool an) {
-        if (an && !QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else if (!an && QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        if (an && !QApplication::overrideCursor())
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else if (!an && QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
     };
     o.piepen = [] { QApplication::beep(); };
     o.passwortAbfragen = [](const QString& name) {
@@ -62,10 +64,11 @@ QString DemoVerbindungSicherstellen() {
         if (PortArtVon(v.Port) == PortArt::Demo) return v.Name;
     Verbindung demo;
     demo.Port = kDemoPort;
-    demo.Umsetzer = UmsetzerSX3000;   // finds every logger of the demo bus by address search
+    demo.Umsetzer = UmsetzerSX3000; // finds every logger of the demo bus by address search
     const QString basis = QStringLiteral("Demo bus");
     demo.Name = basis;
-    for (int n = 2; liste.IndexVon(demo.Name) >= 0; ++n) demo.Name = basis + u' ' + QString::number(n);
+    for (int n = 2; liste.IndexVon(demo.Name) >= 0; ++n)
+        demo.Name = basis + u' ' + QString::number(n);
     return liste.Uebernehmen(-1, demo).ok() ? demo.Name : QString();
 }
 
@@ -100,6 +103,7 @@ void BusVerdrahten(bool demo) {
         QStringList v;
         if (ConnVersionsText().isEmpty()) ConnVersionsText() = CL_Connections().VersionsText();
         v << ConnVersionsText() << CL_Kurven().VersionsText();
+        v.removeDuplicates(); // both lists come from one component and give the same text
         return v;
     };
     a.LetzteVerbindung = [] { return LetzteVerbindung; };

@@ -13,11 +13,11 @@ class frm_LoggerOeffnen;
 void CheckSchnittstelle();
 // Through the main window when there is one, so its toolbar follows; else CheckSchnittstelle.
 void SchnittstellePruefen();
-void MenuesPruefen();   // CheckMDIMenues of the main window, when there is one
+void MenuesPruefen(); // CheckMDIMenues of the main window, when there is one
 
 // ---- device windows ----
 bool GeraetefensterOffen();
-int GeraetefensterMitAdresse(int adresse);   // slot, 0 when none
+int GeraetefensterMitAdresse(int adresse); // slot, 0 when none
 void GeraetefensterSchliessen();
 
 // The search dialog while it is loaded (CheckSchnittstelle and the automatic disconnect ask it).

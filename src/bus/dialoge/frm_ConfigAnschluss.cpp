@@ -25,8 +25,12 @@ QString& ConnVersionsText() {
 }
 
 void SuchDialogZeigen(const QString& anschlussName, QWidget* eltern) {
-    frm_LoggerOeffnen dlg(anschlussName, eltern);
-    dlg.exec();
+    {
+        frm_LoggerOeffnen dlg(anschlussName, eltern);
+        dlg.exec();
+    }
+    // Only now is the dialog gone: if it opened no device window, nothing uses the line any more.
+    SchnittstellePruefen();
 }
 
 frm_ConfigAnschluss::frm_ConfigAnschluss(bool showForOpeningLogger, QWidget* eltern)
@@ -44,7 +48,7 @@ frm_ConfigAnschluss::frm_ConfigAnschluss(bool showForOpeningLogger, QWidget* elt
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addStretch(1);
     knoepfe->addWidget(ok_);
-    knoepfe->addSpacing(6);   // OK sits a little above Cancel
+    knoepfe->addSpacing(6); // OK sits a little above Cancel
     knoepfe->addWidget(cancel_);
     auto* l = new QHBoxLayout(this);
     l->addWidget(liste_, 1);
@@ -70,7 +74,9 @@ frm_ConfigAnschluss::frm_ConfigAnschluss(bool showForOpeningLogger, QWidget* elt
     ConnVersionsText() = liste_->VersionsText();
 }
 
-void frm_ConfigAnschluss::okFreigeben() { ok_->setEnabled(liste_->Anzahl() > 0); }
+void frm_ConfigAnschluss::okFreigeben() {
+    ok_->setEnabled(liste_->Anzahl() > 0);
+}
 
 void frm_ConfigAnschluss::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
@@ -84,8 +90,10 @@ void frm_ConfigAnschluss::Aktivieren() {
     if (GeraetefensterOffen() || G.FernverbindungOffen) {
         // The connection is open already: straight on to the loggers on it.
         hide();
-        if (G.Umsetzertyp == 9) QApplication::beep();
-        else SuchDialogZeigen(AktiverAnschluss(), parentWidget());
+        if (G.Umsetzertyp == 9)
+            QApplication::beep();
+        else
+            SuchDialogZeigen(AktiverAnschluss(), parentWidget());
         accept();
         return;
     }
@@ -125,8 +133,10 @@ void frm_ConfigAnschluss::btn_OK_Click() {
     G.Umsetzertyp = v.Umsetzer;
     if (r >= 0) {
         AktiverAnschluss() = v.Name;
-        if (v.Umsetzer == 9) einzelloggerOeffnen();
-        else SuchDialogZeigen(v.Name, parentWidget());
+        if (v.Umsetzer == 9)
+            einzelloggerOeffnen();
+        else
+            SuchDialogZeigen(v.Name, parentWidget());
     }
     accept();
 }
@@ -145,7 +155,8 @@ void frm_ConfigAnschluss::einzelloggerOeffnen() {
         Meldung(LeseText(729) + pruefliste, MB_OKCANCEL + MB_ICONWARNING, OhneKuerzel(LeseText(2)));
     } else {
         QString text = BusFehlertext(r) + pruefliste;
-        if (G.Umsetzertyp == 6 && Kollisionsfehler(r)) text += LeseText(756) + QStringLiteral(" 1?\r") + LeseText(757);
+        if (G.Umsetzertyp == 6 && Kollisionsfehler(r))
+            text += LeseText(756) + QStringLiteral(" 1?\r") + LeseText(757);
         Meldung(text, MB_ICONWARNING, OhneKuerzel(LeseText(2)));
     }
     G.PauseVerbinden = false;

@@ -22,10 +22,10 @@ public:
     QPushButton* btn_OK() const { return ok_; }
     QPushButton* btn_Cancel() const { return cancel_; }
 
-    void Aktivieren();      // connect mode: an open connection goes straight to the search
+    void Aktivieren(); // connect mode: an open connection goes straight to the search
     void btn_OK_Click();
     void btn_Cancel_Click() { reject(); }
-    void reject() override;   // Cancel, Escape and the close button alike
+    void reject() override; // Cancel, Escape and the close button alike
 
 protected:
     void showEvent(QShowEvent* e) override;

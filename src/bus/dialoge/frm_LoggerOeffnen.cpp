@@ -32,9 +32,13 @@ bool FamilieLogger(qint32 id) {
     return ((u >> 20) & 0xFF) == 0x12 || familie == 0x381 || familie == 0x981;
 }
 
-bool FamilieGezaehlt(qint32 id) { return FamilieLogger(id) || ((quint32(id) >> 20) & 0xFF) == 0x23; }
+bool FamilieGezaehlt(qint32 id) {
+    return FamilieLogger(id) || ((quint32(id) >> 20) & 0xFF) == 0x23;
+}
 
-QString IdText(qint32 id) { return QStringLiteral("%1").arg(quint32(id), 8, 16, QLatin1Char('0')).toUpper(); }
+QString IdText(qint32 id) {
+    return QStringLiteral("%1").arg(quint32(id), 8, 16, QLatin1Char('0')).toUpper();
+}
 
 frm_LoggerOeffnen::frm_LoggerOeffnen(const QString& anschlussName, QWidget* eltern)
     : QDialog(eltern), AnschlussName(anschlussName) {
@@ -44,7 +48,7 @@ frm_LoggerOeffnen::frm_LoggerOeffnen(const QString& anschlussName, QWidget* elte
 
     cl_Logger_ = new CL_Logger(this);
     cl_Logger_->Ueberschriften(LeseText(902), LeseText(914));
-    cl_Logger_->setMinimumSize(520, 220);
+    cl_Logger_->setMinimumSize(560, 240);
     warten_ = new QLabel(this);
     warten_->setObjectName(QStringLiteral("pic_Wait"));
     warten_->setWordWrap(true);
@@ -98,6 +102,7 @@ frm_LoggerOeffnen::frm_LoggerOeffnen(const QString& anschlussName, QWidget* elte
     trennen_->setVisible(G.FernverbindungOffen);
     linie_->setVisible(G.FernverbindungOffen);
     ok_->setEnabled(LoggerAnzahl > 0);
+    resize(760, 360);
 }
 
 frm_LoggerOeffnen::~frm_LoggerOeffnen() {
@@ -109,6 +114,8 @@ void frm_LoggerOeffnen::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (aktiviert_) return;
     aktiviert_ = true;
+    if (QWidget* p = parentWidget(); p && p->isVisible())
+        move(p->window()->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     // After the window is on screen, so that the search's progress can be seen.
     QMetaObject::invokeMethod(this, &frm_LoggerOeffnen::Aktivieren, Qt::QueuedConnection);
 }
@@ -118,8 +125,10 @@ void frm_LoggerOeffnen::Aktivieren() {
     chk_Fast_->setChecked(SuchOptionLesen() != 0);
     if (LoggerAnzahl <= 0 && sucheFaellig_) {
         sucheFaellig_ = false;
-        if (G.FernverbindungOffen) NeueSucheRemote();
-        else NeueSucheLocal();
+        if (G.FernverbindungOffen)
+            NeueSucheRemote();
+        else
+            NeueSucheLocal();
     }
 }
 
@@ -147,8 +156,10 @@ void frm_LoggerOeffnen::btn_Suchen_Click() {
     AktivitaetMerken();
     if (!chk_Fast_->isChecked() && !G.FernverbindungOffen) BusBefehl(255, 240);
     SuchOptionSpeichern(chk_Fast_->isChecked() ? 1 : 0);
-    if (G.FernverbindungOffen) NeueSucheRemote();
-    else NeueSucheLocal();
+    if (G.FernverbindungOffen)
+        NeueSucheRemote();
+    else
+        NeueSucheLocal();
 }
 
 void frm_LoggerOeffnen::btn_OK_Click() {
@@ -157,7 +168,8 @@ void frm_LoggerOeffnen::btn_OK_Click() {
     hide();
     if (!chk_Fast_->isChecked() && !G.FernverbindungOffen) BusBefehl(255, 240);
     bool speichern = true;
-    const QString pruefliste = u'\n' + LeseText(751) + u'\n' + LeseText(752) + u'\n' + LeseText(753) + u'\n' + LeseText(754);
+    const QString pruefliste =
+        u'\n' + LeseText(751) + u'\n' + LeseText(752) + u'\n' + LeseText(753) + u'\n' + LeseText(754);
     for (int i = 0; i < Liste.size(); ++i) {
         LetzterLogger& e = Liste[i];
         if (!cl_Logger_->Markiert(i + 1)) {
@@ -176,7 +188,8 @@ void frm_LoggerOeffnen::btn_OK_Click() {
         }
         Warten(0.2f);
         if (G.Umsetzertyp != 1 && sx3000Antwortet(sx3000Pruefen())) {
-            Meldung(LeseText(747) + u'\n' + LeseText(751) + u'\n' + LeseText(752), MB_ICONWARNING, windowTitle());
+            Meldung(LeseText(747) + u'\n' + LeseText(751) + u'\n' + LeseText(752), MB_ICONWARNING,
+                    windowTitle());
             Cancelled = true;
             break;
         }
@@ -187,8 +200,8 @@ void frm_LoggerOeffnen::btn_OK_Click() {
         if (r == kKeineAntwort) {
             Cancelled = true;
             QApplication::restoreOverrideCursor();
-            const int a = Meldung(LeseText(729) + QStringLiteral(": ") + e.Typ + pruefliste, MB_OKCANCEL + MB_ICONWARNING,
-                                  OhneKuerzel(LeseText(2)));
+            const int a = Meldung(LeseText(729) + QStringLiteral(": ") + e.Typ + pruefliste,
+                                  MB_OKCANCEL + MB_ICONWARNING, OhneKuerzel(LeseText(2)));
             QApplication::setOverrideCursor(Qt::WaitCursor);
             if (a == ID_CANCEL) {
                 // Back to the list: the person may search again or tick differently.
@@ -202,16 +215,20 @@ void frm_LoggerOeffnen::btn_OK_Click() {
         if (r < 0) {
             QString text = BusFehlertext(r) + pruefliste;
             if (G.Umsetzertyp == 6 && Kollisionsfehler(r))
-                text += u'\n' + LeseText(756) + u' ' + QString::number(e.Adresse) + u'?' + u'\n' + LeseText(757);
+                text +=
+                    u'\n' + LeseText(756) + u' ' + QString::number(e.Adresse) + u'?' + u'\n' + LeseText(757);
             Meldung(text, MB_ICONWARNING, OhneKuerzel(LeseText(2)) + QStringLiteral(": ") + e.Typ);
             Cancelled = true;
             break;
         }
         if (id == e.ID || Liste.size() < 2) {
-            if (FamilieLogger(id)) NeuesLoggerfenster(IdText(id) + u' ' + e.Typ, qint16(e.Adresse), 0);
-            else QApplication::beep();
+            if (FamilieLogger(id))
+                NeuesLoggerfenster(IdText(id) + u' ' + e.Typ, qint16(e.Adresse), 0);
+            else
+                QApplication::beep();
         } else {
-            Meldung(LeseText(840) + u' ' + QString::number(e.Adresse) + u' ' + LeseText(841), MB_ICONWARNING, windowTitle());
+            Meldung(LeseText(840) + u' ' + QString::number(e.Adresse) + u' ' + LeseText(841), MB_ICONWARNING,
+                    windowTitle());
         }
     }
     if (speichern) listeSpeichern();
@@ -263,7 +280,8 @@ void frm_LoggerOeffnen::tmr_RemotePolling_Timer() {
 }
 
 void frm_LoggerOeffnen::hoeheAnpassen() {
-    if (isVisible()) adjustSize();
+    // The list scrolls; the window keeps the size the person gave it rather than jumping with
+    // every search.
 }
 
 } // namespace kv

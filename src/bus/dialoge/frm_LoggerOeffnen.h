@@ -20,9 +20,9 @@ namespace kv {
 class CL_Logger;
 
 // Families the search knows: listed loggers, and modules that are only counted.
-bool FamilieLogger(qint32 id);      // type byte 0x12, or family 0x381 / 0x981
-bool FamilieGezaehlt(qint32 id);    // a logger, or type byte 0x23
-QString IdText(qint32 id);          // eight hexadecimal digits with leading zeros
+bool FamilieLogger(qint32 id);   // type byte 0x12, or family 0x381 / 0x981
+bool FamilieGezaehlt(qint32 id); // a logger, or type byte 0x23
+QString IdText(qint32 id);       // eight hexadecimal digits with leading zeros
 
 class frm_LoggerOeffnen : public QDialog {
     Q_OBJECT
@@ -37,11 +37,11 @@ public:
     int LoggerAnzahl = 0;
 
     // ---- the commands behind the buttons (public for the tests) ----
-    void Aktivieren();          // what happens when the dialog comes up
+    void Aktivieren(); // what happens when the dialog comes up
     void btn_Suchen_Click();
     void btn_OK_Click();
     void btn_Cancel_Click();
-    void reject() override;   // Cancel, Escape and the close button alike
+    void reject() override; // Cancel, Escape and the close button alike
     void btn_trennen_Click();
     void tmr_RemotePolling_Timer();
     void NeueSucheLocal();
@@ -80,7 +80,7 @@ private:
     void listeLeeren();
     void wartenZeigen(const QString& text);
     void listeSpeichern();
-    int sx3000Pruefen();        // the presence check at 4092, straight through the library
+    int sx3000Pruefen(); // the presence check at 4092, straight through the library
     static bool sx3000Antwortet(int r) { return r != -23 && r != -32 && r != -34; }
     bool meldenUndStoppen(const QString& text, int knoepfe);
     void hoeheAnpassen();
@@ -97,7 +97,7 @@ private:
     bool sucheFaellig_ = false;
     bool sucheLaeuft_ = false;
     bool aktiviert_ = false;
-    int letztePruefung_ = 0;    // result of the last SX3000 presence check
+    int letztePruefung_ = 0; // result of the last SX3000 presence check
 };
 
 } // namespace kv

@@ -23,12 +23,13 @@ namespace kv {
 namespace {
 
 constexpr int kMaxKanaele = 10;
-constexpr int kMaxRemoteAdresse = 250;     // above are the converter's own addresses
-constexpr qint64 kSx2000InitMs = 300000;   // five minutes
+constexpr int kMaxRemoteAdresse = 250;   // above are the converter's own addresses
+constexpr qint64 kSx2000InitMs = 300000; // five minutes
 
 QString zeilen(std::initializer_list<int> texte) {
     QString s;
-    for (int k : texte) s += u'\n' + LeseText(k);
+    for (int k : texte)
+        s += u'\n' + LeseText(k);
     return s;
 }
 
@@ -86,20 +87,22 @@ int frm_LoggerOeffnen::sx3000Pruefen() {
 
 void frm_LoggerOeffnen::NeueSucheLocal() {
     Weiter w = Weiter::Nochmal;
-    while (w == Weiter::Nochmal) w = sucheLokal();
+    while (w == Weiter::Nochmal)
+        w = sucheLokal();
 }
 
 void frm_LoggerOeffnen::NeueSucheRemote() {
     if (!G.SchnittstelleBelegt) return;
     Weiter w = Weiter::Nochmal;
-    while (w == Weiter::Nochmal && G.SchnittstelleBelegt) w = sucheRemote();
+    while (w == Weiter::Nochmal && G.SchnittstelleBelegt)
+        w = sucheRemote();
 }
 
 frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheLokal() {
     sucheBeginnen(LeseText(251) + AnschlussName + QStringLiteral("..."));
     const int typ = G.Umsetzertyp;
     const bool schnell = chk_Fast_->isChecked();
-    QList<Modul> module;   // every module counted (loggers and family 0x23)
+    QList<Modul> module; // every module counted (loggers and family 0x23)
     int kollision = -1;
     auto ende = [this](Weiter w) {
         sucheBeenden();
@@ -211,7 +214,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
     sucheBeginnen(kopf + QStringLiteral("1"));
     QList<Modul> module;
     int kollision = -1;
-    bool irgendeine = false;   // did any address answer at all?
+    bool irgendeine = false; // did any address answer at all?
     auto ende = [this](Weiter w) {
         sucheBeenden();
         return w;
@@ -243,7 +246,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
         const Weiter w = kollisionBehandeln(kollision, module);
         if (w != Weiter::Lesen) return ende(w);
     }
-    if (!irgendeine || module.isEmpty()) {
+    if (!irgendeine) {
         QString text = LeseText(750) + zeilen({751, 752, 753, 754});
         text += G.Umsetzertyp != 0 ? zeilen({758, 759}) : zeilen({755});
         meldenUndStoppen(text, MB_ICONINFORMATION);
@@ -255,6 +258,13 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
             reject();
         }
         return Weiter::Stopp;
+    }
+    if (module.isEmpty()) {
+        // Something answers on the line, only no logger: the line itself is fine.
+        QString text = LeseText(750) + zeilen({751, 752, 753, 754});
+        if (G.Umsetzertyp == 0) text += zeilen({755});
+        meldenUndStoppen(text, MB_ICONINFORMATION);
+        return ende(Weiter::Stopp);
     }
     QSet<qint32> kanalIds;
     for (const Modul& m : std::as_const(module)) {
@@ -317,13 +327,12 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::adressenVergeben(int adresse, QList
     if (adresse != 0) {
         text = LeseText(787) + QString::number(adresse) + LeseText(788) + frage;
     } else {
-        // Factory-fresh modules all sit at address 0: park one to see what it is.
+        // Factory-fresh modules all sit at address 0: park one to see what is left there. The
+        // last one found goes, so that a logger whose channels all sit at 0 keeps its first
+        // channel there, and only the first channel tells the logger's channel count.
         qint32 id = 0;
         for (const Modul& m : std::as_const(module))
-            if (m.adresse == 0) {
-                id = m.id;
-                break;
-            }
+            if (m.adresse == 0) id = m.id;
         int r = BusBefehl(251, 13, id);
         if (r < 0) {
             meldenUndStoppen(BusFehlertext(r), MB_ICONWARNING);
@@ -374,9 +383,11 @@ bool frm_LoggerOeffnen::modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool 
     if (remote) AktivitaetMerken();
     QString label;
     int r = BusTextBefehl(m.adresse, 1, label);
-    if (r == kNichtAngeboten) label = QStringLiteral("---");
-    else if (r < 0) return stoppMit(r, QStringLiteral("(xString 1)"));
-    qint32 kanaele = m.id;   // goes in holding the identity, as the logger expects
+    if (r == kNichtAngeboten)
+        label = QStringLiteral("---");
+    else if (r < 0)
+        return stoppMit(r, QStringLiteral("(xString 1)"));
+    qint32 kanaele = m.id; // goes in holding the identity, as the logger expects
     qint16 k = 0;
     double w = 0;
     r = BusBefehl(m.adresse, 208, k, w, kanaele);
@@ -394,13 +405,15 @@ bool frm_LoggerOeffnen::modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool 
     for (int kanal = 2; kanal <= qMin<qint32>(kanaele, kMaxKanaele); ++kanal) {
         const qint32 kanalId = KanalKennung(m.id, kanal);
         kanalIds.insert(kanalId);
-        qint32 adresse = kanalId;   // comes back as the channel's bus address
+        qint32 adresse = kanalId; // comes back as the channel's bus address
         r = BusBefehl(255, 14, k, w, adresse);
         if (r < 0) return stoppMit(r, QStringLiteral("(GetAddress 2)"));
         QString text;
         r = BusTextBefehl(adresse, 1, text);
-        if (r == kNichtAngeboten) text = QStringLiteral("---");
-        else if (r < 0) return stoppMit(r, QStringLiteral("(xString 2)"));
+        if (r == kNichtAngeboten)
+            text = QStringLiteral("---");
+        else if (r < 0)
+            return stoppMit(r, QStringLiteral("(xString 2)"));
         e.Labels << text;
     }
     Liste.append(e);

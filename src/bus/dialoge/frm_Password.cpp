@@ -16,7 +16,8 @@
 
 namespace kv {
 
-frm_Password::frm_Password(const QString& verbindungsName, QWidget* eltern) : QDialog(eltern), name_(verbindungsName) {
+frm_Password::frm_Password(const QString& verbindungsName, QWidget* eltern)
+    : QDialog(eltern), name_(verbindungsName) {
     setWindowTitle(OhneKuerzel(LeseText(7)));
     txb_Password_ = new QLineEdit(this);
     txb_Password_->setObjectName(QStringLiteral("txb_Password"));
@@ -27,7 +28,7 @@ frm_Password::frm_Password(const QString& verbindungsName, QWidget* eltern) : QD
     auto* knoepfe = new QDialogButtonBox(this);
     ok_ = knoepfe->addButton(LeseText(200), QDialogButtonBox::AcceptRole);
     cancel_ = knoepfe->addButton(LeseText(201), QDialogButtonBox::RejectRole);
-    ok_->setDefault(true);   // Enter in the text box acts as OK
+    ok_->setDefault(true); // Enter in the text box acts as OK
     connect(ok_, &QPushButton::clicked, this, &frm_Password::btn_OK_Click);
     connect(cancel_, &QPushButton::clicked, this, &frm_Password::reject);
 
@@ -51,8 +52,10 @@ void frm_Password::btn_OK_Click() {
     const QString passwort = txb_Password_->text();
     // A store that is missing or refuses only costs the convenience of being offered the password
     // next time; the login itself goes on.
-    if (chk_SavePassword_->isChecked()) Passwoerter().speichern(name_, passwort);
-    else Passwoerter().loeschen(name_);
+    if (chk_SavePassword_->isChecked())
+        Passwoerter().speichern(name_, passwort);
+    else
+        Passwoerter().loeschen(name_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int r = Bibliothek().SXModemEnterPassword(passwort);
     QApplication::restoreOverrideCursor();

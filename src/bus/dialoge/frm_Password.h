@@ -25,7 +25,7 @@ public:
 
     void btn_OK_Click();
     void btn_Cancel_Click() { reject(); }
-    void reject() override;   // Cancel, Escape and the close button alike
+    void reject() override; // Cancel, Escape and the close button alike
 
 private:
     QString name_;

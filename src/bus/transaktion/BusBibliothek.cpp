@@ -21,7 +21,9 @@ BusBibliothek echteBibliothek() {
     b.SXSysinit = sentrax::SXSysinit;
     b.SXReadID = sentrax::SXReadID;
     b.SXReadAddress = sentrax::SXReadAddress;
-    b.SXTransmit = [](int a, int c, qint16& k, double& w, qint32& z) { return sentrax::SXTransmit(a, c, k, w, z); };
+    b.SXTransmit = [](int a, int c, qint16& k, double& w, qint32& z) {
+        return sentrax::SXTransmit(a, c, k, w, z);
+    };
     b.SXTransmitString = sentrax::SXTransmitString;
     b.GetVersionNumber = sentrax::GetVersionNumber;
     b.SetAdditionalDelay = sentrax::SetAdditionalDelay;
@@ -49,11 +51,17 @@ BusBibliothek& Bibliothek() {
     return b;
 }
 
-void BibliothekZuruecksetzen() { Bibliothek() = echteBibliothek(); }
+void BibliothekZuruecksetzen() {
+    Bibliothek() = echteBibliothek();
+}
 
-void SetzeBusUhr(BusUhr u) { uhr() = std::move(u); }
+void SetzeBusUhr(BusUhr u) {
+    uhr() = std::move(u);
+}
 
-qint64 TickMs() { return uhr().ms ? uhr().ms() : systemMs(); }
+qint64 TickMs() {
+    return uhr().ms ? uhr().ms() : systemMs();
+}
 
 // Declared with the other transaction functions; defined here next to the clock it uses.
 void Warten(float sekunden) {
@@ -64,7 +72,8 @@ void Warten(float sekunden) {
     const qint64 ende = TickMs() + qint64(double(sekunden) * 1000.0);
     // Waits without processing window events, as the callers rely on; a short sleep per round
     // keeps the processor free meanwhile.
-    while (TickMs() < ende) QThread::msleep(1);
+    while (TickMs() < ende)
+        QThread::msleep(1);
 }
 
 } // namespace kv

@@ -22,7 +22,8 @@ struct BusBibliothek {
     std::function<qint32(int index)> SXReadID;
     std::function<int(int index)> SXReadAddress;
     std::function<int(int adresse, int befehl, qint16& kennung, double& wert, qint32& zahl)> SXTransmit;
-    std::function<int(int adresse, int modus, qint16& kennung, QString& puffer, qint16& zusatz)> SXTransmitString;
+    std::function<int(int adresse, int modus, qint16& kennung, QString& puffer, qint16& zusatz)>
+        SXTransmitString;
     std::function<int()> GetVersionNumber;
     std::function<void(qint32 ms)> SetAdditionalDelay;
 };

@@ -35,24 +35,32 @@ namespace {
 // estimate shown stays the same to the second.
 constexpr float kSekundenProDatensatz = 0.0068125f;
 
-bool nieWiederholen(int r) { return r == kNichtAngeboten || r == kWertAusserBereich || r == kAngepasst; }
+bool nieWiederholen(int r) {
+    return r == kNichtAngeboten || r == kWertAusserBereich || r == kAngepasst;
+}
 
-QString zeitJetzt() { return DatumZeitText(Jetzt()); }
+QString zeitJetzt() {
+    return DatumZeitText(Jetzt());
+}
 
 void trace(int adresse, int befehl, int r, double wertVor, double wertNach, qint32 zahlVor, qint32 zahlNach) {
     if (!BusTrace) return;
     auto wertText = [](double w) { return QStringLiteral("%1").arg(w, 9, 'f', 3, QLatin1Char('0')); };
-    qCDebug(lcBus).noquote() << zeitJetzt() + QStringLiteral(" Adr %1").arg(adresse, 2, 10, QLatin1Char('0'))
-                                    + QStringLiteral(" Code %1").arg(befehl, 3, 10, QLatin1Char('0'))
-                                    + QStringLiteral(" ret %1").arg(r, 3, 10, QLatin1Char('0'))
-                                    + QStringLiteral(" Flin ") + wertText(wertVor) + QStringLiteral(" FLout ")
-                                    + wertText(wertNach) + QStringLiteral(" INTin %1 INTout %2").arg(zahlVor).arg(zahlNach);
+    qCDebug(lcBus).noquote() << zeitJetzt() +
+                                    QStringLiteral(" Adr %1").arg(adresse, 2, 10, QLatin1Char('0')) +
+                                    QStringLiteral(" Code %1").arg(befehl, 3, 10, QLatin1Char('0')) +
+                                    QStringLiteral(" ret %1").arg(r, 3, 10, QLatin1Char('0')) +
+                                    QStringLiteral(" Flin ") + wertText(wertVor) + QStringLiteral(" FLout ") +
+                                    wertText(wertNach) +
+                                    QStringLiteral(" INTin %1 INTout %2").arg(zahlVor).arg(zahlNach);
 }
 
 void wiederholungMelden(int adresse, int befehl, int versuche, bool erfolg, int erstes, int letztes) {
     QString z = zeitJetzt() + QStringLiteral(", a%1, c%2: %3").arg(adresse).arg(befehl).arg(versuche);
-    if (erfolg) z += QStringLiteral(" Versuche, erstes Ergebnis %1").arg(erstes);
-    else z += QStringLiteral(" Versuche, letztes Ergebnis %1 - Versuch abgebrochen.").arg(letztes);
+    if (erfolg)
+        z += QStringLiteral(" Versuche, erstes Ergebnis %1").arg(erstes);
+    else
+        z += QStringLiteral(" Versuche, letztes Ergebnis %1 - Versuch abgebrochen.").arg(letztes);
     BusProtokoll(z);
 }
 
@@ -69,7 +77,9 @@ void menuesPruefen() {
     if (Oberflaeche().menuesPruefen) Oberflaeche().menuesPruefen();
 }
 
-QString fehlerPraefix() { return G.FehlerPraefix.isEmpty() ? LeseText(702) + u' ' : G.FehlerPraefix; }
+QString fehlerPraefix() {
+    return G.FehlerPraefix.isEmpty() ? LeseText(702) + u' ' : G.FehlerPraefix;
+}
 
 } // namespace
 
@@ -135,8 +145,8 @@ int BusTextBefehl(int adresse, int modus, QString& text) {
 // ---- texts ----
 
 QString BusFehlertext(int code) {
-    return fehlerPraefix() + QString::number(code) + QStringLiteral(": ")
-           + sentrax::GetErrorMessageRet(code + BusSprachOffset());
+    return fehlerPraefix() + QString::number(code) + QStringLiteral(": ") +
+           sentrax::GetErrorMessageRet(code + BusSprachOffset());
 }
 
 QString BusStatusText(qint32 status, bool& warnung, bool& fehler) {
@@ -153,29 +163,39 @@ QString MesswertFehlertext(double wert) {
     return sentrax::GetErrorMessageFL(wert + 100000000.0 - 16352.0 + BusSprachOffset());
 }
 
-QString EinheitText(int code) { return sentrax::GetUnit(code + BusSprachOffset()); }
-QString MessartText(int code) { return sentrax::GetMeasurement(code + BusSprachOffset()); }
-QString GeraetetypText(qint32 id) { return sentrax::GetType(quint32(id)); }
+QString EinheitText(int code) {
+    return sentrax::GetUnit(code + BusSprachOffset());
+}
+QString MessartText(int code) {
+    return sentrax::GetMeasurement(code + BusSprachOffset());
+}
+QString GeraetetypText(qint32 id) {
+    return sentrax::GetType(quint32(id));
+}
 
 QString LadezeitText(qint32 n) {
     if (n <= 0) return QStringLiteral("-");
     double sekunden = std::floor(double(kSekundenProDatensatz) * (double(n) + 1.0)) + 1.0;
     if (G.FernverbindungOffen) {
         const double block = Blockgroesse > 0 ? Blockgroesse : 1;
-        sekunden += std::nearbyint(double(n) / block * 0.3);   // halves to the even number
+        sekunden += std::nearbyint(double(n) / block * 0.3); // halves to the even number
     }
     return SekundenText(qint32(sekunden));
 }
 
-int BusVersion() { return Bibliothek().GetVersionNumber(); }
+int BusVersion() {
+    return Bibliothek().GetVersionNumber();
+}
 
 QString BusDllVersion() {
     const int v = BusVersion();
-    return QStringLiteral("DLL-Version ") + QString::number((v >> 8) & 0xFF, 16).toUpper() + u'.'
-           + QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("DLL-Version ") + QString::number((v >> 8) & 0xFF, 16).toUpper() + u'.' +
+           QStringLiteral("%1").arg(v & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
 }
 
-bool Kollisionsfehler(int code) { return code == -26 || code == -25 || code == -24 || code == -14; }
+bool Kollisionsfehler(int code) {
+    return code == -26 || code == -25 || code == -24 || code == -14;
+}
 
 // ---- connections ----
 
@@ -202,8 +222,10 @@ int SchnittstelleOeffnen(const QString& port, int umsetzer) {
         return r;
     }
     G.SchnittstellenText = PortAnzeige(port);
-    if (umsetzer == 0) G.SchnittstellenText += QStringLiteral(" (SX2000)");
-    else if (umsetzer == 1) G.SchnittstellenText += QStringLiteral(" (SX3000)");
+    if (umsetzer == 0)
+        G.SchnittstellenText += QStringLiteral(" (SX2000)");
+    else if (umsetzer == 1)
+        G.SchnittstellenText += QStringLiteral(" (SX3000)");
     else if (umsetzer == 6) {
         // The battery converter sleeps; presence checks wake it. A second is plenty for that.
         const qint64 beginn = TickMs();
@@ -217,9 +239,9 @@ int SchnittstelleOeffnen(const QString& port, int umsetzer) {
     return r;
 }
 
-int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, const QString& name, bool autoTrennen,
-                      int minuten) {
-    int schritt = 0;   // shown in the title of an unexpected failure, to tell where it happened
+int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, const QString& name,
+                      bool autoTrennen, int minuten) {
+    int schritt = 0; // shown in the title of an unexpected failure, to tell where it happened
     int ergebnis = 0;
     auto warnen = [] { Meldung(BusMeldung, MB_ICONWARNING, Produktname()); };
     try {
@@ -260,7 +282,8 @@ int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, con
                     if (Oberflaeche().fortschrittVerbergen) Oberflaeche().fortschrittVerbergen();
                     if (Oberflaeche().piepen) Oberflaeche().piepen();
                     sanduhr(false);
-                    const bool angemeldet = Oberflaeche().passwortAbfragen && Oberflaeche().passwortAbfragen(name);
+                    const bool angemeldet =
+                        Oberflaeche().passwortAbfragen && Oberflaeche().passwortAbfragen(name);
                     schritt = 20;
                     if (!angemeldet) {
                         SchnittstelleSchliessen();
@@ -275,10 +298,11 @@ int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, con
                 qint16 k = 0;
                 double w = 0;
                 qint32 z = 0;
-                Bibliothek().SXTransmit(1, 0, k, w, z);   // wakes the far converter; its answer does not matter
+                Bibliothek().SXTransmit(1, 0, k, w, z); // wakes the far converter; its answer does not matter
                 schritt = 40;
-                BusProtokoll(QStringLiteral("OpenRemote ") + zeitJetzt() + QStringLiteral(": ") + rufnummer
-                             + QStringLiteral(": ") + QString::number(init) + QStringLiteral(" - ") + BusMeldung);
+                BusProtokoll(QStringLiteral("OpenRemote ") + zeitJetzt() + QStringLiteral(": ") + rufnummer +
+                             QStringLiteral(": ") + QString::number(init) + QStringLiteral(" - ") +
+                             BusMeldung);
                 schritt = 50;
                 LetzteVerbindung = QStringLiteral("Last connection ") + BusMeldung;
                 G.SchnittstellenText = PortAnzeige(port);
@@ -335,7 +359,9 @@ void VerbindungTrennen() {
 
 // ---- helpers ----
 
-void BusProtokoll(const QString& zeile) { qCDebug(lcBus).noquote() << zeile; }
+void BusProtokoll(const QString& zeile) {
+    qCDebug(lcBus).noquote() << zeile;
+}
 
 QString BytesZuText(const QByteArray& puffer) {
     qsizetype n = puffer.indexOf('\0');

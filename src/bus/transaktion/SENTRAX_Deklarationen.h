@@ -10,11 +10,11 @@
 namespace kv {
 
 // ---- state of the dial-up code ----
-extern QString BusMeldung;        // last modem answer or error text of the dial-up code
-extern QString LetzteVerbindung;  // "Last connection " + the modem's answer of the last dial attempt
-extern QString ModemInitString;   // init string of the connection being opened
-extern bool BusTrace;             // trace every numeric command while set
-extern qint32 Blockgroesse;       // records per read block of the current readout (0: unknown)
+extern QString BusMeldung;       // last modem answer or error text of the dial-up code
+extern QString LetzteVerbindung; // "Last connection " + the modem's answer of the last dial attempt
+extern QString ModemInitString;  // init string of the connection being opened
+extern bool BusTrace;            // trace every numeric command while set
+extern qint32 Blockgroesse;      // records per read block of the current readout (0: unknown)
 
 // Result codes the layer treats specially.
 constexpr int kKeineAntwort = -23;
@@ -41,7 +41,7 @@ QString MessartText(int code);
 QString GeraetetypText(qint32 id);
 QString LadezeitText(qint32 datensaetze);
 QString BusDllVersion();
-int BusVersion();   // high byte major, low byte minor
+int BusVersion(); // high byte major, low byte minor
 
 bool Kollisionsfehler(int code);
 
@@ -49,8 +49,8 @@ bool Kollisionsfehler(int code);
 // A port is the connection's port text ("3" = COM3, a device node, "DEMO", "SIM:<file>").
 int SchnittstelleOeffnen(const QString& port, int umsetzer);
 // Rufnummer comes back with "ATDT" in front, as it was dialled.
-int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, const QString& name, bool autoTrennen,
-                      int minuten);
+int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, const QString& name,
+                      bool autoTrennen, int minuten);
 void SchnittstelleSchliessen();
 void VerbindungTrennen();
 // "COM3" for COM port 3, the port text itself for every other kind.

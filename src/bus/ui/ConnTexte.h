@@ -1,6 +1,6 @@
 #pragma once
-// Texts of the connection list widgets that the program's string table does not hold yet, in the
-// same four languages. Kept apart so they can move into the table in one step.
+// Texts of the connection list widgets and their editor, by name; they stand in the string table
+// from number 420 on.
 
 #include <QString>
 
@@ -27,10 +27,11 @@ enum ConnText : int {
     CT_VerbindungBearbeiten, // editor title for an existing one
     CT_KeinPasswortSpeicher, // no credential store: password not kept
     CT_UmsetzerUngueltig,
-    CT_PasswortNichtGespeichert, // the credential store refused
-    CT_PasswortNichtVerschoben,  // rename: password could not follow
-    CT_Millisekunden,            // unit suffix
-    CT_VersionsText,             // %1 = version
+    CT_PasswortNichtGespeichert,  // the credential store refused
+    CT_PasswortNichtVerschoben,   // rename: password could not follow
+    CT_Millisekunden,             // unit suffix
+    CT_VersionsText,              // %1 = version
+    CT_Letzter = CT_VersionsText, // keep pointing at the last one
 };
 
 // Text of the given language block (SprachBasis values); unknown blocks give English.

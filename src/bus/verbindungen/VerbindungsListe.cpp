@@ -5,7 +5,7 @@
 namespace kv {
 
 void VerbindungsListe::Laden() {
-    liste_ = VerbindungenLesen();
+    liste_ = VerbindungenLesen(&abschnitte_);
 }
 
 int VerbindungsListe::IndexVon(const QString& name) const {
@@ -35,6 +35,7 @@ VerbindungsAenderung VerbindungsListe::Uebernehmen(int index, const Verbindung& 
 
     if (index < 0) {
         liste_.append(a.neu);
+        abschnitte_.append(0);
         a.index = int(liste_.size()) - 1;
     } else {
         a.alterName = liste_[index].Name;
@@ -43,7 +44,7 @@ VerbindungsAenderung VerbindungsListe::Uebernehmen(int index, const Verbindung& 
         a.index = index;
     }
     // The list in memory keeps the change even when the store fails; the caller reports it.
-    a.gespeichert = VerbindungenSchreiben(liste_, &a.speicherFehler);
+    a.gespeichert = VerbindungenSchreiben(liste_, abschnitte_, &a.speicherFehler);
 
     if (a.umbenannt) {
         a.passwort = PasswortVerschieben(a.alterName, a.neu.Name);
@@ -60,7 +61,8 @@ VerbindungsAenderung VerbindungsListe::Uebernehmen(int index, const Verbindung& 
 bool VerbindungsListe::Entfernen(int index, bool* gespeichert, SpeicherFehler* fehler) {
     if (index < 0 || index >= liste_.size()) return false;
     const QString name = liste_.takeAt(index).Name;
-    const bool ok = VerbindungenSchreiben(liste_, fehler);
+    abschnitte_.removeAt(index);
+    const bool ok = VerbindungenSchreiben(liste_, abschnitte_, fehler);
     if (gespeichert) *gespeichert = ok;
     Passwoerter().loeschen(name);
     if (NamenGleich(GewaehlteVerbindungLesen(), name)) GewaehlteVerbindungSchreiben(QString());

@@ -41,6 +41,7 @@ public:
 private:
     QStringList namenAusser(int index) const;
     QList<Verbindung> liste_;
+    QList<int> abschnitte_; // settings section of each entry, parallel to liste_ (0: not yet stored)
 };
 
 } // namespace kv

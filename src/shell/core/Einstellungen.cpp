@@ -21,7 +21,8 @@ const QString sExport = QStringLiteral("Exportsettings");
 const QString sPrint = QStringLiteral("Print");
 const QString sRecent = QStringLiteral("Recent Files");
 
-// Writes several keys and reports the first failure once, with the writer's tag.
+// Writes several keys in one go (one write of the file) and reports a failure once, with the
+// writer's tag.
 class Schreiber {
 public:
     Schreiber(QString app, QString abschnitt, QString tag)
@@ -36,11 +37,14 @@ public:
         return *this;
     }
     bool ende() {
+        if (ok_) ok_ = buendel_.abschliessen(&fehler_);
+        else buendel_.abschliessen();
         if (!ok_) SpeicherfehlerMelden(tag_, fehler_.nummer, fehler_.beschreibung);
         return ok_;
     }
 
 private:
+    Buendel buendel_;
     QString app_, abschnitt_, tag_;
     SpeicherFehler fehler_;
     bool ok_ = true;
@@ -332,14 +336,19 @@ bool LetzteLoggerLoeschen(const QString& name) {
 
 bool LetzteLoggerUmbenennen(const QString& alt, const QString& neu) {
     const QString a = LoggerAbschnitt(alt), n = LoggerAbschnitt(neu);
-    if (!Vorhanden(kApp, a, QStringLiteral("ID1"))) return true;
-    Schreiber w(kApp, n, QStringLiteral(" (Recent Loggers)"));
-    for (const QString& k : Schluessel(kApp, a)) w(k, Lesen(kApp, a, k));
-    if (!w.ende()) return false;
+    if (a == n || !Vorhanden(kApp, a, QStringLiteral("ID1"))) return true;
+    // Everything is read before the old section goes, so a rename that changes only the case of the
+    // name also survives on a store that does not tell upper from lower case.
+    QList<QPair<QString, QString>> werte;
+    for (const QString& k : Schluessel(kApp, a)) werte.append({k, Lesen(kApp, a, k)});
     SpeicherFehler f;
-    if (AbschnittLoeschen(kApp, a, &f)) return true;
-    SpeicherfehlerMelden(QStringLiteral(" (Recent Loggers)"), f.nummer, f.beschreibung);
-    return false;
+    if (!AbschnittLoeschen(kApp, a, &f)) {
+        SpeicherfehlerMelden(QStringLiteral(" (Recent Loggers)"), f.nummer, f.beschreibung);
+        return false;
+    }
+    Schreiber w(kApp, n, QStringLiteral(" (Recent Loggers)"));
+    for (const auto& [k, v] : werte) w(k, v);
+    return w.ende();
 }
 
 bool LoggerBezeichnerMerken(qint32 id, const QString& text) {

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <map>
+#include <memory>
+
 namespace kv::Speicher {
 namespace {
 
@@ -38,14 +41,56 @@ QString pfad(const QString& abschnitt, const QString& schluessel) {
     return kodieren(abschnitt) + u'/' + kodieren(schluessel);
 }
 
-std::unique_ptr<QSettings> oeffnen(const QString& app) {
+std::unique_ptr<QSettings> neu(const QString& app) {
     if (!verzeichnis().isEmpty())
         return std::make_unique<QSettings>(verzeichnis() + u'/' + app + QStringLiteral(".ini"), QSettings::IniFormat);
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KORVEDAT"), app);
 }
 
-bool abschliessen(QSettings& s, SpeicherFehler* fehler) {
-    s.sync();
+// Open bundles: one settings object per application, written when the outermost bundle ends.
+struct BuendelZustand {
+    int tiefe = 0;
+    std::map<QString, std::unique_ptr<QSettings>> offen;
+};
+BuendelZustand& buendel() {
+    static BuendelZustand b;
+    return b;
+}
+
+// A settings object for one call: the bundle's own while a bundle is open, else a fresh one.
+class Zugriff {
+public:
+    explicit Zugriff(const QString& app) {
+        auto& b = buendel();
+        if (b.tiefe > 0) {
+            auto& p = b.offen[app];
+            if (!p) p = neu(app);
+            s_ = p.get();
+        } else {
+            eigen_ = neu(app);
+            s_ = eigen_.get();
+        }
+    }
+    QSettings* operator->() const { return s_; }
+    QSettings& operator*() const { return *s_; }
+    bool gebuendelt() const { return !eigen_; }
+
+private:
+    QSettings* s_ = nullptr;
+    std::unique_ptr<QSettings> eigen_;
+};
+
+Zugriff oeffnen(const QString& app) { return Zugriff(app); }
+
+bool statusPruefen(QSettings& s, SpeicherFehler* fehler);
+
+bool abschliessen(const Zugriff& z, SpeicherFehler* fehler) {
+    if (z.gebuendelt()) return true;   // written when the bundle ends
+    z->sync();
+    return statusPruefen(*z, fehler);
+}
+
+bool statusPruefen(QSettings& s, SpeicherFehler* fehler) {
     if (s.status() == QSettings::NoError) return true;
     if (fehler) {
         fehler->nummer = s.status() == QSettings::AccessError ? 75 : 76;
@@ -58,8 +103,28 @@ bool abschliessen(QSettings& s, SpeicherFehler* fehler) {
 
 } // namespace
 
+Buendel::Buendel() { ++buendel().tiefe; }
+
+Buendel::~Buendel() {
+    if (offen_) abschliessen();
+}
+
+bool Buendel::abschliessen(SpeicherFehler* fehler) {
+    if (!offen_) return true;
+    offen_ = false;
+    auto& b = buendel();
+    if (--b.tiefe > 0) return true;
+    bool ok = true;
+    for (auto& [app, s] : b.offen) {
+        s->sync();
+        if (!statusPruefen(*s, ok ? fehler : nullptr)) ok = false;
+    }
+    b.offen.clear();
+    return ok;
+}
+
 void SetzeVerzeichnis(const QString& v) { verzeichnis() = v; }
-QString Dateipfad(const QString& app) { return oeffnen(app)->fileName(); }
+QString Dateipfad(const QString& app) { return neu(app)->fileName(); }
 
 QString Lesen(const QString& app, const QString& abschnitt, const QString& schluessel, const QString& standard) {
     const QVariant v = oeffnen(app)->value(pfad(abschnitt, schluessel));
@@ -75,6 +140,7 @@ QStringList Schluessel(const QString& app, const QString& abschnitt) {
     s->beginGroup(kodieren(abschnitt));
     QStringList out;
     for (const QString& k : s->childKeys()) out << dekodieren(k);
+    s->endGroup();
     return out;
 }
 
@@ -82,20 +148,20 @@ bool Schreiben(const QString& app, const QString& abschnitt, const QString& schl
                SpeicherFehler* fehler) {
     auto s = oeffnen(app);
     s->setValue(pfad(abschnitt, schluessel), wert);
-    return abschliessen(*s, fehler);
+    return abschliessen(s, fehler);
 }
 
 bool SchluesselLoeschen(const QString& app, const QString& abschnitt, const QString& schluessel,
                         SpeicherFehler* fehler) {
     auto s = oeffnen(app);
     s->remove(pfad(abschnitt, schluessel));
-    return abschliessen(*s, fehler);
+    return abschliessen(s, fehler);
 }
 
 bool AbschnittLoeschen(const QString& app, const QString& abschnitt, SpeicherFehler* fehler) {
     auto s = oeffnen(app);
     s->remove(kodieren(abschnitt));
-    return abschliessen(*s, fehler);
+    return abschliessen(s, fehler);
 }
 
 int LeseZahl(const QString& app, const QString& abschnitt, const QString& schluessel, int standard) {

@@ -32,6 +32,22 @@ double LeseGleitzahl(const QString& app, const QString& abschnitt, const QString
 bool LeseWahr(const QString& app, const QString& abschnitt, const QString& schluessel, bool standard);
 QString WahrText(bool b);
 
+// While a Buendel exists, writes to the store are collected and reach the file once, when it ends
+// (abschliessen or its destructor). Reads in between see the collected values. Nesting is allowed;
+// the outermost one writes.
+class Buendel {
+public:
+    Buendel();
+    ~Buendel();
+    Buendel(const Buendel&) = delete;
+    Buendel& operator=(const Buendel&) = delete;
+    // Writes what was collected; false (and the error) when a file could not be written.
+    bool abschliessen(SpeicherFehler* fehler = nullptr);
+
+private:
+    bool offen_ = true;
+};
+
 // Puts every application's file into the given folder (tests, portable use); empty restores the default.
 void SetzeVerzeichnis(const QString& verzeichnis);
 QString Dateipfad(const QString& app);
