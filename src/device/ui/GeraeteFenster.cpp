@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -73,14 +72,6 @@ void GeraeteFenster::steuerungVerbinden() {
         geraet_.UhrStellen();
     });
     Gitter* liste = f_.grd_Aufzeichnungen();
-    liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(liste, &QTableWidget::cellClicked, this, [this](int zeile, int) {
-        AktivitaetMerken();
-        LoggerDaten& d = f_.Daten();
-        d.Info_LMA_AufzeichnungsIndex = qint16(zeile >= 1 && zeile <= d.Info_LMA_Anzahl ? zeile - 1 : 0);
-    });
-    liste->installEventFilter(this);
     connect(liste, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) { aufzeichnungDoppelklick(zeile); });
     // The list is read when its page is shown; the window's texts clear it, so it is rewritten.
     connect(f_.Register(), &QTabWidget::currentChanged, this, [this](int seite) {
@@ -90,20 +81,10 @@ void GeraeteFenster::steuerungVerbinden() {
     });
 }
 
-bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
-    // F5 reads the recordings list again.
-    if (o == f_.grd_Aufzeichnungen() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_F5 && !(k->modifiers() & Qt::ShiftModifier) &&
-            f_.Register()->currentIndex() == SeiteAufzeichnungen && !G.LeseVorgangAktiv) {
-            AktivitaetMerken();
-            f_.Daten().Info_LMA_InfosGeladen = false;
-            geraet_.AufzeichnungenDarstellen();
-            AufzeichnungslisteZeigen();
-            return true;
-        }
-    }
-    return QObject::eventFilter(o, e);
+void GeraeteFenster::AufzeichnungenAktualisieren(frm_Logger&) {
+    if (G.LeseVorgangAktiv) return;
+    f_.Daten().Info_LMA_InfosGeladen = false;
+    geraet_.AufzeichnungenDarstellen();
 }
 
 void GeraeteFenster::aufzeichnungDoppelklick(int zeile) {
@@ -282,39 +263,13 @@ void GeraeteFenster::Sanduhr(bool an) {
 
 // ---- recordings list ----
 
-void GeraeteFenster::AufzeichnungZeigen(int k) {
-    const LoggerDaten& d = f_.Daten();
-    Gitter* g = f_.grd_Aufzeichnungen();
-    if (g->rowCount() < k + 2) g->setRowCount(k + 2);
-    auto zeit = [](double t) { return DatumZeitText(NormalzeitZuOrtszeit(t)); };
-    const QStringList texte{QStringLiteral("%1").arg(k + 1, 2, 10, QChar(u'0')),
-                            d.LMA_Datensaetze[k] < 0 ? QStringLiteral("---") : QString::number(d.LMA_Datensaetze[k]),
-                            zeit(d.LMA_Start[k]), zeit(d.LMA_Stopp[k]),
-                            d.LMA_Zyklus[k] < 0 ? QStringLiteral("---") : SekundenText(d.LMA_Zyklus[k])};
-    for (int c = 0; c < texte.size(); ++c) {
-        g->setzeText(k + 1, c, texte[c]);
-        const int noetig = g->textBreite(texte[c]) + TwipsZuPixelX(100);
-        if (g->columnWidth(c) < noetig) g->setColumnWidth(c, noetig);
-    }
+void GeraeteFenster::AufzeichnungZeigen(int) {
+    // The window writes the whole list at the end of the read (AufzeichnungenFertig).
 }
 
-void GeraeteFenster::AufzeichnungenFertig(bool geladen) {
-    Gitter* g = f_.grd_Aufzeichnungen();
-    g->setVisible(geladen);
-    if (!geladen) return;
-    const LoggerDaten& d = f_.Daten();
-    g->setRowCount(d.Info_LMA_Anzahl + 1);
-    g->scrollToBottom();
-    if (d.DatenAusAufzeichnung && d.DatenAufzeichnungsIndex >= 0 && d.DatenAufzeichnungsIndex < d.Info_LMA_Anzahl)
-        g->selectRow(d.DatenAufzeichnungsIndex + 1);
-}
+void GeraeteFenster::AufzeichnungenFertig(bool) { f_.AufzeichnungenDarstellen(); }
 
-void GeraeteFenster::AufzeichnungslisteZeigen() {
-    const LoggerDaten& d = f_.Daten();
-    const int n = std::min<int>(d.Info_LMA_Anzahl, d.LMA_Datensaetze.size());
-    for (int k = 0; k < n; ++k) AufzeichnungZeigen(k);
-    AufzeichnungenFertig(n > 0 && d.Info_LMA_InfosGeladen);
-}
+void GeraeteFenster::AufzeichnungslisteZeigen() { f_.AufzeichnungenDarstellen(); }
 
 // ---- readout ----
 
@@ -363,18 +318,9 @@ void GeraeteFenster::DatenVerworfen() {
 }
 
 void GeraeteFenster::DatenGelesen(bool) {
-    KommentarSeite* k = f_.kommentarSeite();
-    k->KeineDatenZeigen(false);
-    k->btn_StandardKommentarLoad()->show();
-    k->VorlageAutomatischLaden();
+    f_.DatenGelesen();
     f_.Register()->setCurrentIndex(SeiteDaten);
-    f_.ZeigeTabelle();
-    f_.Register()->setCurrentIndex(SeiteDaten);
-    f_.setzeGeaendert(true);
-    f_.MindestgroesseBerechnen();
-    f_.FensterAnordnen();
     f_.Form_Resize();
-    f_.CheckMenues();
     QApplication::beep();
 }
 
