@@ -180,6 +180,7 @@ private slots:
             f->Register()->setCurrentIndex(SeiteAufzeichnungen);
             QCOMPARE(f->grd_Aufzeichnungen()->rowCount(), 4);
             QCOMPARE(f->grd_Aufzeichnungen()->text(2, 1), QStringLiteral("288"));
+            QVERIFY(f->grd_Aufzeichnungen()->width() >= f->grd_Aufzeichnungen()->spaltenSumme());   // all columns in view
             QCOMPARE(info(f, 6), QStringLiteral("3 (%1 %2)").arg(64000 - 1440 - 288 - 720).arg(LeseText(869)));
         }
     }

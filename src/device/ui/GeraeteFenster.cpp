@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -267,9 +268,18 @@ void GeraeteFenster::AufzeichnungZeigen(int) {
     // The window writes the whole list at the end of the read (AufzeichnungenFertig).
 }
 
-void GeraeteFenster::AufzeichnungenFertig(bool) { f_.AufzeichnungenDarstellen(); }
+void GeraeteFenster::AufzeichnungenFertig(bool) { AufzeichnungslisteZeigen(); }
 
-void GeraeteFenster::AufzeichnungslisteZeigen() { f_.AufzeichnungenDarstellen(); }
+void GeraeteFenster::AufzeichnungslisteZeigen() {
+    f_.AufzeichnungenDarstellen();
+    // Every column of the list in view: the window widens when the list needs more room.
+    Gitter* g = f_.grd_Aufzeichnungen();
+    const int noetig = g->spaltenSumme() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+    QMdiSubWindow* r = f_.rahmen();
+    if (!g->isVisible() || g->width() >= noetig || !r || r->isMaximized() || r->isMinimized()) return;
+    r->resize(r->width() + noetig - g->width(), r->height());
+    f_.Form_Resize();
+}
 
 // ---- readout ----
 
