@@ -326,6 +326,23 @@ private slots:
         QCOMPARE(a->Daten().P_Daten_Datensaetze(), a->Daten().P_Datensaetze);
     }
 
+    void schliessenWaehrendDesLesens() {
+        frm_Logger* f = oeffnen(13);
+        QPointer<QMdiSubWindow> r = f->rahmen();
+        bool versucht = false;
+        // The close comes while the blocks are read (the readout lets events run).
+        QTimer::singleShot(0, this, [&] {
+            versucht = G.LeseVorgangAktiv;
+            r->close();
+        });
+        frm_LoggerLesen dlg;
+        QVERIFY(dlg.Lesen());
+        QVERIFY(versucht);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!r.isNull());
+        QCOMPARE(f->Daten().P_Daten_Datensaetze(), f->Daten().P_Datensaetze);
+    }
+
     void einLoggerNurBereich() {
         frm_Logger* f = oeffnen(2);
         frm_LoggerLesen dlg;

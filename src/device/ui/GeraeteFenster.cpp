@@ -62,6 +62,7 @@ bool GeraeteFenster::Laden(frm_Logger&) {
     QTimer::singleShot(0, this, [this] {
         f_.MindestgroesseBerechnen();
         f_.FensterAnordnen();
+        if (QMdiSubWindow* r = f_.rahmen()) r->installEventFilter(this);
     });
     return true;
 }
@@ -80,6 +81,15 @@ void GeraeteFenster::steuerungVerbinden() {
         geraet_.AufzeichnungenDarstellen();
         AufzeichnungslisteZeigen();
     });
+}
+
+bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
+    // While a readout runs the window stays: the readout writes into its data.
+    if (e->type() == QEvent::Close && o == f_.rahmen() && G.LeseVorgangAktiv) {
+        e->ignore();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
 }
 
 void GeraeteFenster::AufzeichnungenAktualisieren(frm_Logger&) {

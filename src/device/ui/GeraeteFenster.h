@@ -64,6 +64,9 @@ public:
     void DatenVerworfen() override;
     void DatenGelesen(bool vorherDaten) override;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void steuerungVerbinden();
     void aufzeichnungDoppelklick(int zeile);
