@@ -156,6 +156,18 @@ private slots:
         }
     }
 
+    void stilleLeitungWirdAufgelegt() {
+        QCOMPARE(fx.verbinden(bus(R"("modem":{})"), 0, true), 0);
+        fx.meldungen->antwortQueue << ID_YES;
+        auto d = suchen();
+        QString fehler;
+        QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, {750, 733}, fehler), qPrintable(fehler));
+        QVERIFY(fx.meldungen->gezeigt[0].text.endsWith(LeseText(755)));   // SX2000: was it initialised?
+        QVERIFY(!G.FernverbindungOffen && !G.SchnittstelleBelegt);
+        QVERIFY(d->Cancelled);
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+    }
+
     void kollisionsfrageNenntAdresse() {
         QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5},
                                                  {"id":"01200003","adresse":9}])"),
