@@ -124,7 +124,7 @@ private slots:
             << bus(R"("modem":{},"logger":[{"id":"01320001","adresse":1}])") << 1 << true << true << QList<int>{}
             << QStringList{} << QList<int>{750};
         QTest::newRow("nothing on a dial-up line, SX3000")
-            << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_NO} << QStringList{}
+            << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_OK, ID_NO} << QStringList{}
             << QList<int>{750, 733};
     }
     void suche() {
@@ -158,7 +158,7 @@ private slots:
 
     void stilleLeitungWirdAufgelegt() {
         QCOMPARE(fx.verbinden(bus(R"("modem":{})"), 0, true), 0);
-        fx.meldungen->antwortQueue << ID_YES;
+        fx.meldungen->antwortQueue << ID_OK << ID_YES;
         auto d = suchen();
         QString fehler;
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, {750, 733}, fehler), qPrintable(fehler));
