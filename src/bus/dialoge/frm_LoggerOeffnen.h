@@ -96,6 +96,7 @@ private:
     QTimer polling_;
     bool sucheFaellig_ = false;
     bool sucheLaeuft_ = false;
+    bool pauseVorher_ = false;
     bool aktiviert_ = false;
     int letztePruefung_ = 0; // result of the last SX3000 presence check
 };
