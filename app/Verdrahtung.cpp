@@ -3,6 +3,7 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
+#include "device/ui/GeraetVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
@@ -12,6 +13,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     BusTexteFuerDatenInstallieren();
     LoggerfensterAnbinden();
     BusVerdrahten(optionen.demo);
+    GeraetVerdrahten();
 }
 
 } // namespace kv

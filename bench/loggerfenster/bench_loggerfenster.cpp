@@ -2,7 +2,7 @@
 // window against the plain file load, refilling the table on 1,000 arrow steps and page steps, and
 // a drag of the thumb to the end. Scrolling must cost the same whatever the file's size.
 //
-//   bench_loggerfenster [--write <path> <records>]   (the option only writes a sample file)
+//   bench_loggerfenster [--write <path> <records> [<series>]]   (the option only writes a sample file)
 
 #include "data/DatenDatei.h"
 #include "data/fenster/DatenSeite.h"
@@ -24,8 +24,10 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using namespace kv;
 
@@ -34,7 +36,7 @@ namespace {
 constexpr int kSerien = 13;
 
 // 13 series of a slow sine, a few alarms and now and then a device error value.
-LoggerDaten beispielDaten(qint32 n) {
+LoggerDaten beispielDaten(qint32 n, int kSerien = kSerien) {
     LoggerDaten d;
     d.ID = 0x32012345;
     d.ProgVersion = 53;
@@ -67,20 +69,35 @@ LoggerDaten beispielDaten(qint32 n) {
     for (qint32 i = 0; i < n; ++i)
         for (int s = 0; s < kSerien; ++s)
             w[qsizetype(i) * kSerien + s] = std::round((10 + 20 * std::sin(i / 500.0 + s)) * 100) / 100;
-    for (qint32 i = 777; i < n; i += 100003) w[qsizetype(i) * kSerien + 4] = Fehlerwertgrenze + 3;
+    for (qint32 i = 777; i < n; i += 100003)
+        w[qsizetype(i) * kSerien + 4] = Fehlerwertgrenze + 3;
     d.Kommentar = QStringLiteral("Benchmark\r\n");
     d.SetzeMyName(QStringLiteral("Benchmark"));
     return d;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 struct Ergebnis {
     double laden = 0, oeffnen = 0, proSchritt = 0, proSeite = 0, ziehen = 0;
+    frm_Logger* fenster = nullptr;
 };
 
-Ergebnis messen(const QString& pfad) {
-    Ergebnis e;
+void ziehenNach(QScrollBar* bar, int ziel) {
+    bar->setSliderDown(true);
+    const int start = bar->value();
+    for (int k = 1; k <= 50; ++k) {
+        bar->setSliderPosition(start + (ziel - start) * k / 50);
+        QApplication::processEvents();
+    }
+    bar->setSliderDown(false);
+    QApplication::processEvents();
+}
+
+// Opens the file into a window and times that against the plain load of the same file.
+void oeffnen(const QString& pfad, Ergebnis& e) {
     {
         LoggerDaten d;
         QElapsedTimer t;
@@ -93,43 +110,48 @@ Ergebnis messen(const QString& pfad) {
     DatendateiOeffnen(pfad);
     QApplication::processEvents();
     e.oeffnen = ms(t);
-
     auto& tab = Fenstertabellen::instanz();
-    frm_Logger* f = nullptr;
     for (int i = 1; i <= tab.letzterLoggerSlot(); ++i)
-        if (auto* x = dynamic_cast<frm_Logger*>(tab.logger(i))) f = x;
-    if (!f) return e;
+        if (auto* x = dynamic_cast<frm_Logger*>(tab.logger(i)); x && x->Titel() == pfad) e.fenster = x;
+}
+
+// One round of 200 arrow steps (each refills the table and repaints it); ms per step.
+double pfeilRunde(frm_Logger* f) {
     QScrollBar* bar = f->datenSeite()->sb_DatenLong();
-    constexpr int schritte = 1000;
-    t.restart();
-    for (int i = 0; i < schritte; ++i) {
+    f->rahmen()->mdiArea()->setActiveSubWindow(f->rahmen());
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 200; ++i) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QApplication::processEvents();
     }
-    e.proSchritt = ms(t) / schritte;
-    t.restart();
-    for (int i = 0; i < 100; ++i) {
+    return ms(t) / 200;
+}
+
+void seitenUndZiehen(frm_Logger* f, Ergebnis& e) {
+    QScrollBar* bar = f->datenSeite()->sb_DatenLong();
+    f->rahmen()->mdiArea()->setActiveSubWindow(f->rahmen());
+    ziehenNach(bar, 0);
+    // Page steps down and back up (a thousand records are 50 pages or less).
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 40; ++i) {
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QApplication::processEvents();
     }
-    e.proSeite = ms(t) / 100;
-    t.restart();
-    bar->setSliderDown(true);
-    for (int p = bar->value(); p <= bar->maximum(); p += std::max(1, bar->maximum() / 50)) {
-        bar->setSliderPosition(p);
+    for (int i = 0; i < 40; ++i) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         QApplication::processEvents();
     }
-    bar->setSliderPosition(bar->maximum());
-    bar->setSliderDown(false);
-    QApplication::processEvents();
+    e.proSeite = ms(t) / 80;
+    ziehenNach(bar, 0);
+    t.restart();
+    ziehenNach(bar, bar->maximum());
     e.ziehen = ms(t);
-    const QString letzte = f->datenSeite()->grd_Daten()->text(f->datenSeite()->grd_Daten()->rowCount() - 1, 0);
-    std::printf("    last row after drag shows record %s of %d\n", qPrintable(letzte), f->P_Daten_Datensaetze());
-    f->setzeGeaendert(false);
-    if (QMdiSubWindow* r = f->rahmen()) r->close();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return e;
+    Gitter* g = f->datenSeite()->grd_Daten();
+    std::printf("    last row after the drag shows record %s of %d\n",
+                qPrintable(g->text(g->rowCount() - 1, 0)), f->P_Daten_Datensaetze());
 }
 
 } // namespace
@@ -142,8 +164,9 @@ int main(int argc, char** argv) {
     Speicher::Schreiben(kApp, "International", "Language", "ENG");
     SetzeSprachBasis(Englisch);
 
-    if (argc == 4 && QByteArray(argv[1]) == "--write") {
-        const LoggerDaten d = beispielDaten(QByteArray(argv[3]).toInt());
+    if ((argc == 4 || argc == 5) && QByteArray(argv[1]) == "--write") {
+        const int serien = argc == 5 ? std::clamp(QByteArray(argv[4]).toInt(), 1, kSerien) : kSerien;
+        const LoggerDaten d = beispielDaten(QByteArray(argv[3]).toInt(), serien);
         return DateiSpeichern(d, QString::fromLocal8Bit(argv[2]), true) == 0 ? 0 : 1;
     }
 
@@ -159,17 +182,39 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
         const QString pfad = dir.filePath(QStringLiteral("b%1.kv1").arg(groessen[k]));
         DateiSpeichern(beispielDaten(groessen[k]), pfad, true);
+        oeffnen(pfad, ergebnisse[k]);
+        if (!ergebnisse[k].fenster) return 1;
+    }
+    // The two windows take turns, five rounds of 200 steps each, so that a busy machine slows both
+    // alike; the median round counts.
+    std::vector<double> runden[2];
+    for (int r = 0; r < 5; ++r)
+        for (int k = 0; k < 2; ++k) {
+            ziehenNach(ergebnisse[k].fenster->datenSeite()->sb_DatenLong(), 0);
+            runden[k].push_back(pfeilRunde(ergebnisse[k].fenster));
+        }
+    for (int k = 0; k < 2; ++k) {
+        std::sort(runden[k].begin(), runden[k].end());
+        ergebnisse[k].proSchritt = runden[k][2];
+    }
+    for (int k = 0; k < 2; ++k) {
+        Ergebnis& e = ergebnisse[k];
         std::printf("  %7d records:\n", groessen[k]);
-        ergebnisse[k] = messen(pfad);
-        const Ergebnis& e = ergebnisse[k];
+        seitenUndZiehen(e.fenster, e);
         std::printf("    plain load %.1f ms, open into window %.1f ms (%.2f x load)\n", e.laden, e.oeffnen,
                     e.oeffnen / std::max(0.001, e.laden));
-        std::printf("    arrow step + refill %.3f ms, page step %.3f ms, drag to end %.1f ms\n", e.proSchritt,
-                    e.proSeite, e.ziehen);
+        std::printf("    arrow step + refill %.3f ms (median of 5 x 200), page step %.3f ms, drag to end (50 "
+                    "moves) %.1f ms\n",
+                    e.proSchritt, e.proSeite, e.ziehen);
     }
     std::printf("refill at 1,000,000 / at 1,000 records: %.2f (goal <= 1.2)\n",
                 ergebnisse[1].proSchritt / std::max(0.0001, ergebnisse[0].proSchritt));
     std::printf("open 1,000,000 records / plain load: %.2f (goal <= 2)\n",
                 ergebnisse[1].oeffnen / std::max(0.001, ergebnisse[1].laden));
+    for (Ergebnis& e : ergebnisse) {
+        e.fenster->setzeGeaendert(false);
+        e.fenster->rahmen()->close();
+    }
+    QApplication::processEvents();
     return 0;
 }

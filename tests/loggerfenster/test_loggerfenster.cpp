@@ -33,8 +33,38 @@ LoggerDaten farbDaten(const QList<double>& werte) {
     return d;
 }
 
-QString zelle(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->text(r, c); }
-QColor farbe(frm_Logger* f, int r, int c) { return f->datenSeite()->grd_Daten()->farbe(r, c); }
+// A device that answers: three designated channels, nothing read yet.
+class FakeGeraet : public LoggerGeraet {
+public:
+    bool Laden(frm_Logger& f) override {
+        LoggerDaten& d = f.Daten();
+        d.ID = 0x32000100;
+        d.LoggerBezeichner = true;
+        d.P_Serien = 3;
+        const QStringList namen{"Nord", "Mitte", "Sued"};
+        DatenKopf k;
+        k.Serien = 3;
+        d.FILE_SetDaten(k);
+        d.FILE_DatenRedimensionieren();
+        for (int s = 1; s <= 3; ++s) {
+            KanalDaten kd;
+            kd.Adresse = qint16(6 + s);
+            kd.EinheitCode = 1;
+            kd.MessartCode = 5;
+            kd.Bezeichner = namen[s - 1];
+            d.FILE_SetKanal(s, kd, ErweitertAusKanal(kd));
+            d.FILE_SetAlarm(s, KanalAlarm{});
+        }
+        return true;
+    }
+};
+
+QString zelle(frm_Logger* f, int r, int c) {
+    return f->datenSeite()->grd_Daten()->text(r, c);
+}
+QColor farbe(frm_Logger* f, int r, int c) {
+    return f->datenSeite()->grd_Daten()->farbe(r, c);
+}
 
 } // namespace
 
@@ -81,7 +111,8 @@ private slots:
         // Menus of a file window with unchanged data: no save, the device commands hidden.
         QVERIFY(!f->aktion("mnu_DSpeichern")->isEnabled());
         QVERIFY(f->aktion("mnu_DSpeichernUnter")->isEnabled());
-        for (const char* name : {"mnu_LRead", "mnu_LStart", "mnu_LStop"}) QVERIFY2(!f->aktion(name)->isVisible(), name);
+        for (const char* name : {"mnu_LRead", "mnu_LStart", "mnu_LStop"})
+            QVERIFY2(!f->aktion(name)->isVisible(), name);
         QVERIFY(f->aktion("mnu_DExport")->isEnabled());
         QCOMPARE(f->Menues().first()->title(), LeseText(100));
     }
@@ -91,11 +122,15 @@ private slots:
         const QList<double> werte{30.125, 40, -5.5, -9, 1, Fehlerwertgrenze + 4, 0};
         frm_Logger* f = u.oeffnen(dateiAus("farben.kv1", farbDaten(werte)));
         QVERIFY(f);
-        struct Erwartet { QString text1; QColor farbe1; QColor farbe2; };
-        const QList<Erwartet> erwartet{
-            {"30.1", Qt::red, Qt::red},    {"40.0", Qt::red, Qt::red},  {"-5.5", Qt::blue, Qt::blue},
-            {"-9.0", Qt::blue, Qt::blue},  {"1.0", Qt::black, Qt::red}, {"E4", Qt::black, Qt::black},
-            {"0.0", Qt::black, Qt::red}};
+        struct Erwartet {
+            QString text1;
+            QColor farbe1;
+            QColor farbe2;
+        };
+        const QList<Erwartet> erwartet{{"30.1", Qt::red, Qt::red},   {"40.0", Qt::red, Qt::red},
+                                       {"-5.5", Qt::blue, Qt::blue}, {"-9.0", Qt::blue, Qt::blue},
+                                       {"1.0", Qt::black, Qt::red},  {"E4", Qt::black, Qt::black},
+                                       {"0.0", Qt::black, Qt::red}};
         // Tall enough for every record and a few empty rows below them.
         f->rahmen()->resize(f->rahmen()->width(), 800);
         QCoreApplication::processEvents();
@@ -112,7 +147,8 @@ private slots:
         QCOMPARE(zelle(f, 3, 2), QStringLiteral("00:00:00"));
         // Rows past the last record stay empty.
         for (int r = 2 + werte.size(); r <= letzteZeile(f); ++r)
-            for (int c = 0; c < 5; ++c) QVERIFY(zelle(f, r, c).isEmpty());
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(zelle(f, r, c).isEmpty());
         // The error text's column is wide enough for it.
         Gitter* g = f->datenSeite()->grd_Daten();
         QVERIFY(g->columnWidth(3) >= g->textBreite(QStringLiteral("E4")));
@@ -123,8 +159,10 @@ private slots:
         QTest::addColumn<QString>("oben");
         QTest::addColumn<QString>("unten");
         QTest::addColumn<int>("zeilenSpanne");
-        QTest::newRow("designations") << true << "Raum 2" << "--- [%rH]" << 1;
-        QTest::newRow("no designations") << false << "[%rH]" << "[%rH]" << 2;
+        QTest::newRow("designations") << true << "Raum 2"
+                                      << "--- [%rH]" << 1;
+        QTest::newRow("no designations") << false << "[%rH]"
+                                         << "[%rH]" << 2;
     }
     void ueberschriften() {
         QFETCH(bool, bezeichner);
@@ -138,7 +176,8 @@ private slots:
         QCOMPARE(g->text(0, 0), LeseText(908));
         QCOMPARE(g->text(0, 1), LeseText(909));
         QCOMPARE(g->text(0, 2), LeseText(910));
-        for (int c = 0; c < 3; ++c) QCOMPARE(g->rowSpan(0, c), 2);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(g->rowSpan(0, c), 2);
         QCOMPARE(g->text(0, 4), oben);
         QCOMPARE(g->text(1, 4), unten);
         QCOMPARE(g->rowSpan(0, 4), zeilenSpanne);
@@ -184,7 +223,8 @@ private slots:
         bar->setSliderPosition(0);
         bar->setSliderDown(false);
         QCOMPARE(datensatzInZeile(f, 2), 1);
-        for (int i = 0; i < 40; ++i) bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        for (int i = 0; i < 40; ++i)
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         QCOMPARE(datensatzInZeile(f, 2), 41);
         f->rahmen()->resize(f->rahmen()->width(), f->rahmen()->height() + 200);
         QCoreApplication::processEvents();
@@ -204,6 +244,25 @@ private slots:
         bar->setSliderPosition(bar->maximum());
         bar->setSliderDown(false);
         QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 20000);
+    }
+
+    void schmalesFensterRolltSeitwaerts() {
+        frm_Logger* f = u.oeffnen(u.datei("breit.kv1", 13, 5000));
+        QVERIFY(f);
+        f->rahmen()->resize(500, f->rahmen()->height());
+        QCoreApplication::processEvents();
+        DatenSeite* s = f->datenSeite();
+        Gitter* g = s->grd_Daten();
+        QCOMPARE(g->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(s->sb_DatenLong()->geometry().right() < f->Register()->width());
+        QScrollBar* bar = s->sb_DatenLong();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum());
+        bar->setSliderDown(false);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), 5000);
+        // The last row lies wholly above the sideways scroll bar.
+        QVERIFY(g->rowViewportPosition(letzteZeile(f)) + g->rowHeight(letzteZeile(f)) <=
+                g->viewport()->height());
     }
 
     void aufzeichnungsnummerImZaehler() {
@@ -260,7 +319,8 @@ private slots:
         QTest::addColumn<QString>("inhalt");
         QTest::addColumn<QStringList>("eintraege");
         QTest::newRow("two items on one line") << "Messort,Pruefer\r\n" << QStringList{"Messort", "Pruefer"};
-        QTest::newRow("quoted comma, blanks") << "  a b  , \"c, d \"\nletzte" << QStringList{"a b", "c, d ", "letzte"};
+        QTest::newRow("quoted comma, blanks")
+            << "  a b  , \"c, d \"\nletzte" << QStringList{"a b", "c, d ", "letzte"};
         QTest::newRow("empty line and empty item") << "x\n\ny,,z" << QStringList{"x", "", "y", "", "z"};
         QTest::newRow("comma at the end") << "x," << QStringList{"x", ""};
         QTest::newRow("nothing") << "" << QStringList{};
@@ -322,6 +382,37 @@ private slots:
         QVERIFY(b->datenSeite()->frm_Legende()->isVisibleTo(b));
     }
 
+    void fenstermenueOrdnetUndListet() {
+        frm_Logger* a = u.oeffnen(u.datei("f1.kv1", 1, 5));
+        frm_Logger* b = u.oeffnen(u.datei("f2.kv1", 1, 5));
+        QVERIFY(a && b);
+        const QSize platz = u.mdi->mdiBereich()->viewport()->size();
+        b->aktion("mnu_AAnordnenV")->trigger();
+        QCOMPARE(a->rahmen()->geometry(), QRect(0, 0, platz.width() / 2, platz.height()));
+        QCOMPARE(b->rahmen()->geometry(),
+                 QRect(platz.width() / 2, 0, platz.width() - platz.width() / 2, platz.height()));
+        b->aktion("mnu_AAnordnenH")->trigger();
+        QCOMPARE(a->rahmen()->geometry(), QRect(0, 0, platz.width(), platz.height() / 2));
+        QCOMPARE(b->rahmen()->y(), platz.height() / 2);
+        // The list of windows follows the arrange commands; the active one is checked.
+        QMenu* fenster = b->Menues().at(4);
+        emit fenster->aboutToShow();
+        QStringList titel;
+        QString aktiv;
+        for (QAction* x : fenster->actions())
+            if (x->isCheckable()) {
+                titel << x->text();
+                if (x->isChecked()) aktiv = x->text();
+            }
+        QCOMPARE(titel, (QStringList{"&1 " + a->Titel(), "&2 " + b->Titel()}));
+        QCOMPARE(aktiv, "&2 " + b->Titel());
+        emit fenster->aboutToShow(); // built afresh, not appended
+        int eintraege = 0;
+        for (QAction* x : fenster->actions())
+            eintraege += x->isCheckable();
+        QCOMPARE(eintraege, 2);
+    }
+
     void rechtsklickOeffnetLoggerMenue() {
         frm_Logger* f = u.oeffnen(u.datei("p.kv1", 1, 5));
         QVERIFY(f);
@@ -330,6 +421,94 @@ private slots:
         // The grid reports the click before its viewport does; both lead to the same menu.
         QTRY_VERIFY(f->mnu_Logger()->isVisible());
         f->mnu_Logger()->close();
+    }
+
+    void geraetefensterNachDemLesen() {
+        const QString vorlage = u.pfad("vorlage.txt");
+        QVERIFY(fixture::schreibeDatei(vorlage, "Messort: Halle 3\n"));
+        KommentarOptionenSpeichern({true, false, vorlage});
+        Haken().GeraetErzeugen = [](frm_Logger&) { return std::make_unique<FakeGeraet>(); };
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 7"), 7, 0);
+        auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+        QVERIFY(f);
+        QVERIFY(!f->FormSollEntladenWerden());
+        QVERIFY(f->Register()->isTabVisible(SeiteGeraet));
+        QCOMPARE(f->Register()->tabText(SeiteDaten), LeseText(970));
+        // Named after its designations: the first, " ... ", the last.
+        QCOMPARE(f->lbl_MyName()->text(), QStringLiteral("Nord ... Sued"));
+        QCOMPARE(f->kommentarSeite()->txb_Name()->text(), QStringLiteral("Nord ... Sued"));
+        // Nothing read yet: no table, and no comment to type.
+        QVERIFY(f->datenSeite()->grd_Daten()->isHidden());
+        QVERIFY(f->datenSeite()->lbl_noData()->isVisibleTo(f->datenSeite()));
+        QVERIFY(f->kommentarSeite()->txb_Kommentar()->isHidden());
+        QVERIFY(!f->kommentarSeite()->chk_StandardKommentar()->isHidden());
+        u.mdi->mdiBereich()->setActiveSubWindow(f->rahmen());
+        QCOMPARE(u.mdi->AktivesLoggerFenster, qint16(slot));
+        QVERIFY(u.mdi->knopf("start")->isVisible());
+        QVERIFY(f->aktion("mnu_LStart")->isVisible());
+        QVERIFY(!f->aktion("mnu_LRead")->isVisible());
+
+        // The readout puts 50 records into the window.
+        f->Daten().DatenDimensionieren(3, 50, SerialAusDatum(2025, 6, 1, 12, 0, 0), 60);
+        for (int i = 1; i <= 50; ++i)
+            for (int s = 1; s <= 3; ++s)
+                f->Daten().SetzeY(s, i, i + s / 10.0);
+        f->DatenGelesen();
+        QVERIFY(!f->datenSeite()->grd_Daten()->isHidden());
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        QCOMPARE(zelle(f, 2, 1), QStringLiteral("01.06.2025"));
+        QVERIFY(f->Geaendert());
+        QCOMPARE(f->Daten().Kommentar, QStringLiteral("Messort: Halle 3\r\n"));
+        QVERIFY(!f->kommentarSeite()->txb_Kommentar()->isHidden());
+        // A device window has no file yet: Save asks for a name and proposes the caption.
+        const QString ziel = u.pfad("gelesen.kv1");
+        u.dialoge->speichernAntworten << ziel;
+        f->aktion("mnu_DSpeichern")->trigger();
+        QCOMPARE(u.dialoge->aufrufe.size(), 1);
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("Logger 7"));
+        QVERIFY(!f->Geaendert());
+        QCOMPARE(f->Titel(), QStringLiteral("Logger 7"));
+        QCOMPARE(DateiTypErmitteln(ziel), int(DateiAktuell));
+    }
+
+    void aufzeichnungslisteEinesMehrfachLoggers() {
+        Haken().GeraetErzeugen = [](frm_Logger&) { return std::make_unique<FakeGeraet>(); };
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 8"), 8, 0);
+        auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+        QVERIFY(f);
+        Gitter* g = f->grd_Aufzeichnungen();
+        QCOMPARE(g->text(0, 0), LeseText(908));
+        QCOMPARE(g->text(0, 4), LeseText(956));
+        f->AufzeichnungenDarstellen();
+        QVERIFY(g->isHidden()); // nothing loaded: no list
+        LoggerDaten& d = f->Daten();
+        d.Info_LoggerMehrfach = true;
+        for (int i = 0; i < 3; ++i) {
+            d.LMA_Start << SerialAusDatum(2025, 1, 1 + i, 8, 0, 0);
+            d.LMA_Stopp << SerialAusDatum(2025, 1, 1 + i, 9, 0, 0);
+            d.LMA_Datensaetze << 61 * (i + 1);
+            d.LMA_Zyklus << 60;
+        }
+        d.DatenAusAufzeichnung = true;
+        d.DatenAufzeichnungsIndex = 1;
+        f->AufzeichnungenDarstellen();
+        QVERIFY(!g->isHidden());
+        QCOMPARE(g->rowCount(), 4);
+        QCOMPARE(g->text(2, 0), QStringLiteral("02"));
+        QCOMPARE(g->text(2, 1), QStringLiteral("122"));
+        QCOMPARE(g->text(2, 2), QStringLiteral("02.01.2025 08:00:00"));
+        QCOMPARE(g->text(3, 3), QStringLiteral("03.01.2025 09:00:00"));
+        QCOMPARE(g->text(1, 4), SekundenText(60));
+        QVERIFY(g->selectionModel()->isRowSelected(2, {}));
+        for (int c = 0; c < 5; ++c)
+            QVERIFY(g->columnWidth(c) >= g->textBreite(g->text(2, c)));
+        // A click on a row chooses its recording; the heading chooses the first.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(g->item(3, 0)).center());
+        QCOMPARE(d.Info_LMA_AufzeichnungsIndex, qint16(2));
+        f->AufzeichnungWaehlen(0);
+        QCOMPARE(d.Info_LMA_AufzeichnungsIndex, qint16(0));
+        f->AufzeichnungWaehlen(9);
+        QCOMPARE(d.Info_LMA_AufzeichnungsIndex, qint16(0));
     }
 
     void geraetefensterOhneGeraetSchliesstSich() {

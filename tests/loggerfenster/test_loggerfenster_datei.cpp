@@ -7,9 +7,11 @@
 #include "shell/ui/frm_WaitProgress.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 
 using namespace kv;
 
@@ -27,7 +29,7 @@ private slots:
     void cleanup() { u.ende(); }
 
     void befehlszeileUndLetzteDateien() {
-        u.start();   // for the folder; the program then starts again with the command line
+        u.start(); // for the folder; the program then starts again with the command line
         const QString p = u.datei("mit blank.kv1", 2, 10);
         const QString anderer = u.datei("b.kv1", 1, 3);
         u.mdi->close();
@@ -37,7 +39,7 @@ private slots:
         u.mdi->starten(u'"' + p + QStringLiteral("\"\t") + anderer, false);
         u.mdi->timer().stop();
         const QList<frm_Logger*> fenster = u.fenster();
-        QCOMPARE(fenster.size(), 1);   // only the quoted .kv1 path is opened
+        QCOMPARE(fenster.size(), 1); // only the quoted .kv1 path is opened
         frm_Logger* f = fenster.first();
         QCOMPARE(f->Titel(), p);
         QCOMPARE(f->Filename(), p);
@@ -85,7 +87,7 @@ private slots:
         u.start();
         const QString p = u.pfad("kaputt.kv1");
         QByteArray b = fixture::leseDatei(u.datei("heil.kv1", 2, 10));
-        b.truncate(3000);   // the values are missing
+        b.truncate(3000); // the values are missing
         QVERIFY(fixture::schreibeDatei(p, b));
         QVERIFY(DatendateiOeffnen(p) != 0);
         Umgebung::aufraeumen();
@@ -106,7 +108,7 @@ private slots:
         kommentarTippen(f, QStringLiteral(" neu"));
         QVERIFY(f->SpeichernMoeglich());
         f->aktion("mnu_DSpeichern")->trigger();
-        QVERIFY(u.dialoge->aufrufe.isEmpty());   // a .kv1 window saves without asking
+        QVERIFY(u.dialoge->aufrufe.isEmpty()); // a .kv1 window saves without asking
         QVERIFY(!f->Geaendert());
         QVERIFY(!f->aktion("mnu_DSpeichern")->isEnabled());
         const QByteArray nachher = fixture::leseDatei(p);
@@ -130,7 +132,7 @@ private slots:
         const QString c = u.pfad("c.kv1");
         u.dialoge->speichernAntworten << a << c;
         fb->aktion("mnu_DSpeichernUnter")->trigger();
-        QCOMPARE(u.dialoge->aufrufe.size(), 2);   // asked again after the refusal
+        QCOMPARE(u.dialoge->aufrufe.size(), 2); // asked again after the refusal
         QCOMPARE(u.dialoge->aufrufe[0].titel, b + QStringLiteral(": ") + LeseText(6));
         QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(404));
         QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("b"));
@@ -195,6 +197,10 @@ private slots:
             p = u.datei("x.kv1", 2, 30);
         }
         const QByteArray vorher = fixture::leseDatei(p);
+        QList<int> serienEntfernt;
+        Haken().DiagrammSerienEntfernen = [&serienEntfernt](int slot) { serienEntfernt << slot; };
+        // The list is gone before a window that stays open is closed by the clean-up.
+        const auto weg = qScopeGuard([] { Haken().DiagrammSerienEntfernen = {}; });
         frm_Logger* f = u.oeffnen(p);
         QVERIFY(f);
         const int slot = f->MyIndex();
@@ -216,6 +222,25 @@ private slots:
             QVERIFY(u.fenster().isEmpty());
         }
         QCOMPARE(fixture::leseDatei(p) != vorher, gespeichert);
+        // A window that goes takes its series out of every diagram; one that stays keeps them.
+        QCOMPARE(serienEntfernt, offen ? QList<int>{} : QList<int>{slot});
+    }
+
+    void fehlgeschlagenesSpeichernHaeltDasFensterOffen() {
+        u.start();
+        QDir(u.dir->path()).mkdir(QStringLiteral("weg"));
+        const QString p = u.datei("weg/f.kv1", 1, 5);
+        frm_Logger* f = u.oeffnen(p);
+        QVERIFY(f);
+        kommentarTippen(f, QStringLiteral("!"));
+        QVERIFY(QDir(u.pfad("weg")).removeRecursively()); // the folder is gone: saving must fail
+        u.meldungen->antwortQueue.enqueue(ID_YES);
+        QVERIFY(!Umgebung::schliessen(f));
+        QCOMPARE(u.meldungen->gezeigt.size(), 2);
+        QVERIFY(u.meldungen->gezeigt[1].text.startsWith(LeseText(702) + u' '));
+        QCOMPARE(u.meldungen->gezeigt[1].titel, LeseText(6));
+        QCOMPARE(u.fenster().size(), 1);
+        QVERIFY(f->Geaendert());
     }
 
     void hauptfensterSchliessenFragtJedesFenster() {
@@ -237,9 +262,14 @@ private slots:
         QCOMPARE(u.mdi->LoggerIsActiveForm, qint16(f->MyIndex()));
         QCOMPARE(u.mdi->AktivesLoggerFenster, qint16(256));
         QVERIFY(!u.mdi->knopf("save")->isEnabled());
+        // "print" follows the window's own print command: only with a print dialog to open.
+        QVERIFY(!u.mdi->knopf("print")->isEnabled());
+        Haken().Drucken = [](frm_Logger&) {};
+        u.mdi->CheckMDIMenues();
         QVERIFY(u.mdi->knopf("print")->isEnabled());
         QVERIFY(u.mdi->knopf("diagram")->isEnabled());
-        for (const char* id : {"start", "stop", "read"}) QVERIFY(!u.mdi->knopf(id)->isVisible());
+        for (const char* id : {"start", "stop", "read"})
+            QVERIFY(!u.mdi->knopf(id)->isVisible());
         kommentarTippen(f, QStringLiteral("!"));
         QVERIFY(u.mdi->knopf("save")->isEnabled());
         u.mdi->toolbarKlick(QStringLiteral("save"));
@@ -252,6 +282,7 @@ private slots:
         QVERIFY(!u.mdi->knopf("print")->isEnabled());
         QVERIFY(!u.mdi->knopf("diagram")->isEnabled());
         QCOMPARE(u.mdi->menuBar()->actions().first()->menu(), u.mdi->dateiMenue());
+        Haken().Drucken = nullptr;
     }
 
     void lesevorgangSperrtDateibefehle() {

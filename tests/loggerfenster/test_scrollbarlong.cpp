@@ -134,7 +134,7 @@ private slots:
         SBL_WertSetzen(z, 2);
         QCOMPARE(bar.value(), 2);
         QCOMPARE(z.letztePosition, qint16(2));
-        SBL_WertSetzen(z, 500000);   // beyond the range: held at the last position
+        SBL_WertSetzen(z, 500000); // beyond the range: held at the last position
         QCOMPARE(z.value, 99982);
         QCOMPARE(bar.value(), 32000);
     }

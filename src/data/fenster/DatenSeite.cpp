@@ -21,13 +21,23 @@ namespace kv {
 
 namespace {
 
-int tx(double t) { return TwipsZuPixelX(t); }
-int ty(double t) { return TwipsZuPixelY(t); }
-qint32 runden(double x) { return qint32(std::nearbyint(x)); }
+int tx(double t) {
+    return TwipsZuPixelX(t);
+}
+int ty(double t) {
+    return TwipsZuPixelY(t);
+}
+qint32 runden(double x) {
+    return qint32(std::nearbyint(x));
+}
 
 // Short date and long time of a logger time stamp, shown in the PC's clock time.
-QString datumOrtszeit(double t) { return DatumText(NormalzeitZuOrtszeit(t)); }
-QString zeitOrtszeit(double t) { return ZeitText(NormalzeitZuOrtszeit(t)); }
+QString datumOrtszeit(double t) {
+    return DatumText(NormalzeitZuOrtszeit(t));
+}
+QString zeitOrtszeit(double t) {
+    return ZeitText(NormalzeitZuOrtszeit(t));
+}
 
 const QColor kRot(Qt::red), kBlau(Qt::blue), kSchwarz(Qt::black);
 
@@ -67,15 +77,18 @@ DatenSeite::DatenSeite(QWidget* eltern) : QWidget(eltern) {
 
     // The thumb is dragged: scroll events. Arrow and track clicks and the end of a drag: change events.
     connect(bar_, &QScrollBar::valueChanged, this, [this](int) {
-        if (bar_->isSliderDown()) balkenScroll();
-        else balkenAenderung();
+        if (bar_->isSliderDown())
+            balkenScroll();
+        else
+            balkenAenderung();
     });
     connect(bar_, &QScrollBar::sliderReleased, this, [this] { balkenAenderung(); });
     // A wheel turn over the table moves the bar like its arrows, three records a notch.
     connect(tabelle_, &Gitter::radGedreht, this, [this](int achtel) {
         const int schritte = achtel / 40;
         for (int i = 0; i < std::abs(schritte); ++i)
-            bar_->triggerAction(schritte < 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+            bar_->triggerAction(schritte < 0 ? QAbstractSlider::SliderSingleStepAdd
+                                             : QAbstractSlider::SliderSingleStepSub);
     });
     for (Gitter* g : {info_, tabelle_}) {
         connect(g, &Gitter::rechtsklick, this, &DatenSeite::rechtsklick);
@@ -106,9 +119,15 @@ void DatenSeite::TexteSetzen() {
 void DatenSeite::KeineDatenZeigen(bool zeigen) {
     keineDaten_->move(tx(100), ty(200));
     keineDaten_->setVisible(zeigen);
+    // The hint takes the place of the empty information grid instead of running across it.
+    info_->setVisible(!zeigen);
 }
 
-int DatenSeite::tabellenHoehe() const { return tabelle_->height() - 2 * tabelle_->frameWidth(); }
+int DatenSeite::tabellenHoehe() const {
+    const bool querBalken = tabelle_->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+    return tabelle_->height() - 2 * tabelle_->frameWidth() -
+           (querBalken ? tabelle_->horizontalScrollBar()->sizeHint().height() : 0);
+}
 
 int DatenSeite::sichtbareZeilen() const {
     const int h0 = tabelle_->verticalHeader()->defaultSectionSize();
@@ -123,8 +142,10 @@ void DatenSeite::infoFuellen() {
         anzahl += QStringLiteral(" (") + LeseText(600) + QStringLiteral(" #") +
                   QStringLiteral("%1").arg(d.DatenAufzeichnungsIndex + 1, 2, 10, QChar(u'0')) + u')';
     info_->setzeText(0, 1, anzahl);
-    info_->setzeText(1, 1, datumOrtszeit(d.Kopf().Start) + QStringLiteral(", ") + zeitOrtszeit(d.Kopf().Start));
-    info_->setzeText(2, 1, datumOrtszeit(d.Kopf().Stopp) + QStringLiteral(", ") + zeitOrtszeit(d.Kopf().Stopp));
+    info_->setzeText(1, 1,
+                     datumOrtszeit(d.Kopf().Start) + QStringLiteral(", ") + zeitOrtszeit(d.Kopf().Start));
+    info_->setzeText(2, 1,
+                     datumOrtszeit(d.Kopf().Stopp) + QStringLiteral(", ") + zeitOrtszeit(d.Kopf().Stopp));
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r < 3; ++r) {
             const int noetig = info_->textBreite(info_->text(r, c)) + tx(100);
@@ -137,7 +158,8 @@ void DatenSeite::spaltenBreiten() {
     const LoggerDaten& d = *daten_;
     const int rand = tx(100);
     tabelle_->setColumnWidth(0, std::max(tabelle_->textBreite(LeseText(908)),
-                                         tabelle_->textBreite(QString::number(d.P_Daten_Datensaetze()))) + rand);
+                                         tabelle_->textBreite(QString::number(d.P_Daten_Datensaetze()))) +
+                                    rand);
     const double probe = SerialAusDatum(2000, 12, 26, 12, 22, 22);
     tabelle_->setColumnWidth(1, tabelle_->textBreite(DatumText(probe)) + rand);
     tabelle_->setColumnWidth(2, tabelle_->textBreite(ZeitText(probe)) + rand);
@@ -149,7 +171,8 @@ void DatenSeite::ueberschriften() {
     tabelle_->clearSpans();
     tabelle_->setColumnCount(serien + 3);
     if (tabelle_->rowCount() < 2) tabelle_->setRowCount(2);
-    for (int c = 0; c < 3; ++c) tabelle_->setSpan(0, c, 2, 1);
+    for (int c = 0; c < 3; ++c)
+        tabelle_->setSpan(0, c, 2, 1);
     tabelle_->setzeText(0, 0, LeseText(908));
     tabelle_->setzeText(0, 1, LeseText(909));
     tabelle_->setzeText(0, 2, LeseText(910));
@@ -168,7 +191,8 @@ void DatenSeite::ueberschriften() {
         }
         tabelle_->setzeText(0, c, oben);
         tabelle_->setzeText(1, c, unten);
-        tabelle_->setColumnWidth(c, std::max({tabelle_->textBreite(oben), tabelle_->textBreite(unten), muster}) + rand);
+        tabelle_->setColumnWidth(
+            c, std::max({tabelle_->textBreite(oben), tabelle_->textBreite(unten), muster}) + rand);
     }
     for (int c = 0; c < tabelle_->columnCount(); ++c)
         for (int r = 0; r < 2; ++r)
@@ -205,7 +229,8 @@ void DatenSeite::formatierungsDurchgang() {
             if (!(v > FehlerwertgrenzeExport)) continue;
             const int code = int(std::floor(v));
             auto it = textBreiten.find(code);
-            if (it == textBreiten.end()) it = textBreiten.insert(code, tabelle_->textBreite(FehlerwertText(v)) + tx(100));
+            if (it == textBreiten.end())
+                it = textBreiten.insert(code, tabelle_->textBreite(FehlerwertText(v)) + tx(100));
             breite[size_t(s)] = std::max(breite[size_t(s)], it.value());
         }
         if (i % schritt == 0 && gesamt > 0) {
@@ -214,7 +239,8 @@ void DatenSeite::formatierungsDurchgang() {
         }
     }
     for (int s = 0; s < serien; ++s)
-        if (breite[size_t(s)] > tabelle_->columnWidth(s + 3)) tabelle_->setColumnWidth(s + 3, breite[size_t(s)]);
+        if (breite[size_t(s)] > tabelle_->columnWidth(s + 3))
+            tabelle_->setColumnWidth(s + 3, breite[size_t(s)]);
     if (!warGeladen) frm_WaitProgress::entladen();
 }
 
@@ -222,7 +248,9 @@ int DatenSeite::tabellenBreite() const {
     return tabelle_->spaltenSumme() + tx(50) + 2 * tabelle_->frameWidth() + bar_->sizeHint().width();
 }
 
-int DatenSeite::infoBreite() const { return info_->width(); }
+int DatenSeite::infoBreite() const {
+    return info_->width();
+}
 
 void DatenSeite::ZeigeTabelle(bool legendeAn) {
     legendeAn_ = legendeAn;
@@ -283,15 +311,18 @@ void DatenSeite::ZeilenFuellen() {
             } else {
                 text = ZahlMitStellen(v, d.Kanal[s - 1].DP);
                 const KanalAlarm& a = d.Alarm[s - 1];
-                if (v >= a.MaxGrenze) farbe = kRot;
-                else if (v <= a.MinGrenze) farbe = kBlau;
+                if (v >= a.MaxGrenze)
+                    farbe = kRot;
+                else if (v <= a.MinGrenze)
+                    farbe = kBlau;
             }
             tabelle_->setzeText(r, s + 2, text);
             tabelle_->setzeFarbe(r, s + 2, farbe);
         }
     }
     tabelle_->setUpdatesEnabled(true);
-    bar_->setGeometry(tabelle_->geometry().right() + 1, tabelle_->y(), bar_->sizeHint().width(), tabelle_->height());
+    bar_->setGeometry(tabelle_->geometry().right() + 1, tabelle_->y(), bar_->sizeHint().width(),
+                      tabelle_->height());
 }
 
 void DatenSeite::bereichEinrichten(bool nachGroesse) {
@@ -321,15 +352,21 @@ void DatenSeite::legendeAnordnen(bool legendeAn) {
 }
 
 void DatenSeite::Anordnen(int seitenBreite, int seitenHoehe, bool legendeAn) {
-    Q_UNUSED(seitenBreite);
     legendeAn_ = legendeAn;
     const int oben = info_->geometry().bottom() + 1 + ty(100);
-    rahmen_->setGeometry(tx(100), oben, std::max(rahmen_->width(), tabellenBreite()),
-                         std::max(ty(600), seitenHoehe - ty(100) - oben));
+    const int links = tx(100);
+    // A page narrower than the table: the table scrolls sideways, the long bar stays beside it.
+    const int platz = seitenBreite > 0 ? seitenBreite - 2 * links : tabellenBreite();
+    const int breite = std::min(tabellenBreite(), std::max(tx(1500), platz));
+    const bool quer = breite < tabellenBreite();
+    rahmen_->setGeometry(links, oben, breite, std::max(ty(600), seitenHoehe - ty(100) - oben));
     int tabHoehe = rahmen_->height() - ty(70);
     if (legendeAn) tabHoehe -= legende_->sizeHint().height() + ty(70);
-    tabelle_->setGeometry(0, 0, tabelle_->spaltenSumme() + tx(50) + 2 * tabelle_->frameWidth(),
-                          std::max(tabHoehe, 3 * tabelle_->verticalHeader()->defaultSectionSize()));
+    tabelle_->setHorizontalScrollBarPolicy(quer ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int tabBreite = quer ? breite - bar_->sizeHint().width()
+                               : tabelle_->spaltenSumme() + tx(50) + 2 * tabelle_->frameWidth();
+    tabelle_->setGeometry(0, 0, tabBreite,
+                          std::max(tabHoehe, 4 * tabelle_->verticalHeader()->defaultSectionSize()));
     legendeAnordnen(legendeAn);
     if (!daten_) return;
     bereichEinrichten(true);

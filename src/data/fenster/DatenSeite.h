@@ -67,14 +67,14 @@ private:
 
     const LoggerDaten* daten_ = nullptr;
     Gitter* info_;
-    QWidget* rahmen_;      // frm_Daten: table, scroll bar and legend
+    QWidget* rahmen_; // frm_Daten: table, scroll bar and legend
     Gitter* tabelle_;
     QScrollBar* bar_;
     QFrame* legende_;
     QLabel* legendeText_[2];
     QLabel* keineDaten_;
     ScrollBarLongZustand sbl_;
-    bool ueberschriftenGesetzt_ = false;   // the first showing wrote headings and sized columns
+    bool ueberschriftenGesetzt_ = false; // the first showing wrote headings and sized columns
     bool legendeAn_ = true;
 };
 

@@ -14,18 +14,24 @@
 namespace kv {
 
 namespace {
-int tx(double t) { return TwipsZuPixelX(t); }
-int ty(double t) { return TwipsZuPixelY(t); }
+int tx(double t) {
+    return TwipsZuPixelX(t);
+}
+int ty(double t) {
+    return TwipsZuPixelY(t);
+}
 
 // Writes rows into a grid: the column count follows the widest row; hidden rows get height 0.
 void gitterFuellen(Gitter* g, const QList<GitterZeile>& zeilen) {
     int spalten = 0;
-    for (const GitterZeile& z : zeilen) spalten = std::max<int>(spalten, z.zellen.size());
+    for (const GitterZeile& z : zeilen)
+        spalten = std::max<int>(spalten, z.zellen.size());
     g->clearSpans();
     g->setRowCount(zeilen.size());
     g->setColumnCount(std::max(1, spalten));
     for (int r = 0; r < zeilen.size(); ++r) {
-        for (int c = 0; c < spalten; ++c) g->setzeText(r, c, zeilen[r].zellen.value(c));
+        for (int c = 0; c < spalten; ++c)
+            g->setzeText(r, c, zeilen[r].zellen.value(c));
         g->setRowHeight(r, zeilen[r].sichtbar ? g->verticalHeader()->defaultSectionSize() : 0);
     }
     g->SpaltenAusrichten();
@@ -76,7 +82,8 @@ void EinstellungsSeite::TexteSetzen() {
     eingang_->setText(LeseText(233));
     legendeText_[0]->setText(LeseText(380));
     legendeText_[1]->setText(LeseText(381));
-    for (QWidget* w : std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_, eingang_, legende_})
+    for (QWidget* w : std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_,
+                                                      eingang_, legende_})
         w->adjustSize();
 }
 
@@ -87,13 +94,16 @@ void EinstellungsSeite::Fuellen(const QList<GitterZeile>& zeilen) {
 }
 
 void EinstellungsSeite::GeraetVorhanden(bool ja) {
-    for (QWidget* w : std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_, eingang_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_, eingang_}) {
         w->setEnabled(ja);
         w->setVisible(ja);
     }
 }
 
-void EinstellungsSeite::LegendeZeigen(bool zeigen) { legende_->setVisible(zeigen); }
+void EinstellungsSeite::LegendeZeigen(bool zeigen) {
+    legende_->setVisible(zeigen);
+}
 
 void EinstellungsSeite::Anordnen(int breite) {
     const int links = tx(100);
@@ -101,7 +111,8 @@ void EinstellungsSeite::Anordnen(int breite) {
     gitter_->resize(gitter_->spaltenSumme() + tx(100), gitter_->zeilenSumme() + ty(90));
     if (breite > 0) gitter_->breiteBegrenzen(breite - tx(200));
     int oben = gitter_->geometry().bottom() + 1 + ty(150);
-    for (QWidget* w : std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_, eingang_}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_, eingang_}) {
         if (w->isHidden()) continue;
         w->move(links, oben);
         oben = w->geometry().bottom() + 1 + ty(60);
@@ -111,12 +122,15 @@ void EinstellungsSeite::Anordnen(int breite) {
 
 int EinstellungsSeite::unterkante() const {
     int u = gitter_->geometry().bottom() + 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_, eingang_, legende_})
+    for (QWidget* w : std::initializer_list<QWidget*>{alarmHalten_, alarmReset_, tastensperre_, hoehe_,
+                                                      eingang_, legende_})
         if (!w->isHidden()) u = std::max(u, w->geometry().bottom() + 1);
     return u;
 }
 
-int EinstellungsSeite::gitterBreite() const { return gitter_->spaltenSumme() + TwipsZuPixelX(100); }
+int EinstellungsSeite::gitterBreite() const {
+    return gitter_->spaltenSumme() + TwipsZuPixelX(100);
+}
 
 InfoSeite::InfoSeite(QWidget* eltern) : QWidget(eltern) {
     gitter_ = new Gitter(6, 2, this);
@@ -130,7 +144,8 @@ void InfoSeite::Fuellen(const QList<GitterZeile>& zeilen) {
     gitterFuellen(gitter_, zeilen);
     // The captions of the first column stand for two rows each.
     for (int r = 0; r + 1 < gitter_->rowCount(); r += 2)
-        if (!gitter_->text(r, 0).isEmpty() && gitter_->text(r, 0) == gitter_->text(r + 1, 0)) gitter_->setSpan(r, 0, 2, 1);
+        if (!gitter_->text(r, 0).isEmpty() && gitter_->text(r, 0) == gitter_->text(r + 1, 0))
+            gitter_->setSpan(r, 0, 2, 1);
     Anordnen();
 }
 
@@ -146,6 +161,8 @@ void InfoSeite::Anordnen(int breite) {
     version_->move(tx(100), gitter_->geometry().bottom() + 1 + ty(150));
 }
 
-int InfoSeite::gitterBreite() const { return gitter_->spaltenSumme() + TwipsZuPixelX(100); }
+int InfoSeite::gitterBreite() const {
+    return gitter_->spaltenSumme() + TwipsZuPixelX(100);
+}
 
 } // namespace kv

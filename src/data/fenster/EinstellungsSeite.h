@@ -57,7 +57,7 @@ class InfoSeite : public QWidget {
 public:
     explicit InfoSeite(QWidget* eltern = nullptr);
     void Fuellen(const QList<GitterZeile>& zeilen);
-    void setzeVersion(const QString& version);   // "Version: 5.3"
+    void setzeVersion(const QString& version); // "Version: 5.3"
     void Anordnen(int breite = 0);
     int gitterBreite() const;
     Gitter* grd_Info() const { return gitter_; }

@@ -7,8 +7,8 @@
 #include "shell/ui/Twips.h"
 
 #include <QFrame>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,8 +16,12 @@
 namespace kv {
 
 namespace {
-int tx(double t) { return TwipsZuPixelX(t); }
-int ty(double t) { return TwipsZuPixelY(t); }
+int tx(double t) {
+    return TwipsZuPixelX(t);
+}
+int ty(double t) {
+    return TwipsZuPixelY(t);
+}
 
 // Short date and short time of a logger time, in the PC's clock time.
 QString kurzDatumZeit(double t) {
@@ -50,12 +54,14 @@ GeraeteSeite::GeraeteSeite(QWidget* eltern) : QWidget(eltern) {
     batterieBalken_->setObjectName(QStringLiteral("pb_Batterie"));
     batterieBalken_->setRange(0, 100);
     batterieBalken_->setTextVisible(false);
-    for (Gitter* g : {messungen_, logger_}) connect(g, &Gitter::rechtsklick, this, &GeraeteSeite::rechtsklick);
+    for (Gitter* g : {messungen_, logger_})
+        connect(g, &Gitter::rechtsklick, this, &GeraeteSeite::rechtsklick);
 }
 
 void GeraeteSeite::TexteSetzen() {
     static const int zeilen[] = {901, 956, 907, 904, 905, 957};
-    for (int r = 0; r < 6; ++r) logger_->setzeText(r, 0, LeseText(zeilen[r]));
+    for (int r = 0; r < 6; ++r)
+        logger_->setzeText(r, 0, LeseText(zeilen[r]));
     logger_->setToolTip(LeseText(308));
     messungen_->setzeText(0, 0, LeseText(914));
     messungen_->setzeText(1, 0, LeseText(343));
@@ -72,7 +78,8 @@ void GeraeteSeite::TexteSetzen() {
 
 void GeraeteSeite::ZeigeLoggerinfo(const LoggerDaten& d, bool geraetefenster) {
     QString saetze = QString::number(d.P_Datensaetze);
-    if (d.LoggerMaxDatensaetze > 0) saetze += QStringLiteral(" (max.") + QString::number(d.LoggerMaxDatensaetze) + u')';
+    if (d.LoggerMaxDatensaetze > 0)
+        saetze += QStringLiteral(" (max.") + QString::number(d.LoggerMaxDatensaetze) + u')';
     logger_->setzeText(2, 1, saetze);
     logger_->setzeText(1, 1, SekundenText(d.P_Zykluszeit));
     if (d.P_Datensaetze <= 0) {
@@ -85,10 +92,12 @@ void GeraeteSeite::ZeigeLoggerinfo(const LoggerDaten& d, bool geraetefenster) {
     if (geraetefenster) logger_->setzeText(5, 1, LeseText(d.LoggerRingMemory ? 958 : 959));
     logger_->setRowHidden(5, !geraetefenster);
     int breit = std::max(tx(2000), logger_->columnWidth(1));
-    for (int r = 0; r < 6; ++r) breit = std::max(breit, logger_->textBreite(logger_->text(r, 1)) + tx(100));
+    for (int r = 0; r < 6; ++r)
+        breit = std::max(breit, logger_->textBreite(logger_->text(r, 1)) + tx(100));
     logger_->setColumnWidth(1, breit);
     int breit0 = 0;
-    for (int r = 0; r < 6; ++r) breit0 = std::max(breit0, logger_->textBreite(logger_->text(r, 0)) + tx(100));
+    for (int r = 0; r < 6; ++r)
+        breit0 = std::max(breit0, logger_->textBreite(logger_->text(r, 0)) + tx(100));
     logger_->setColumnWidth(0, breit0);
     logger_->resize(logger_->spaltenSumme() + tx(90), logger_->zeilenSumme() + ty(90));
     uhr_->resize(uhr_->sizeHint().height(), uhr_->sizeHint().height());
@@ -120,19 +129,23 @@ int GeraeteSeite::Anordnen() {
         messungen_->move(links, oben);
         oben = messungen_->geometry().bottom() + 1 + ty(100);
     }
-    meldung_->setGeometry(links, oben, std::max(logger_->width(), messungen_->width()), meldungText_->sizeHint().height() + ty(120));
+    // The frame's own layout margins come on top of the label's height.
+    meldung_->setGeometry(links, oben, std::max(logger_->width(), messungen_->width()),
+                          std::max(meldung_->sizeHint().height(), meldungText_->sizeHint().height() + ty(120)));
     oben = meldung_->geometry().bottom() + 1 + ty(100);
     logger_->move(links, oben);
     uhr_->move(logger_->geometry().right() + 1 - uhr_->width() - tx(30), logger_->y() + ty(30));
     const int batterieOben = logger_->geometry().bottom() + 1 + ty(100);
     batterieTitel_->move(links, batterieOben);
     batterie_->move(batterieTitel_->geometry().right() + 1 + tx(100), batterieOben);
-    batterieBalken_->setGeometry(batterieTitel_->geometry().right() + 1 + tx(900), batterieOben - ty(40), tx(1500),
-                                 batterieTitel_->height() + ty(80));
+    batterieBalken_->setGeometry(batterieTitel_->geometry().right() + 1 + tx(900), batterieOben - ty(40),
+                                 tx(1500), batterieTitel_->height() + ty(80));
     return unterkante();
 }
 
-int GeraeteSeite::unterkante() const { return batterieBalken_->geometry().bottom() + 1; }
+int GeraeteSeite::unterkante() const {
+    return batterieBalken_->geometry().bottom() + 1;
+}
 
 int GeraeteSeite::breitesterInhalt() const {
     return std::max(messungen_->isHidden() ? 0 : messungen_->width(), logger_->width());

@@ -29,7 +29,7 @@ public:
     // Stacks the controls from the top; returns the bottom of the lowest control (pixels).
     int Anordnen();
     int unterkante() const;
-    int breitesterInhalt() const;   // widest grid (pixels)
+    int breitesterInhalt() const; // widest grid (pixels)
 
     Gitter* grd_Messungen() const { return messungen_; }
     Gitter* grd_Logger() const { return logger_; }

@@ -3,9 +3,9 @@
 #include "shell/ui/Twips.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
-#include <QMouseEvent>
 #include <QWheelEvent>
 
 namespace kv {
@@ -65,7 +65,9 @@ void Gitter::zeilenLeeren(int zeile) {
 
 // A text's width as a cell needs it: the cell draws its text inside a small margin on each side and
 // a grid line, which the twips margins of the layout rules do not cover.
-int Gitter::textBreite(const QString& t) const { return textBreite(t, font()); }
+int Gitter::textBreite(const QString& t) const {
+    return textBreite(t, font());
+}
 
 int Gitter::textBreite(const QString& t, const QFont& f) const {
     const int rand = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
@@ -76,19 +78,22 @@ void Gitter::breiteBegrenzen(int maxBreite) {
     const int inhalt = spaltenSumme() + 2 * frameWidth();
     const bool zuBreit = maxBreite > 0 && width() > maxBreite;
     setHorizontalScrollBarPolicy(zuBreit ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int hoehe = zeilenSumme() + 2 * frameWidth() + (zuBreit ? horizontalScrollBar()->sizeHint().height() : 0);
+    const int hoehe =
+        zeilenSumme() + 2 * frameWidth() + (zuBreit ? horizontalScrollBar()->sizeHint().height() : 0);
     resize(zuBreit ? maxBreite : std::max(width(), inhalt), std::max(height(), hoehe));
 }
 
 int Gitter::spaltenSumme() const {
     int s = 0;
-    for (int c = 0; c < columnCount(); ++c) s += isColumnHidden(c) ? 0 : columnWidth(c);
+    for (int c = 0; c < columnCount(); ++c)
+        s += isColumnHidden(c) ? 0 : columnWidth(c);
     return s;
 }
 
 int Gitter::zeilenSumme() const {
     int s = 0;
-    for (int r = 0; r < rowCount(); ++r) s += isRowHidden(r) ? 0 : rowHeight(r);
+    for (int r = 0; r < rowCount(); ++r)
+        s += isRowHidden(r) ? 0 : rowHeight(r);
     return s;
 }
 
@@ -137,7 +142,9 @@ void Gitter::mousePressEvent(QMouseEvent* e) {
 }
 
 // Key presses in these grids change nothing; they are read-only views.
-void Gitter::keyPressEvent(QKeyEvent* e) { e->ignore(); }
+void Gitter::keyPressEvent(QKeyEvent* e) {
+    e->ignore();
+}
 
 void Gitter::wheelEvent(QWheelEvent* e) {
     emit radGedreht(e->angleDelta().y());

@@ -36,12 +36,12 @@ public:
     void breiteBegrenzen(int maxBreite);
 
     void setzeZeilenzahl(int n);
-    void setzeHintergrund(quint32 bbggrr);   // colour as stored in the settings
+    void setzeHintergrund(quint32 bbggrr); // colour as stored in the settings
 
 signals:
     void rechtsklick(const QPoint& global);
     void angeklickt();
-    void radGedreht(int achtel);   // wheel turn in eighths of a degree (positive: away from the user)
+    void radGedreht(int achtel); // wheel turn in eighths of a degree (positive: away from the user)
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

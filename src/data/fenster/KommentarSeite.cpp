@@ -18,8 +18,12 @@
 namespace kv {
 
 namespace {
-int tx(double t) { return TwipsZuPixelX(t); }
-int ty(double t) { return TwipsZuPixelY(t); }
+int tx(double t) {
+    return TwipsZuPixelX(t);
+}
+int ty(double t) {
+    return TwipsZuPixelY(t);
+}
 } // namespace
 
 KommentarSeite::KommentarSeite(QWidget* eltern) : QWidget(eltern) {
@@ -41,6 +45,7 @@ KommentarSeite::KommentarSeite(QWidget* eltern) : QWidget(eltern) {
     vorlage_->setObjectName(QStringLiteral("frm_Standardkommentar"));
     pfad_ = new QLineEdit(vorlage_);
     pfad_->setObjectName(QStringLiteral("txb_StandardKommentar"));
+    pfad_->setMinimumWidth(tx(2500)); // room for a readable part of a path
     aendern_ = new QPushButton(vorlage_);
     aendern_->setObjectName(QStringLiteral("btn_StandardKommentarChange"));
     laden_ = new QPushButton(vorlage_);
@@ -171,7 +176,8 @@ bool KommentarSeite::VorlageLaden() {
         return false;
     }
     // Set through the box so that the change counts like typing.
-    kommentarBox_->setPlainText(KommentarAusEintraegen(eintraege).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    kommentarBox_->setPlainText(
+        KommentarAusEintraegen(eintraege).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     return true;
 }
 
@@ -183,7 +189,7 @@ bool KommentarSeite::VorlageAutomatischLaden() {
 
 void KommentarSeite::VorlageWaehlen() {
     const QStringList wahl = DateiOeffnenDialog(LeseText(604), pfad_->text(), LeseText(401), false);
-    if (wahl.isEmpty()) return;   // cancelled
+    if (wahl.isEmpty()) return; // cancelled
     const QString pfad = wahl.first();
     QStringList eintraege;
     QString fehler;
@@ -205,13 +211,15 @@ void KommentarSeite::Anordnen(int breite, int hoehe) {
     const int links = tx(100);
     nameLabel_->move(links, ty(150));
     const int nameLinks = nameLabel_->geometry().right() + 1 + tx(100);
-    name_->setGeometry(nameLinks, ty(100), std::max(tx(1500), breite - nameLinks - tx(100)), name_->sizeHint().height());
+    name_->setGeometry(nameLinks, ty(100), std::max(tx(1500), breite - nameLinks - tx(100)),
+                       name_->sizeHint().height());
     nameLabel_->move(links, name_->y() + (name_->height() - nameLabel_->height()) / 2);
     const int vorlageOben = name_->geometry().bottom() + 1 + ty(100);
     const int vorlageBreite = std::max(vorlage_->minimumSizeHint().width() + tx(100), breite - 2 * links);
     vorlage_->setGeometry(links, vorlageOben, vorlageBreite, vorlage_->sizeHint().height());
     const int oben = vorlage_->geometry().bottom() + 1 + ty(100);
-    kommentarBox_->setGeometry(links, oben, std::max(tx(1000), breite - tx(200)), std::max(ty(500), hoehe - ty(100) - oben));
+    kommentarBox_->setGeometry(links, oben, std::max(tx(1000), breite - tx(200)),
+                               std::max(ty(500), hoehe - ty(100) - oben));
     keineDaten_->move(links, oben + ty(200));
 }
 

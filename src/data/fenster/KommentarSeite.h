@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace kv {
 
-constexpr int MaxNamenEingabe = 80;   // the name box takes at most this many characters
+constexpr int MaxNamenEingabe = 80; // the name box takes at most this many characters
 
 class KommentarSeite : public QWidget {
     Q_OBJECT
@@ -57,8 +57,8 @@ public:
     QLabel* lbl_noData() const { return keineDaten_; }
 
 signals:
-    void kommentarGeaendert();              // typed or loaded from the template
-    void nameGeaendert(const QString& name);  // typed
+    void kommentarGeaendert();               // typed or loaded from the template
+    void nameGeaendert(const QString& name); // typed
     void aktivitaet();
 
 private:
@@ -77,7 +77,7 @@ private:
     QLabel* keineDaten_;
     QString kommentar_;
     bool dateifenster_ = true;
-    bool intern_ = false;   // the program itself is changing the boxes
+    bool intern_ = false; // the program itself is changing the boxes
 };
 
 } // namespace kv

@@ -10,20 +10,25 @@ namespace kv {
 QStringList VorlagenEintraege(const QString& inhalt) {
     QStringList eintraege;
     const qsizetype n = inhalt.size();
-    auto endeZeichen = [&](qsizetype i) { return inhalt[i] == u',' || inhalt[i] == u'\n' || inhalt[i] == u'\r'; };
+    auto endeZeichen = [&](qsizetype i) {
+        return inhalt[i] == u',' || inhalt[i] == u'\n' || inhalt[i] == u'\r';
+    };
     qsizetype i = 0;
     while (i < n) {
-        while (i < n && (inhalt[i] == u' ' || inhalt[i] == u'\t')) ++i;
+        while (i < n && (inhalt[i] == u' ' || inhalt[i] == u'\t'))
+            ++i;
         QString eintrag;
         if (i < n && inhalt[i] == u'"') {
             // A quoted item keeps its blanks and commas; what follows the closing quote is dropped.
             const qsizetype ende = inhalt.indexOf(u'"', i + 1);
             eintrag = inhalt.mid(i + 1, (ende < 0 ? n : ende) - i - 1);
             i = ende < 0 ? n : ende + 1;
-            while (i < n && !endeZeichen(i)) ++i;
+            while (i < n && !endeZeichen(i))
+                ++i;
         } else {
             const qsizetype start = i;
-            while (i < n && !endeZeichen(i)) ++i;
+            while (i < n && !endeZeichen(i))
+                ++i;
             eintrag = inhalt.mid(start, i - start).trimmed();
         }
         eintraege << eintrag;
@@ -63,7 +68,8 @@ bool VorlageLesen(const QString& pfad, QStringList& eintraege, QString* fehler) 
 
 QString KommentarAusEintraegen(const QStringList& eintraege) {
     QString k;
-    for (const QString& e : eintraege) k += e + QStringLiteral("\r\n");
+    for (const QString& e : eintraege)
+        k += e + QStringLiteral("\r\n");
     return k;
 }
 

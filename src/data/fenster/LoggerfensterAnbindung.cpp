@@ -30,20 +30,25 @@ bool gleicherPfad(const QString& a, const QString& b) {
 #else
     const Qt::CaseSensitivity cs = Qt::CaseSensitive;
 #endif
-    return QDir::cleanPath(QDir::fromNativeSeparators(a)).compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), cs) == 0;
+    return QDir::cleanPath(QDir::fromNativeSeparators(a))
+               .compare(QDir::cleanPath(QDir::fromNativeSeparators(b)), cs) == 0;
 }
 
 } // namespace
 
-Dateifenster::~Dateifenster() { ende(); }
+Dateifenster::~Dateifenster() {
+    ende();
+}
 
 bool Dateifenster::FensterMitPfadZeigen(const QString& pfad) {
     auto& t = Fenstertabellen::instanz();
     for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
         auto* f = dynamic_cast<frm_Logger*>(t.logger(i));
         if (!f || f->Titel() != pfad) continue;
-        if (QMdiSubWindow* r = t.loggerRahmen(i); r && r->mdiArea()) r->mdiArea()->setActiveSubWindow(r);
-        else f->setFocus();
+        if (QMdiSubWindow* r = t.loggerRahmen(i); r && r->mdiArea())
+            r->mdiArea()->setActiveSubWindow(r);
+        else
+            f->setFocus();
         return true;
     }
     return false;

@@ -23,6 +23,8 @@ public:
     virtual bool LeseEchtzeit(frm_Logger&) { return true; }
     virtual void ZeigeMesswerte(frm_Logger&) {}
     virtual bool Lesbar() const { return false; }
+    // F5 on the recordings page: read the recording directory again, then AufzeichnungenDarstellen.
+    virtual void AufzeichnungenAktualisieren(frm_Logger&) {}
 };
 
 struct LoggerfensterHaken {

@@ -8,9 +8,13 @@ namespace kv {
 
 namespace {
 
-qint32 runden(double x) { return qint32(std::nearbyint(x)); }   // halves to even
+qint32 runden(double x) {
+    return qint32(std::nearbyint(x));
+} // halves to even
 
-bool skaliert(const ScrollBarLongZustand& z) { return z.max != -1; }
+bool skaliert(const ScrollBarLongZustand& z) {
+    return z.max != -1;
+}
 
 // Moves the thumb without raising the bar's own events: the table is refilled by the caller.
 void positionSetzen(QScrollBar* bar, int pos) {
@@ -60,8 +64,10 @@ void SBL_Geaendert(ScrollBarLongZustand& z) {
     } else {
         schritt = d * z.factor;
         // One arrow click moves one record, however many records a bar unit stands for.
-        if (schritt >= -z.factor && schritt <= -1) schritt = -1;
-        else if (schritt >= 1 && schritt <= z.factor) schritt = 1;
+        if (schritt >= -z.factor && schritt <= -1)
+            schritt = -1;
+        else if (schritt >= 1 && schritt <= z.factor)
+            schritt = 1;
     }
     qint32 neu = z.value + schritt;
     if (std::abs(schritt) >= z.factor && neu < z.factor) neu = 0;
@@ -79,8 +85,10 @@ qint32 SBL_WertLesen(ScrollBarLongZustand& z) {
     z.busy = -1;
     const int pos = z.bar->value();
     z.value += (pos - z.letztePosition) * z.factor;
-    if (pos >= z.bar->maximum()) z.value = z.max;
-    else if (pos <= z.bar->minimum()) z.value = z.min;
+    if (pos >= z.bar->maximum())
+        z.value = z.max;
+    else if (pos <= z.bar->minimum())
+        z.value = z.min;
     SBL_Anzeigen(z);
     z.busy = 0;
     z.dragging = 0;
@@ -108,6 +116,8 @@ void SBL_Anzeigen(ScrollBarLongZustand& z) {
     z.letztePosition = qint16(pos);
 }
 
-void SBL_ZiehenMelden(ScrollBarLongZustand& z) { z.dragging = -1; }
+void SBL_ZiehenMelden(ScrollBarLongZustand& z) {
+    z.dragging = -1;
+}
 
 } // namespace kv

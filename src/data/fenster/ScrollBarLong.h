@@ -13,14 +13,14 @@ constexpr qint32 SBL_BalkenMaximum = 32000;
 
 struct ScrollBarLongZustand {
     QScrollBar* bar = nullptr;
-    qint32 max = -1;       // highest record position, -1 while the range fits the bar unscaled
+    qint32 max = -1; // highest record position, -1 while the range fits the bar unscaled
     qint32 min = 0;
-    qint32 page = 1;       // page step in records
-    qint32 value = 0;      // records above the first shown row
-    qint16 letztePosition = 0;   // bar position that matches value
-    qint16 busy = 0;       // re-entry guard of SBL_WertLesen
-    qint16 dragging = 0;   // set at the start of every scroll event, cleared by the operations
-    qint32 factor = 1;     // records per bar unit
+    qint32 page = 1;           // page step in records
+    qint32 value = 0;          // records above the first shown row
+    qint16 letztePosition = 0; // bar position that matches value
+    qint16 busy = 0;           // re-entry guard of SBL_WertLesen
+    qint16 dragging = 0;       // set at the start of every scroll event, cleared by the operations
+    qint32 factor = 1;         // records per bar unit
 };
 
 void SBL_Initialisieren(QScrollBar* bar, ScrollBarLongZustand& z, qint32 min, qint32 max, qint32 page);

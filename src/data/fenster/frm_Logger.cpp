@@ -17,14 +17,19 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/frm_WaitProgress.h"
 
+#include <QAbstractScrollArea>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -91,17 +96,24 @@ void frm_Logger::seitenAnlegen() {
     kommentarSeite_ = new KommentarSeite;
     einstellungsSeite_ = new EinstellungsSeite;
     infoSeite_ = new InfoSeite;
-    for (QWidget* s : std::initializer_list<QWidget*>{geraeteSeite_, aufzeichnungsSeite, datenSeite_, kommentarSeite_,
-                                                      einstellungsSeite_, infoSeite_}) {
+    for (QWidget* s : std::initializer_list<QWidget*>{geraeteSeite_, aufzeichnungsSeite, datenSeite_,
+                                                      kommentarSeite_, einstellungsSeite_, infoSeite_}) {
         register_->addTab(s, QString());
         s->installEventFilter(this);
     }
     // Right clicks on grids, labels, frames and the tabs open the Logger menu.
+    // Labels and frames of every page open the Logger menu on a right click, as grids and tabs do.
+    for (QFrame* w : findChildren<QFrame*>())
+        if (!qobject_cast<QAbstractScrollArea*>(w)) w->installEventFilter(this);
+    for (QGroupBox* w : findChildren<QGroupBox*>())
+        w->installEventFilter(this);
     connect(geraeteSeite_, &GeraeteSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(datenSeite_, &DatenSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(einstellungsSeite_, &EinstellungsSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(infoSeite_, &InfoSeite::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
     connect(aufzeichnungen_, &Gitter::rechtsklick, this, &frm_Logger::LoggerMenueZeigen);
+    connect(aufzeichnungen_, &QTableWidget::cellPressed, this,
+            [this](int zeile, int) { AufzeichnungWaehlen(zeile); });
     connect(datenSeite_, &DatenSeite::aktivitaet, this, [] { AktivitaetMerken(); });
     connect(kommentarSeite_, &KommentarSeite::aktivitaet, this, [] { AktivitaetMerken(); });
     connect(register_, &QTabWidget::currentChanged, this, [] { AktivitaetMerken(); });
@@ -143,6 +155,7 @@ void frm_Logger::Form_Load() {
         if (!geraet_ || !geraet_->Laden(*this)) {
             daten_.FormSollEntladenWerden = true;
         } else {
+            ZeigeEigenschaften();
             p.ProgressBar()->setValue(66);
             daten_.DatenLeeren();
             datenSeite_->ZeigeTabelle(G.Legends);
@@ -166,7 +179,8 @@ void frm_Logger::TexteSetzen() {
     cId_->setText(LeseText(919));
     cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
     name_->setText(daten_.MyName());
-    for (QLabel* l : {name_, cId_, cTyp_, id_, typ_}) l->adjustSize();
+    for (QLabel* l : {name_, cId_, cTyp_, id_, typ_})
+        l->adjustSize();
     register_->setTabText(SeiteGeraet, LeseText(969));
     register_->setTabText(SeiteAufzeichnungen, LeseText(601));
     register_->setTabText(SeiteDaten, LeseText(dateifenster_ ? 971 : 970));
@@ -188,16 +202,20 @@ void frm_Logger::TexteSetzen() {
     kommentarSeite_->OptionenUebernehmen(KommentarOptionenLesen(), dateifenster_);
     geraeteSeite_->TexteSetzen();
     const quint32 hintergrund = HintergrundNurLesen();
-    for (Gitter* g : findChildren<Gitter*>()) g->setzeHintergrund(hintergrund);
+    for (Gitter* g : findChildren<Gitter*>())
+        g->setzeHintergrund(hintergrund);
     if (!daten_.Kanal.isEmpty()) ZeigeEigenschaften();
 }
 
 void frm_Logger::NameAusBezeichnern() {
-    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty() || !daten_.MyName().isEmpty()) return;
+    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty() || !daten_.MyName().isEmpty())
+        return;
     const int n = daten_.Kanal.size();
     QString name = daten_.Kanal[0].Bezeichner;
-    if (n == 2) name += QStringLiteral(" - ") + daten_.Kanal[1].Bezeichner;
-    else if (n > 2) name += QStringLiteral(" ... ") + daten_.Kanal[n - 1].Bezeichner;
+    if (n == 2)
+        name += QStringLiteral(" - ") + daten_.Kanal[1].Bezeichner;
+    else if (n > 2)
+        name += QStringLiteral(" ... ") + daten_.Kanal[n - 1].Bezeichner;
     setzeName(name);
 }
 
@@ -220,7 +238,8 @@ void frm_Logger::ZeigeEigenschaften() {
     typ_->setText(daten_.P_LoggerTyp());
     cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
     infoSeite_->setzeVersion(LeseText(935) + QStringLiteral(": ") + daten_.VersionText());
-    for (QLabel* l : {id_, typ_, cTyp_}) l->adjustSize();
+    for (QLabel* l : {id_, typ_, cTyp_})
+        l->adjustSize();
     geraeteSeite_->KanaeleZeigen(daten_, !dateifenster_);
     MindestgroesseBerechnen();
     Form_Resize();
@@ -253,16 +272,35 @@ void frm_Logger::FILE_ZeigeDaten() {
     Form_Resize();
 }
 
+void frm_Logger::DatenGelesen() {
+    daten_.DatenGeladen = true;
+    kommentarSeite_->KeineDatenZeigen(false);
+    kommentarSeite_->btn_StandardKommentarLoad()->show();
+    ZeigeLoggerinfo();
+    ZeigeTabelle();
+    einstellungsSeite_->Fuellen(EinstellungsZeilen(daten_));
+    infoSeite_->Fuellen(InfoZeilen(daten_));
+    kommentarSeite_->VorlageAutomatischLaden();
+    setzeGeaendert(true);
+    MindestgroesseBerechnen();
+    FensterAnordnen();
+    CheckMenues();
+}
+
 // ---- state ----
 
-bool frm_Logger::Geaendert() const { return Fenstertabellen::instanz().status(slot_).Geaendert; }
+bool frm_Logger::Geaendert() const {
+    return Fenstertabellen::instanz().status(slot_).Geaendert;
+}
 
 void frm_Logger::setzeGeaendert(bool g) {
     auto& t = Fenstertabellen::instanz();
     if (slot_ > 0 && !t.loggerFrei(slot_)) t.status(slot_).Geaendert = g;
 }
 
-QMdiSubWindow* frm_Logger::rahmen() const { return qobject_cast<QMdiSubWindow*>(parentWidget()); }
+QMdiSubWindow* frm_Logger::rahmen() const {
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
 
 QString frm_Logger::Titel() const {
     if (QMdiSubWindow* r = rahmen()) return r->windowTitle();
@@ -274,7 +312,9 @@ void frm_Logger::setzeTitel(const QString& t) {
     if (QMdiSubWindow* r = rahmen()) r->setWindowTitle(t);
 }
 
-bool frm_Logger::LeseEchtzeit() { return geraet_ ? geraet_->LeseEchtzeit(*this) : true; }
+bool frm_Logger::LeseEchtzeit() {
+    return geraet_ ? geraet_->LeseEchtzeit(*this) : true;
+}
 
 void frm_Logger::ZeigeMesswerte() {
     if (geraet_) geraet_->ZeigeMesswerte(*this);
@@ -287,6 +327,10 @@ void frm_Logger::showEvent(QShowEvent* e) {
     if (aktivierungVerbunden_) return;
     if (QMdiSubWindow* r = rahmen(); r && r->mdiArea()) {
         aktivierungVerbunden_ = true;
+        // New windows open in a cascade from the top left, each one a title bar further down.
+        const int andere = int(r->mdiArea()->subWindowList().size()) - 1;
+        const int schritt = r->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, r) + 4;
+        if (!r->isMaximized()) r->move((andere % 8) * schritt, (andere % 8) * schritt);
         // Connected after the main window's own handler, so this window's rules come last.
         connect(r->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w && w == rahmen()) aktiviert();
@@ -300,16 +344,20 @@ void frm_Logger::aktiviert() {
         // A device window whose logger could not be read goes away on its first activation.
         verwerfen_ = true;
         QTimer::singleShot(0, this, [this] {
-            if (QMdiSubWindow* r = rahmen()) r->close();
-            else close();
+            if (QMdiSubWindow* r = rahmen())
+                r->close();
+            else
+                close();
         });
         return;
     }
     MDI* mdi = MDI::instanz();
     if (mdi) {
         mdi->LoggerIsActiveForm = qint16(slot_);
-        if (dateifenster_) mdi->LoggerButtonsAus();
-        else mdi->AktivesLoggerFenster = qint16(slot_);
+        if (dateifenster_)
+            mdi->LoggerButtonsAus();
+        else
+            mdi->AktivesLoggerFenster = qint16(slot_);
     }
     CheckMenues();
     if (mdi) mdi->CheckSchnittstelle();
@@ -342,10 +390,8 @@ void frm_Logger::closeEvent(QCloseEvent* e) {
 }
 
 void frm_Logger::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::LanguageChange) {
-        TexteSetzen();
-        if (daten_.P_Daten_Datensaetze() > 0 || dateifenster_) FILE_ZeigeDaten();
-    }
+    // Texts only: the data, the changed flag and the scroll position stay as they are.
+    if (e->type() == QEvent::LanguageChange) TexteSetzen();
     QWidget::changeEvent(e);
 }
 
@@ -353,6 +399,16 @@ void frm_Logger::mousePressEvent(QMouseEvent* e) {
     AktivitaetMerken();
     if (e->button() == Qt::RightButton) LoggerMenueZeigen(e->globalPosition().toPoint());
     QWidget::mousePressEvent(e);
+}
+
+void frm_Logger::keyPressEvent(QKeyEvent* e) {
+    // F5 without shift on the recordings page reads the list again.
+    if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier) &&
+        register_->currentIndex() == SeiteAufzeichnungen && geraet_) {
+        geraet_->AufzeichnungenAktualisieren(*this);
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 bool frm_Logger::eventFilter(QObject* o, QEvent* e) {

@@ -29,7 +29,14 @@ class KommentarSeite;
 class LoggerGeraet;
 
 // Pages of the tab control.
-enum LoggerSeite : int { SeiteGeraet = 0, SeiteAufzeichnungen, SeiteDaten, SeiteKommentar, SeiteEinstellungen, SeiteInfo };
+enum LoggerSeite : int {
+    SeiteGeraet = 0,
+    SeiteAufzeichnungen,
+    SeiteDaten,
+    SeiteKommentar,
+    SeiteEinstellungen,
+    SeiteInfo
+};
 
 class frm_Logger : public QWidget, public LoggerFensterZugang {
     Q_OBJECT
@@ -42,6 +49,8 @@ public:
     QWidget* widget() override { return this; }
     int MyIndex() const override { return slot_; }
     QList<QMenu*> Menues() override;
+    QList<QAction*> MenueleistenEintraege() override;
+    bool DruckenMoeglich() const override;
     void mnu_DDrucken_Click() override;
     QString Filename() const override { return daten_.Filename; }
     bool P_DatenDatei() const override { return dateifenster_; }
@@ -62,7 +71,7 @@ public:
     const LoggerDaten& Daten() const { return daten_; }
     bool Geaendert() const;
     void setzeGeaendert(bool g);
-    QString Titel() const;               // the window caption (the path of a file window)
+    QString Titel() const; // the window caption (the path of a file window)
     void setzeTitel(const QString& t);
     QMdiSubWindow* rahmen() const;
 
@@ -72,12 +81,21 @@ public:
     void ZeigeEigenschaften();
     void ZeigeTabelle();
     void FILE_ZeigeDaten();
+    // A device window after a memory readout put new data into Daten(): table, comment (with the
+    // template when it loads automatically), changed flag and menus.
+    void DatenGelesen();
+    // The recordings list from the recording directory the device side read into Daten()
+    // (LMA_...): one row per recording, the newest in view, the recording of the held data selected.
+    void AufzeichnungenDarstellen();
+    // A click on row r of the recordings list chooses recording r - 1 (the heading or a row past
+    // the end chooses the first).
+    void AufzeichnungWaehlen(int zeile);
     void CheckMenues();
     void FensterAnordnen();
     void MindestgroesseBerechnen();
     void Form_Resize();
     void NameAusBezeichnern();
-    void setzeName(const QString& name);   // MyName, the name label and the name box
+    void setzeName(const QString& name); // MyName, the name label and the name box
 
     // ---- file commands ----
     // Save: a .kv1 file window directly under its caption, anything else through Save As.
@@ -119,6 +137,7 @@ protected:
     void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -156,15 +175,15 @@ private:
     QMenu* mnuDiagramm_ = nullptr;
     QMenu* mnuKonfiguration_ = nullptr;
     QMenu* mnuAnsicht_ = nullptr;
-    QMenu* mnuInfo_ = nullptr;
+    QAction* mnuInfo_ = nullptr;
     QList<QAction*> letzteDateien_;
     QAction* trennerStart_ = nullptr;
     QHash<QString, QAction*> aktionen_;
 
-    QSize mindestSeite_;        // smallest inner size of the tab control (pixels)
+    QSize mindestSeite_; // smallest inner size of the tab control (pixels)
     bool mindestBekannt_ = false;
-    bool anordnen_ = false;     // a layout pass is running
-    bool verwerfen_ = false;    // close without the question
+    bool anordnen_ = false;  // a layout pass is running
+    bool verwerfen_ = false; // close without the question
     bool aktivierungVerbunden_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -25,8 +26,12 @@
 namespace kv {
 
 namespace {
-int tx(double t) { return TwipsZuPixelX(t); }
-int ty(double t) { return TwipsZuPixelY(t); }
+int tx(double t) {
+    return TwipsZuPixelX(t);
+}
+int ty(double t) {
+    return TwipsZuPixelY(t);
+}
 } // namespace
 
 QSize frm_Logger::seitenInnenmass() const {
@@ -42,16 +47,18 @@ void frm_Logger::MindestgroesseBerechnen() {
     if (!dateifenster_) seitenHoehe = std::max(seitenHoehe, geraeteSeite_->unterkante() + ty(100));
     // The data page keeps room for a few rows and the legend, the comment page for a few lines.
     const int zeile = datenSeite_->grd_Daten()->verticalHeader()->defaultSectionSize();
-    seitenHoehe = std::max(seitenHoehe, datenSeite_->grd_DatenInfo()->geometry().bottom() + ty(300) + 8 * zeile +
-                                            datenSeite_->frm_Legende()->sizeHint().height());
-    seitenHoehe = std::max(seitenHoehe, kommentarSeite_->frm_Standardkommentar()->sizeHint().height() + ty(2500));
+    seitenHoehe = std::max(seitenHoehe, datenSeite_->grd_DatenInfo()->geometry().bottom() + ty(300) +
+                                            12 * zeile + datenSeite_->frm_Legende()->sizeHint().height());
+    seitenHoehe =
+        std::max(seitenHoehe, kommentarSeite_->frm_Standardkommentar()->sizeHint().height() + ty(2500));
 
     int breite = std::max(datenSeite_->tabellenBreite() + tx(400), datenSeite_->infoBreite() + tx(200));
     breite = std::max(breite, einstellungsSeite_->gitterBreite() + tx(200));
     // The about page's grid grows with every channel's ranges; it scrolls sideways instead.
     if (!dateifenster_) {
         breite = std::max(breite, geraeteSeite_->breitesterInhalt() + tx(200));
-        if (daten_.P_Daten_Datensaetze() <= 0) breite = std::max(breite, datenSeite_->lbl_noData()->width() + tx(300));
+        if (daten_.P_Daten_Datensaetze() <= 0)
+            breite = std::max(breite, datenSeite_->lbl_noData()->width() + tx(300));
     }
     breite += tx(100);
     int reiter = 0, sichtbar = 0;
@@ -79,15 +86,27 @@ void frm_Logger::FensterAnordnen() {
     const int oben = std::max(cTyp_->geometry().bottom(), typ_->geometry().bottom()) + 1 + ty(220);
     register_->move(links, oben);
     if (!mindestBekannt_) MindestgroesseBerechnen();
-    register_->resize(std::max(register_->width(), mindestSeite_.width()), std::max(register_->height(), mindestSeite_.height()));
+    register_->resize(std::max(register_->width(), mindestSeite_.width()),
+                      std::max(register_->height(), mindestSeite_.height()));
     QMdiSubWindow* r = rahmen();
     const bool normal = !(r ? r->isMaximized() || r->isMinimized() : isMaximized() || isMinimized());
     if (normal) {
         const int hoehe = std::max(height(), oben + mindestSeite_.height() + ty(100));
         const int breite = links + mindestSeite_.width() + tx(200);
-        const QSize neu(breite, hoehe);
-        if (r) r->resize(r->size() + (neu - size()));
-        else resize(neu);
+        QSize neuRahmen = r ? r->size() + (QSize(breite, hoehe) - size()) : QSize(breite, hoehe);
+        // Never wider or taller than the main window's free area: the table scrolls sideways instead.
+        if (r && r->mdiArea()) {
+            const QSize platz =
+                r->mdiArea()->viewport()->size() - QSize(std::max(0, r->x()), std::max(0, r->y()));
+            if (platz.width() > 0)
+                neuRahmen.setWidth(std::min(neuRahmen.width(), std::max(platz.width(), tx(4000))));
+            if (platz.height() > 0)
+                neuRahmen.setHeight(std::min(neuRahmen.height(), std::max(platz.height(), ty(4500))));
+        }
+        if (r)
+            r->resize(neuRahmen);
+        else
+            resize(neuRahmen);
     }
     anordnen_ = false;
     Form_Resize();

@@ -26,7 +26,8 @@
 
 namespace kv {
 
-QAction* frm_Logger::neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang) {
+QAction* frm_Logger::neueAktion(QMenu* m, const QString& name, std::function<void()> f,
+                                bool nurOhneLesevorgang) {
     QAction* a = m->addAction(name);
     a->setObjectName(name);
     aktionen_.insert(name, a);
@@ -47,25 +48,43 @@ void frm_Logger::menuesAnlegen() {
         return m;
     };
     mnuDatei_ = menue("mnu_Datei");
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DOeffnen"), [] {
-        if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
-    }, true);
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DSpeichern"), [this] { Speichern(); }, true);
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DSpeichernUnter"), [this] { DateiSpeichernUnter(); }, true);
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DSchliessen"), [this] {
-        if (QMdiSubWindow* r = rahmen()) r->close();
-        else close();
-    }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DOeffnen"),
+        [] {
+            if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
+        },
+        true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DSpeichern"), [this] { Speichern(); }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DSpeichernUnter"), [this] { DateiSpeichernUnter(); }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DSchliessen"),
+        [this] {
+            if (QMdiSubWindow* r = rahmen())
+                r->close();
+            else
+                close();
+        },
+        true);
     mnuDatei_->addSeparator();
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektOeffnen"), [] {
-        if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
-    }, true);
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektSpeichern"), [] {
-        if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
-    }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DProjektOeffnen"),
+        [] {
+            if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
+        },
+        true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DProjektSpeichern"),
+        [] {
+            if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
+        },
+        true);
     mnuDatei_->addSeparator();
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DExport"), [this] { DateiExportieren(); }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DExport"), [this] { DateiExportieren(); }, true);
     trennerStart_ = mnuDatei_->addSeparator();
     for (int i = 1; i <= 4; ++i) {
         QAction* a = mnuDatei_->addAction(QString());
@@ -82,96 +101,142 @@ void frm_Logger::menuesAnlegen() {
         letzteDateien_ << a;
     }
     mnuDatei_->addSeparator();
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DEnde"), [] {
-        if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
-    }, false);
-    connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this, &frm_Logger::letzteDateienZeigen);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DEnde"),
+        [] {
+            if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
+        },
+        false);
+    connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this,
+            &frm_Logger::letzteDateienZeigen);
 
     mnuLogger_ = menue("mnu_Logger");
-    neueAktion(mnuLogger_, QStringLiteral("mnu_LOeffnen"), [] {
-        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(true);
-    }, true);
+    neueAktion(
+        mnuLogger_, QStringLiteral("mnu_LOeffnen"),
+        [] {
+            if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(true);
+        },
+        true);
     aktionen_.insert(QStringLiteral("mnu_LTrenner1"), mnuLogger_->addSeparator());
-    neueAktion(mnuLogger_, QStringLiteral("mnu_LRead"), [] {
-        if (MDI* mdi = MDI::instanz()) mdi->LoggerLesen();
-    }, true);
+    neueAktion(
+        mnuLogger_, QStringLiteral("mnu_LRead"),
+        [] {
+            if (MDI* mdi = MDI::instanz()) mdi->LoggerLesen();
+        },
+        true);
     aktionen_.insert(QStringLiteral("mnu_LStartTrenner"), mnuLogger_->addSeparator());
-    neueAktion(mnuLogger_, QStringLiteral("mnu_LStart"), [] {
-        if (MDI* mdi = MDI::instanz()) mdi->LoggerStarten();
-    }, true);
-    neueAktion(mnuLogger_, QStringLiteral("mnu_LStop"), [] {
-        if (MDI* mdi = MDI::instanz()) mdi->LoggerStoppen();
-    }, true);
+    neueAktion(
+        mnuLogger_, QStringLiteral("mnu_LStart"),
+        [] {
+            if (MDI* mdi = MDI::instanz()) mdi->LoggerStarten();
+        },
+        true);
+    neueAktion(
+        mnuLogger_, QStringLiteral("mnu_LStop"),
+        [] {
+            if (MDI* mdi = MDI::instanz()) mdi->LoggerStoppen();
+        },
+        true);
     mnuLogger_->addSeparator();
-    QAction* legenden = neueAktion(mnuLogger_, QStringLiteral("mnu_LLegenden"), [] {
-        G.Legends = !G.Legends;
-        OptionenSpeichern();
-        AlleFensterAktualisieren();
-    }, false);
+    QAction* legenden = neueAktion(
+        mnuLogger_, QStringLiteral("mnu_LLegenden"),
+        [] {
+            G.Legends = !G.Legends;
+            OptionenSpeichern();
+            AlleFensterAktualisieren();
+        },
+        false);
     legenden->setCheckable(true);
 
     mnuDiagramm_ = menue("mnu_Diagramm");
-    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DNeuesDiagramm"), [] {
-        if (Aktionen().NeuesDiagramm) Aktionen().NeuesDiagramm();
-    }, true);
+    neueAktion(
+        mnuDiagramm_, QStringLiteral("mnu_DNeuesDiagramm"),
+        [] {
+            if (Aktionen().NeuesDiagramm) Aktionen().NeuesDiagramm();
+        },
+        true);
 
     mnuKonfiguration_ = menue("mnu_Konfiguration");
-    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"), [] {
-        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
-        if (MDI* mdi = MDI::instanz()) mdi->CheckSchnittstelle();
-    }, false);
+    neueAktion(
+        mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"),
+        [] {
+            if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
+            if (MDI* mdi = MDI::instanz()) mdi->CheckSchnittstelle();
+        },
+        false);
     mnuKonfiguration_->addSeparator();
-    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSprache"), [this] {
-        frm_ConfigSprache dlg(false, this);
-        dlg.exec();
-    }, false);
+    neueAktion(
+        mnuKonfiguration_, QStringLiteral("mnu_KSprache"),
+        [this] {
+            frm_ConfigSprache dlg(false, this);
+            dlg.exec();
+        },
+        false);
 
     mnuAnsicht_ = menue("mnu_Ansicht");
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenC"), [] {
-        if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
-    }, false);
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
+    neueAktion(
+        mnuAnsicht_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
+    neueAktion(
+        mnuAnsicht_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
+    neueAktion(
+        mnuAnsicht_, QStringLiteral("mnu_AAnordnenC"),
+        [] {
+            if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
+        },
+        false);
+    neueAktion(
+        mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
     connect(mnuAnsicht_, &QMenu::aboutToShow, this, &frm_Logger::fensterMenueFuellen);
 
-    // The About entry is a command on the menu bar itself: opening it shows the about box.
-    mnuInfo_ = menue("mnu_Info");
-    connect(mnuInfo_, &QMenu::aboutToShow, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            mnuInfo_->close();
-            frm_SoftInfo dlg(this);
-            dlg.exec();
-        });
+    // The About entry is a plain command on the menu bar itself.
+    mnuInfo_ = new QAction(this);
+    mnuInfo_->setObjectName(QStringLiteral("mnu_Info"));
+    connect(mnuInfo_, &QAction::triggered, this, [this] {
+        AktivitaetMerken();
+        frm_SoftInfo dlg(this);
+        dlg.exec();
     });
 }
 
 void frm_Logger::menueTexteSetzen() {
     mnuDatei_->setTitle(LeseText(100));
     static const QList<QPair<const char*, int>> texte{
-        {"mnu_DOeffnen", 102}, {"mnu_DSpeichern", 103}, {"mnu_DSpeichernUnter", 104}, {"mnu_DSchliessen", 105},
-        {"mnu_DProjektOeffnen", 110}, {"mnu_DProjektSpeichern", 111}, {"mnu_DDrucken", 107}, {"mnu_DExport", 109},
-        {"mnu_DEnde", 106}, {"mnu_LOeffnen", 161}, {"mnu_LStart", 163}, {"mnu_LStop", 164}, {"mnu_LRead", 162},
-        {"mnu_LLegenden", 165}, {"mnu_DNeuesDiagramm", 181}, {"mnu_KSchnittstelle", 151}, {"mnu_KSprache", 152},
-        {"mnu_AAnordnenV", 171}, {"mnu_AAnordnenH", 172}, {"mnu_AAnordnenC", 173}, {"mnu_AAnordnenI", 174}};
-    for (const auto& [name, k] : texte) aktionen_.value(QLatin1String(name))->setText(LeseText(k));
+        {"mnu_DOeffnen", 102},       {"mnu_DSpeichern", 103},      {"mnu_DSpeichernUnter", 104},
+        {"mnu_DSchliessen", 105},    {"mnu_DProjektOeffnen", 110}, {"mnu_DProjektSpeichern", 111},
+        {"mnu_DDrucken", 107},       {"mnu_DExport", 109},         {"mnu_DEnde", 106},
+        {"mnu_LOeffnen", 161},       {"mnu_LStart", 163},          {"mnu_LStop", 164},
+        {"mnu_LRead", 162},          {"mnu_LLegenden", 165},       {"mnu_DNeuesDiagramm", 181},
+        {"mnu_KSchnittstelle", 151}, {"mnu_KSprache", 152},        {"mnu_AAnordnenV", 171},
+        {"mnu_AAnordnenH", 172},     {"mnu_AAnordnenC", 173},      {"mnu_AAnordnenI", 174}};
+    for (const auto& [name, k] : texte)
+        aktionen_.value(QLatin1String(name))->setText(LeseText(k));
     mnuLogger_->setTitle(LeseText(160));
     mnuDiagramm_->setTitle(LeseText(180));
     mnuKonfiguration_->setTitle(LeseText(150));
     mnuAnsicht_->setTitle(LeseText(170));
-    mnuInfo_->setTitle(LeseText(199));
+    mnuInfo_->setText(LeseText(199));
 }
 
 QList<QMenu*> frm_Logger::Menues() {
-    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_, mnuInfo_};
+    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_};
 }
+
+QList<QAction*> frm_Logger::MenueleistenEintraege() {
+    QList<QAction*> eintraege = KindFenster::MenueleistenEintraege();
+    eintraege << mnuInfo_;
+    return eintraege;
+}
+
+bool frm_Logger::DruckenMoeglich() const { return bool(Haken().Drucken); }
 
 void frm_Logger::letzteDateienZeigen() {
     const QStringList liste = LetzteDateien();
     for (int k = 0; k < 4; ++k) {
         QAction* a = letzteDateien_[k];
         const bool da = k < liste.size();
-        a->setText(da ? QStringLiteral("&%1 %2").arg(k + 1).arg(QString(liste[k]).replace(u'&', QStringLiteral("&&"))) : QString());
+        a->setText(da ? QStringLiteral("&%1 %2").arg(k + 1).arg(
+                            QString(liste[k]).replace(u'&', QStringLiteral("&&")))
+                      : QString());
         a->setData(da ? liste[k] : QString());
         a->setVisible(da);
     }
@@ -191,7 +256,8 @@ void frm_Logger::fensterMenueFuellen() {
     mnuAnsicht_->addSeparator();
     int n = 0;
     for (QMdiSubWindow* w : fenster) {
-        QAction* a = mnuAnsicht_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&"))));
+        QAction* a = mnuAnsicht_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(
+            QString(w->windowTitle()).replace(u'&', QStringLiteral("&&"))));
         a->setCheckable(true);
         a->setChecked(w == bereich->activeSubWindow());
         QPointer<QMdiSubWindow> ziel(w);
@@ -202,7 +268,9 @@ void frm_Logger::fensterMenueFuellen() {
     }
 }
 
-bool frm_Logger::SpeichernMoeglich() const { return Geaendert() && daten_.P_Daten_Datensaetze() > 0; }
+bool frm_Logger::SpeichernMoeglich() const {
+    return Geaendert() && daten_.P_Daten_Datensaetze() > 0;
+}
 
 void frm_Logger::CheckMenues() {
     const bool daten = daten_.P_Daten_Datensaetze() > 0;
@@ -221,7 +289,8 @@ void frm_Logger::CheckMenues() {
 
     auto knopf = [mdi](const char* id) { return mdi ? mdi->knopf(QLatin1String(id)) : nullptr; };
     QAction* diagramm = knopf("diagram");
-    aktionen_[QStringLiteral("mnu_DNeuesDiagramm")]->setEnabled(diagramm && diagramm->isEnabled() && bool(Aktionen().NeuesDiagramm));
+    aktionen_[QStringLiteral("mnu_DNeuesDiagramm")]->setEnabled(diagramm && diagramm->isEnabled() &&
+                                                                bool(Aktionen().NeuesDiagramm));
     const bool lesen = knopf("read") && knopf("read")->isVisible();
     const bool start = knopf("start") && knopf("start")->isVisible();
     const bool stopp = knopf("stop") && knopf("stop")->isVisible();
@@ -230,7 +299,8 @@ void frm_Logger::CheckMenues() {
     aktionen_[QStringLiteral("mnu_LStartTrenner")]->setVisible(start);
     aktionen_[QStringLiteral("mnu_LStop")]->setVisible(stopp);
     aktionen_[QStringLiteral("mnu_LTrenner1")]->setVisible(lesen || start || stopp);
-    aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog) && !G.SchnittstelleBelegt);
+    aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog) &&
+                                                                !G.SchnittstelleBelegt);
 
     aktionen_[QStringLiteral("mnu_LLegenden")]->setChecked(G.Legends);
     const bool datenLegende = G.Legends && (dateifenster_ || daten);

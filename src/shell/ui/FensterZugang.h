@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class QAction;
 class QMenu;
 class QWidget;
 
@@ -17,6 +18,8 @@ public:
     virtual int MyIndex() const = 0;
     // The child's own menus, shown in the main menu bar while it is active.
     virtual QList<QMenu*> Menues() { return {}; }
+    // What the menu bar shows while the child is active: its menus, and plain commands such as About.
+    virtual QList<QAction*> MenueleistenEintraege();
     virtual void mnu_DDrucken_Click() {}
 };
 
@@ -32,6 +35,7 @@ public:
     virtual bool P_LoggerHalted() const { return false; }
     virtual bool LoggerHasData() const { return false; }
     virtual bool SpeichernMoeglich() const = 0;  // its own save item is enabled
+    virtual bool DruckenMoeglich() const { return true; }   // its own print item is enabled
     virtual void mnu_DSpeichern_Click() = 0;
     // Real-time poll of a device window; false when the logger no longer answers.
     virtual bool LeseEchtzeit() { return true; }

@@ -6,9 +6,16 @@
 #include "shell/ui/Twips.h"
 
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 
 namespace kv {
+
+QList<QAction*> KindFenster::MenueleistenEintraege() {
+    QList<QAction*> eintraege;
+    for (QMenu* m : Menues()) eintraege << m->menuAction();
+    return eintraege;
+}
 
 Fenstertabellen& Fenstertabellen::instanz() {
     static Fenstertabellen t;

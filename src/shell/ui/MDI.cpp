@@ -331,14 +331,10 @@ void MDI::kindAktiviert(QMdiSubWindow*) {
 
 // A child window with menus of its own shows them in place of the main window's menus.
 void MDI::menueleisteFuer(KindFenster* kind) {
-    const QList<QMenu*> menues = kind ? kind->Menues() : QList<QMenu*>{};
+    const QList<QAction*> eintraege = kind ? kind->MenueleistenEintraege() : QList<QAction*>{};
     QMenuBar* mb = menuBar();
     for (QAction* a : mb->actions()) mb->removeAction(a);
-    if (menues.isEmpty()) {
-        mb->addActions(eigeneMenues_);
-    } else {
-        for (QMenu* m : menues) mb->addMenu(m);
-    }
+    mb->addActions(eintraege.isEmpty() ? eigeneMenues_ : eintraege);
 }
 
 bool MDI::eventFilter(QObject* o, QEvent* e) {

@@ -57,7 +57,8 @@ void MDI::CheckMDIMenues() {
         if (aktiverLogger && t.logger(aktiverLogger)) {
             LoggerFensterZugang* f = t.logger(aktiverLogger);
             speichern->setEnabled(f->SpeichernMoeglich());
-            drucken->setEnabled(f->P_Daten_Datensaetze() > 0);
+            // Printing also needs the window's own print command to be available.
+            drucken->setEnabled(f->P_Daten_Datensaetze() > 0 && f->DruckenMoeglich());
         } else if (aktiverLogger) {
             speichern->setEnabled(false);
         } else {

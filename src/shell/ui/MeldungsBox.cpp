@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace kv {
 
@@ -58,7 +59,18 @@ QStringList DateiDialogBoxResponder::oeffnen(const QString& titel, const QString
 }
 
 QString DateiDialogBoxResponder::speichern(const QString& titel, const QString& vorschlag, const QString& filter) {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), titel, vorschlag, QtFilterAusTextFilter(filter));
+    QFileDialog dlg(QApplication::activeWindow(), titel, vorschlag, QtFilterAusTextFilter(filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the one of the chosen filter ("*.kv1" -> ".kv1").
+    auto endungSetzen = [&dlg](const QString& qtFilter) {
+        static const QRegularExpression muster(QStringLiteral("\\(\\*\\.([A-Za-z0-9]+)"));
+        const auto m = muster.match(qtFilter);
+        dlg.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QString());
+    };
+    QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, endungSetzen);
+    endungSetzen(dlg.selectedNameFilter());
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    return dlg.selectedFiles().first();
 }
 
 void InteraktiveResponderInstallieren() {

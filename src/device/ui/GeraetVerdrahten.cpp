@@ -1,0 +1,19 @@
+#include "device/ui/GeraetVerdrahten.h"
+
+#include "data/fenster/LoggerfensterHaken.h"
+#include "data/fenster/frm_Logger.h"
+#include "device/ui/GeraeteFenster.h"
+#include "device/ui/frm_LoggerLesen.h"
+#include "shell/ui/ShellAktionen.h"
+
+namespace kv {
+
+void GeraetVerdrahten() {
+    Haken().GeraetErzeugen = [](frm_Logger& f) -> std::unique_ptr<LoggerGeraet> {
+        return std::make_unique<GeraeteFenster>(f);
+    };
+    Aktionen().LoggerLesen = [] { LoggerLesenDialog(); };
+    Aktionen().LoggerLesenSingleFile = [](int logger, int aufzeichnung) { LoggerLesenEineAufzeichnung(logger, aufzeichnung); };
+}
+
+} // namespace kv

@@ -1,0 +1,177 @@
+// korvedat-cli status and read: the same device procedures as a window, on the demo bus and on a
+// scenario with a simulated clock, whose values the test computes from the generator.
+
+#include "bus/datentexte/BusGeraeteTexte.h"
+#include "bus/sentrax/Sentrax.h"
+#include "bus/sentrax/SentraxTest.h"
+#include "data/DatenDatei.h"
+#include "device/Geraet.h"
+#include "shell/core/Texte.h"
+#include "sim/Bus.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kv;
+
+namespace {
+struct Lauf {
+    int rc = -1;
+    QString aus, fehler;
+};
+Lauf cli(const QStringList& args) {
+    QProcess p;
+    p.setProgram(QStringLiteral(KORVEDAT_CLI));
+    p.setArguments(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
+    p.start();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// Two loggers on a clock standing at 10.12.2026 12:00: a three-channel logger recording 500
+// records at address 1, and a logger with three recordings at address 5.
+const QByteArray kSzenario = R"({
+  "uhr": {"simuliert": true, "start": "2026-12-10T12:00:00"},
+  "logger": [
+    {"id": "01210001", "adresse": 1, "zyklus": 60, "speicher": 32000, "zustand": 1,
+     "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
+     "kanaele": [{"bezeichner": "A", "dp": 1}, {"bezeichner": "B", "dp": 2},
+                 {"bezeichner": "C", "dp": 1, "fehlerAlle": 50, "fehlerCode": 4}]},
+    {"id": "01220001", "adresse": 5, "mehrfach": true, "speicher": 64000, "zyklus": 120, "zustand": 1,
+     "aufzeichnungen": [{"zyklus": 60, "datensaetze": 1440, "neuester": -604800},
+                        {"zyklus": 600, "datensaetze": 288, "neuester": -259200},
+                        {"zyklus": 120, "datensaetze": 720, "neuester": 0, "laufend": true}],
+     "kanaele": [{"bezeichner": "Box"}]}
+  ]})";
+} // namespace
+
+class TestCliGeraet : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString szenario;
+
+    // The values of the file equal the generator's (the same scenario, opened in this process).
+    bool gleichGenerator(const LoggerDaten& d, quint32 id, int aufzeichnung, qint64 ersterRecord) {
+        if (sentrax::SXOpenCom(QStringLiteral("SIM:") + szenario, 4800, 1) < 0) return false;
+        sim::Logger* l = sentrax::TestSimulator()->loggerMitId(id);
+        bool gleich = l != nullptr;
+        for (qint32 i = 1; gleich && i <= d.P_Daten_Datensaetze(); ++i)
+            for (int s = 1; s <= d.P_Daten_Serien(); ++s)
+                if (d.P_Daten_Y(s, i) != GespeicherterWert(l->erwarteterWert(aufzeichnung, s - 1, ersterRecord + i - 1))) {
+                    qWarning() << "record" << i << "series" << s;
+                    gleich = false;
+                    break;
+                }
+        sentrax::SXCloseCom();
+        return gleich;
+    }
+
+private slots:
+    void initTestCase() {
+        SetzeSprachBasis(Englisch);
+        BusTexteFuerDatenInstallieren();
+        szenario = dir.filePath(QStringLiteral("bus.json"));
+        QFile f(szenario);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kSzenario);
+    }
+
+    void statusDemo() {
+        const Lauf l = cli({"status", "--port", "DEMO", "--converter", "1", "--address", "2"});
+        QCOMPARE(l.rc, 0);
+        QVERIFY(l.aus.contains(QStringLiteral("01210001 - 01210002 - 01210003")));
+        QVERIFY(l.aus.contains(LeseText(671)));
+        QVERIFY(l.aus.contains(QStringLiteral("(Return air):\t")));
+        QVERIFY(l.aus.contains(LeseText(903) + QStringLiteral(":\t85%")));
+        QVERIFY(l.fehler.isEmpty());
+    }
+
+    void fragenPerSchalter_data() {
+        QTest::addColumn<QStringList>("schalter");
+        QTest::addColumn<QString>("antwort");
+        QTest::newRow("default: leave Fe 7 set") << QStringList{} << "-> no";
+        QTest::newRow("--reset-fe7") << QStringList{"--reset-fe7"} << "-> yes";
+    }
+    void fragenPerSchalter() {
+        QFETCH(QStringList, schalter);
+        QFETCH(QString, antwort);
+        const Lauf l = cli(QStringList{"status", "--port", "DEMO", "--converter", "1", "--address", "12"} + schalter);
+        QCOMPARE(l.rc, 0);
+        QVERIFY(l.fehler.contains(LeseText(727)));
+        QVERIFY(l.fehler.contains(antwort));
+    }
+
+    void lesen_data() {
+        QTest::addColumn<QStringList>("auswahl");
+        QTest::addColumn<int>("adresse");
+        QTest::addColumn<int>("datensaetze");
+        QTest::addColumn<int>("aufzeichnung");
+        QTest::addColumn<int>("ersterRecord");
+        QTest::newRow("all") << QStringList{"--all"} << 1 << 500 << 0 << 0;
+        QTest::newRow("the last hour") << QStringList{"--from", "2026-12-10T11:00:00", "--to", "2026-12-10 12:00"} << 1 << 61
+                                       << 0 << 439;
+        QTest::newRow("recording 2 of 3") << QStringList{"--recording", "2"} << 5 << 288 << 1 << 0;
+        QTest::newRow("the newest recording") << QStringList{} << 5 << 720 << 2 << 0;
+    }
+    void lesen() {
+        QFETCH(QStringList, auswahl);
+        QFETCH(int, adresse);
+        QFETCH(int, datensaetze);
+        QFETCH(int, aufzeichnung);
+        QFETCH(int, ersterRecord);
+        const QString ziel = dir.filePath(QStringLiteral("%1.kv1").arg(QTest::currentDataTag()));
+        const Lauf l = cli(QStringList{"read", "--port", "SIM:" + szenario, "--converter", "0", "--address",
+                                       QString::number(adresse), "--out", ziel} + auswahl);
+        QCOMPARE(l.rc, 0);
+        QVERIFY(l.aus.startsWith(QString::number(datensaetze) + QStringLiteral(" records")));
+        LoggerDaten d;
+        QCOMPARE(DateiLaden(ziel, d), 0);
+        QCOMPARE(d.P_Daten_Datensaetze(), datensaetze);
+        QVERIFY(gleichGenerator(d, adresse == 1 ? 0x01210001 : 0x01220001, aufzeichnung, ersterRecord));
+        if (adresse == 1) QCOMPARE(d.Kanal[1].Bezeichner, QStringLiteral("B"));
+    }
+
+    void falscheAufrufe_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("meldung");
+        const QStringList basis{"read", "--port", "SIM:" + szenario, "--converter", "0"};
+        QTest::newRow("no --out") << basis + QStringList{"--address", "1"} << 2 << "--out";
+        QTest::newRow("not .kv1") << basis + QStringList{"--address", "1", "--out", "x.csv"} << 2 << ".kv1";
+        QTest::newRow("start after end") << basis + QStringList{"--address", "1", "--out", "x.kv1", "--from", "2026-12-10 12:00",
+                                                               "--to", "2026-12-10 11:00"} << 2 << LeseText(723);
+        QTest::newRow("no such recording") << basis + QStringList{"--address", "5", "--out", "x.kv1", "--recording", "4"} << 2
+                                           << "keeps 3 recordings";
+        QTest::newRow("no logger there") << basis + QStringList{"--address", "9", "--out", "x.kv1"} << 1 << "could not be read";
+        QTest::newRow("bad address") << QStringList{"status", "--port", "DEMO", "--converter", "1", "--address", "0"} << 2
+                                     << "--address";
+    }
+    void falscheAufrufe() {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, meldung);
+        for (QString& a : args)
+            if (a.endsWith(u".kv1") || a.endsWith(u".csv")) a = dir.filePath(a);
+        const Lauf l = cli(args);
+        QCOMPARE(l.rc, rc);
+        QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.kv1"))));
+    }
+
+    void vorhandeneDateiBleibt() {
+        const QString ziel = dir.filePath(QStringLiteral("vorhanden.kv1"));
+        QFile f(ziel);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+        f.close();
+        const Lauf l = cli({"read", "--port", "SIM:" + szenario, "--converter", "0", "--address", "1", "--out", ziel});
+        QCOMPARE(l.rc, 2);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliGeraet)
+#include "test_cli_geraet.moc"

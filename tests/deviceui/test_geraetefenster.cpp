@@ -1,0 +1,363 @@
+// Device windows in a running main window on the simulated demo bus: the device and recordings
+// pages, the main timer's poll, the toolbar rules, and the read dialog with its checks.
+
+#include "bus/datentexte/BusGeraeteTexte.h"
+#include "bus/sentrax/SentraxTest.h"
+#include "bus/transaktion/BusBibliothek.h"
+#include "bus/transaktion/SENTRAX_Deklarationen.h"
+#include "bus/ui/CL_Logger.h"
+#include "data/fenster/DatenSeite.h"
+#include "data/fenster/GeraeteSeite.h"
+#include "data/fenster/Gitter.h"
+#include "data/fenster/LoggerfensterAnbindung.h"
+#include "data/fenster/LoggerfensterHaken.h"
+#include "data/fenster/frm_Logger.h"
+#include "device/ui/GeraetVerdrahten.h"
+#include "device/ui/GeraeteFenster.h"
+#include "device/ui/frm_LoggerLesen.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/EinstellungsSpeicher.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Texte.h"
+#include "shell/core/Zeit.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/ShellAktionen.h"
+#include "sim/Bus.h"
+#include "support/Skript.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kv;
+
+class TestGeraetefenster : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dir;
+    std::shared_ptr<SkriptMeldungen> meldungen;
+    std::shared_ptr<SkriptDateiDialoge> dialoge;
+    std::unique_ptr<MDI> mdi;
+    QMap<int, int> befehle;
+
+    sim::Bus& bus() { return *sentrax::TestSimulator(); }
+
+    frm_Logger* oeffnen(int adresse) {
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger %1").arg(adresse), qint16(adresse), 0);
+        QCoreApplication::processEvents();
+        return dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+    }
+    QString info(frm_Logger* f, int zeile) { return f->geraeteSeite()->grd_Logger()->text(zeile, 1); }
+    bool sichtbar(const char* knopf) { return mdi->knopf(QLatin1String(knopf))->isVisible(); }
+    int zaehlen(int text) {
+        int n = 0;
+        for (const auto& m : meldungen->gezeigt) n += m.text.startsWith(LeseText(text)) ? 1 : 0;
+        return n;
+    }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i) mdi->Timer_Timer();
+        QCoreApplication::processEvents();
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        Speicher::SetzeVerzeichnis(dir->path());
+        Speicher::Schreiben(kApp, "International", "Language", "ENG");
+        meldungen = SkriptMeldungen::installieren();
+        dialoge = SkriptDateiDialoge::installieren();
+        G = GlobalerZustand{};
+        Aktionen() = ShellAktionen{};
+        Haken() = LoggerfensterHaken{};
+        BusTexteFuerDatenInstallieren();
+        BibliothekZuruecksetzen();
+        SetzeBusUhr({{}, [](double) {}});
+        SetzeZeitzonenQuelle([] { return ZeitzonenInfo{}; });
+        LoggerfensterAnbinden();
+        GeraetVerdrahten();
+        mdi = std::make_unique<MDI>();
+        mdi->starten(QString(), false);
+        // Room for the windows: they open no larger than the main window's free area.
+        mdi->showNormal();
+        mdi->resize(1300, 950);
+        mdi->timer().stop();
+        Region() = RegionaleFormate{};
+        Region().Dezimaltrenner = QStringLiteral(".");
+
+        // The demo bus on a clock that stands still at 10.12.2026 12:00.
+        QFile f(QStringLiteral(":/scenarios/demo.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        o.remove(QStringLiteral("modem"));
+        o[QStringLiteral("uhr")] =
+            QJsonObject{{QStringLiteral("simuliert"), true}, {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
+        QFile s(dir->filePath(QStringLiteral("demo.json")));
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write(QJsonDocument(o).toJson());
+        s.close();
+        QCOMPARE(SchnittstelleOeffnen(QStringLiteral("SIM:") + s.fileName(), 0), 0);
+        G.Umsetzertyp = 0;
+        SetzeJetztFunktion([this] { return bus().uhr.serial(); });
+        ZeitzoneLesen();
+        befehle.clear();
+        auto vorher = Bibliothek().SXTransmit;
+        Bibliothek().SXTransmit = [this, vorher](int a, int b, qint16& k, double& w, qint32& z) {
+            befehle[b]++;
+            return vorher(a, b, k, w, z);
+        };
+    }
+    void cleanup() {
+        auto& t = Fenstertabellen::instanz();
+        for (int i = 1; i <= t.letzterLoggerSlot(); ++i)
+            if (!t.loggerFrei(i)) t.status(i).Geaendert = false;
+        if (mdi) mdi->close();
+        mdi.reset();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SchnittstelleSchliessen();
+        BibliothekZuruecksetzen();
+        SetzeJetztFunktion({});
+        SetzeBusUhr({});
+        SetzeZeitzonenQuelle({});
+        Speicher::SetzeVerzeichnis(QString());
+    }
+
+    void geraeteseite_data() {
+        QTest::addColumn<int>("adresse");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<bool>("uhr");
+        QTest::addColumn<bool>("aufzeichnungen");
+        QTest::addColumn<QString>("batterie");
+        QTest::newRow("stopped, with clock") << 1 << 670 << true << false << "85%";
+        QTest::newRow("recording, three channels") << 2 << 671 << true << false << "85%";
+        QTest::newRow("several recordings") << 5 << 671 << true << true << "85%";
+        QTest::newRow("no clock") << 6 << 671 << false << false << "85%";
+        QTest::newRow("low battery") << 16 << 670 << true << false << "12%";
+    }
+    void geraeteseite() {
+        QFETCH(int, adresse);
+        QFETCH(int, zustand);
+        QFETCH(bool, uhr);
+        QFETCH(bool, aufzeichnungen);
+        QFETCH(QString, batterie);
+        frm_Logger* f = oeffnen(adresse);
+        QVERIFY(f);
+        QVERIFY(!f->FormSollEntladenWerden());
+        QVERIFY(!f->rahmen()->isMinimized());
+        // The window is as large as its pages need, not the bare frame of an empty widget.
+        QVERIFY(f->height() > 300);
+        QVERIFY(f->geraeteSeite()->unterkante() <= f->Register()->height());
+        GeraeteSeite* s = f->geraeteSeite();
+        QCOMPARE(s->lbl_LoggerMeldung()->text(), LeseText(zustand));
+        QCOMPARE(s->btn_Clock()->isVisibleTo(f), uhr);
+        QCOMPARE(s->lbl_Batterie()->text(), batterie);
+        QCOMPARE(f->Register()->isTabVisible(SeiteAufzeichnungen), aufzeichnungen);
+        QCOMPARE(info(f, 1), SekundenText(f->Daten().P_Zykluszeit));
+        const QString zeit = DatumText(Jetzt()) + QStringLiteral(", ") + ZeitText(Jetzt());
+        QCOMPARE(info(f, 0), zeit);   // the logger clock, or the PC's for a logger without one
+        for (int i = 1; i <= f->Daten().P_Serien; ++i) {
+            QVERIFY(!s->grd_Messungen()->text(1, i).isEmpty());
+            QVERIFY(!s->grd_Messungen()->text(3, i).isEmpty());
+        }
+        // The clock cell is not covered by the clock button.
+        Gitter* g = s->grd_Logger();
+        if (uhr)
+            QVERIFY(g->columnViewportPosition(1) + g->textBreite(info(f, 0)) <= s->btn_Clock()->x() - g->x());
+        if (aufzeichnungen) {
+            f->Register()->setCurrentIndex(SeiteAufzeichnungen);
+            QCOMPARE(f->grd_Aufzeichnungen()->rowCount(), 4);
+            QCOMPARE(f->grd_Aufzeichnungen()->text(2, 1), QStringLiteral("288"));
+            QCOMPARE(info(f, 6), QStringLiteral("3 (%1 %2)").arg(64000 - 1440 - 288 - 720).arg(LeseText(869)));
+        }
+    }
+
+    void werkzeugleiste() {
+        frm_Logger* f = oeffnen(1);   // stopped, no records
+        mdi->CheckMDIMenues();
+        QVERIFY(sichtbar("start"));
+        QVERIFY(!sichtbar("stop"));
+        QVERIFY(!sichtbar("read"));
+        QVERIFY(!mdi->knopf(QStringLiteral("clear"))->isEnabled());
+        QVERIFY(!mdi->knopf(QStringLiteral("diagram"))->isEnabled());
+        oeffnen(2);                   // recording with records
+        mdi->CheckMDIMenues();
+        QVERIFY(sichtbar("stop"));
+        QVERIFY(sichtbar("read"));
+        QVERIFY(f);
+    }
+
+    void abfrageRhythmus() {
+        frm_Logger* f = oeffnen(2);
+        QVERIFY(f);
+        GeraeteFenster::fuer(f)->geraet().PollZaehler = 0;   // connecting polled once
+        befehle.clear();
+        // The values every seventh poll, the count every fourth, the clock only every 30 s.
+        ticks(6);
+        QCOMPARE(befehle.value(0), 0);
+        ticks(1);
+        QCOMPARE(befehle.value(0), 3);
+        QCOMPARE(befehle.value(228), 1);
+        QCOMPARE(befehle.value(233), 0);
+        ticks(7);
+        QCOMPARE(befehle.value(0), 6);
+        // Nothing while a dialog pauses the poll.
+        G.PauseLesenStoppen = true;
+        befehle.clear();
+        ticks(8);
+        QVERIFY(befehle.isEmpty());
+    }
+
+    void verbindungVerloren() {
+        frm_Logger* f = oeffnen(1);
+        QPointer<QMdiSubWindow> r = f->rahmen();
+        bus().stummeAdresse(1);
+        bus().uhr.vorstellen(60);
+        ticks(1);
+        QCOMPARE(zaehlen(703), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(r.isNull());
+    }
+
+    void uhrKnopf() {
+        frm_Logger* f = oeffnen(1);
+        sim::Logger& l = *bus().loggerMitId(0x01200001);
+        l.uhrVersatz = 300;
+        G.LeseVorgangAktiv = true;
+        f->geraeteSeite()->btn_Clock()->click();
+        QCOMPARE(l.uhrVersatz, 300.0);   // not while a readout runs
+        G.LeseVorgangAktiv = false;
+        f->geraeteSeite()->btn_Clock()->click();
+        QVERIFY(std::abs(l.uhrVersatz) < 1);
+    }
+
+    void lesedialogListe() {
+        oeffnen(1);   // no records: not listed
+        frm_Logger* a = oeffnen(2);
+        frm_Logger* b = oeffnen(13);
+        frm_LoggerLesen dlg;
+        QCOMPARE(dlg.AnzahlGelistet(), 2);
+        QCOMPARE(dlg.gelistet(1), a);
+        QCOMPARE(dlg.gelistet(2), b);
+        QVERIFY(dlg.Logger1()->isVisibleTo(&dlg));
+        QVERIFY(dlg.opt_Alle()->isChecked());
+        QVERIFY(dlg.btn_OK()->isEnabled());
+        QVERIFY(dlg.lbl_LoadInfo()->text().contains(LeseText(900)));
+        // The common range: the later start, the earlier stop.
+        const double start = std::max(a->Daten().P_LoggerStart(), b->Daten().P_LoggerStart());
+        QCOMPARE(dlg.txb_VonDatum()->text(), DatumText(start));
+        QCOMPARE(dlg.txb_VonZeit()->text(), ZeitText(start));
+        // Unticking both: nothing to read.
+        dlg.opt_Bereich()->click();
+        dlg.Logger1()->setMarkiert(1, false);
+        dlg.Logger1()->setMarkiert(2, false);
+        dlg.BereichVorbelegen();
+        dlg.LadeumfangPruefen();
+        QVERIFY(!dlg.btn_OK()->isEnabled());
+        QCOMPARE(dlg.lbl_LoadInfo()->text(), LeseText(732));
+        dlg.opt_Alle()->click();
+        QCOMPARE(dlg.lbl_LoadInfo()->text(), LeseText(720));
+    }
+
+    void lesenZweierLogger() {
+        frm_Logger* a = oeffnen(2);
+        frm_Logger* b = oeffnen(13);
+        frm_LoggerLesen dlg;
+        QVERIFY(dlg.Lesen());
+        for (frm_Logger* f : {a, b}) {
+            QCOMPARE(f->Daten().P_Daten_Datensaetze(), f->Daten().P_Datensaetze);
+            QVERIFY(f->Geaendert());
+            QCOMPARE(f->Register()->currentIndex(), int(SeiteDaten));
+            QVERIFY(f->datenSeite()->grd_Daten()->isVisibleTo(f));
+        }
+        QVERIFY(!G.LeseVorgangAktiv);
+        QVERIFY(mdi->knopf(QStringLiteral("diagram"))->isEnabled());
+        // An error value of the pressure channel is shown as its text.
+        sim::Logger& l = *bus().loggerMitId(0x01260001);
+        const qint64 erster = l.aeltester(0);
+        qint32 fehler = 0;
+        for (qint32 i = 1; i <= b->Daten().P_Daten_Datensaetze() && !fehler; ++i)
+            if (IstFehlerwert(b->Daten().P_Daten_Y(3, i))) fehler = i;
+        QVERIFY(fehler > 0);
+        QCOMPARE(b->Daten().P_Daten_Y(3, fehler), 16352.0 + 3);
+        QCOMPARE(b->Daten().P_Daten_Y(1, 1), l.erwarteterWert(0, 0, erster));
+
+        // Reading again asks about the unsaved data; Cancel reads nothing.
+        frm_LoggerLesen zweiter;
+        meldungen->antwortQueue.enqueue(ID_CANCEL);
+        bus().uhr.vorstellen(600);
+        QVERIFY(!zweiter.Lesen());
+        QCOMPARE(zaehlen(722), 1);
+        QCOMPARE(a->Daten().P_Daten_Datensaetze(), a->Daten().P_Datensaetze);
+    }
+
+    void einLoggerNurBereich() {
+        frm_Logger* f = oeffnen(2);
+        frm_LoggerLesen dlg;
+        QCOMPARE(dlg.AnzahlGelistet(), 1);
+        QVERIFY(!dlg.Logger1()->isVisibleTo(&dlg));
+        QVERIFY(!dlg.opt_Alle()->isVisibleTo(&dlg));
+        QVERIFY(dlg.opt_Bereich()->isChecked());
+        QVERIFY(dlg.txb_VonDatum()->isEnabled());
+        QCOMPARE(dlg.windowTitle(), LeseText(17) + QStringLiteral(": ") + f->Titel());
+        const double stop = NormalzeitZuOrtszeit(f->Daten().P_LoggerStopp());
+        QCOMPARE(dlg.txb_BisZeit()->text(), ZeitText(stop));
+
+        // Start after end, start before the first record, a field left at "---": refused.
+        dlg.txb_VonDatum()->setText(DatumText(stop + 1));
+        QVERIFY(!dlg.Lesen());
+        QCOMPARE(zaehlen(723), 1);
+        dlg.txb_VonDatum()->setText(DatumText(stop - 10));
+        QVERIFY(!dlg.Lesen());
+        QCOMPARE(zaehlen(709), 1);
+        dlg.txb_VonZeit()->setText(QStringLiteral("---"));
+        QVERIFY(!dlg.Lesen());
+        QCOMPARE(zaehlen(715), 1);
+        QCOMPARE(f->Daten().P_Daten_Datensaetze(), 0);
+
+        // The last hour only: 12 records of 5 minutes plus the one at the start.
+        dlg.txb_VonDatum()->setText(DatumText(stop - 1.0 / 24));
+        dlg.txb_VonZeit()->setText(ZeitText(stop - 1.0 / 24));
+        QVERIFY(dlg.Lesen());
+        QCOMPARE(f->Daten().P_Daten_Datensaetze(), 13);
+        QCOMPARE(SerialSekunden(f->Daten().Kopf().Stopp), SerialSekunden(f->Daten().P_LoggerStopp()));
+    }
+
+    void aufzeichnungDoppelklick() {
+        frm_Logger* f = oeffnen(5);
+        f->Register()->setCurrentIndex(SeiteAufzeichnungen);
+        // The dialog opens modally: OK is pressed once it shows.
+        bool gesehen = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* dlg = qobject_cast<frm_LoggerLesen*>(QApplication::activeModalWidget());
+            if (!dlg) return;
+            gesehen = dlg->SingleFile && dlg->windowTitle().endsWith(LeseText(600) + QStringLiteral(" #02"));
+            QVERIFY(G.LeseVorgangAktiv);
+            dlg->btn_OK()->click();
+        });
+        emit f->grd_Aufzeichnungen()->cellDoubleClicked(2, 0);
+        QVERIFY(gesehen);
+        QVERIFY(!G.LeseVorgangAktiv);
+        QCOMPARE(f->Daten().P_Daten_Datensaetze(), 288);
+        QVERIFY(f->Daten().DatenAusAufzeichnung);
+        QCOMPARE(f->Daten().DatenAufzeichnungsIndex, qint16(1));
+        QCOMPARE(f->Register()->currentIndex(), int(SeiteDaten));
+        // The heading row and rows past the list do nothing.
+        emit f->grd_Aufzeichnungen()->cellDoubleClicked(0, 0);
+        emit f->grd_Aufzeichnungen()->cellDoubleClicked(9, 0);
+    }
+};
+
+QTEST_MAIN(TestGeraetefenster)
+#include "test_geraetefenster.moc"
