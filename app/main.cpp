@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KORVEDAT"));
@@ -31,7 +33,11 @@ int main(int argc, char** argv) {
 
     kv::EinzelInstanz instanz(QStringLiteral("KORVEDAT-") + qEnvironmentVariable("USER", QStringLiteral("user")));
     const bool andereLaeuft = instanz.andereLaeuftUndGeweckt();
-    if (andereLaeuft) return 0;   // the running program came to the front; nothing is opened here
+    if (andereLaeuft) {
+        // The running program came to the front; nothing is opened here.
+        fprintf(stderr, "KORVEDAT is already running; its window was brought to the front.\n");
+        return 0;
+    }
     instanz.lauschen();
 
     kv::InteraktiveResponderInstallieren();
