@@ -6,6 +6,7 @@
 #include "shell/core/Befehlszeile.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/EinstellungsSpeicher.h"
+#include "shell/core/Texte.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/MeldungsBox.h"
 
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     const bool andereLaeuft = instanz.andereLaeuftUndGeweckt();
     if (andereLaeuft) {
         // The running program came to the front; nothing is opened here.
-        fprintf(stderr, "KORVEDAT is already running; its window was brought to the front.\n");
+        const QString sprache = kv::GespeicherteSprache();
+        kv::SetzeSprachBasis(kv::SprachBasisAusKuerzel(sprache == u"NONE" ? QStringLiteral("ENG") : sprache));
+        fprintf(stderr, "%s\n", qPrintable(kv::LeseText(416)));
         return 0;
     }
     instanz.lauschen();
