@@ -6,11 +6,14 @@
 #include "shell/core/Befehlszeile.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/EinstellungsSpeicher.h"
+#include "shell/core/Texte.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/MeldungsBox.h"
 
 #include <QApplication>
 #include <QDir>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -31,7 +34,13 @@ int main(int argc, char** argv) {
 
     kv::EinzelInstanz instanz(QStringLiteral("KORVEDAT-") + qEnvironmentVariable("USER", QStringLiteral("user")));
     const bool andereLaeuft = instanz.andereLaeuftUndGeweckt();
-    if (andereLaeuft) return 0;   // the running program came to the front; nothing is opened here
+    if (andereLaeuft) {
+        // The running program came to the front; nothing is opened here.
+        const QString sprache = kv::GespeicherteSprache();
+        kv::SetzeSprachBasis(kv::SprachBasisAusKuerzel(sprache == u"NONE" ? QStringLiteral("ENG") : sprache));
+        fprintf(stderr, "%s\n", qPrintable(kv::LeseText(416)));
+        return 0;
+    }
     instanz.lauschen();
 
     kv::InteraktiveResponderInstallieren();

@@ -121,10 +121,10 @@ private slots:
             << bus(R"("umsetzer":9,)" + kLuecke) << 1 << false << true << QList<int>{} << QStringList{}
             << QList<int>{748};
         QTest::newRow("only unknown modules on a dial-up line")
-            << bus(R"("modem":{},"logger":[{"id":"01320001","adresse":1}])") << 1 << true << true << QList<int>{}
-            << QStringList{} << QList<int>{750};
+            << bus(R"("modem":{},"logger":[{"id":"01320001","adresse":1}])") << 1 << true << true
+            << QList<int>{} << QStringList{} << QList<int>{750};
         QTest::newRow("nothing on a dial-up line, SX3000")
-            << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_NO} << QStringList{}
+            << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_OK, ID_NO} << QStringList{}
             << QList<int>{750, 733};
     }
     void suche() {
@@ -143,7 +143,7 @@ private slots:
         QString fehler;
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));
         QCOMPARE(d->cl_Logger()->Anzahl(), int(erwartet.size()));
-        if (fern) QVERIFY(G.FernverbindungOffen);   // a search never drops the line unasked
+        if (fern) QVERIFY(G.FernverbindungOffen); // a search never drops the line unasked
         QCOMPARE(d->btn_OK()->isEnabled(), !erwartet.isEmpty());
         // a successful search is kept for this connection, a failed one leaves the old list
         QList<LetzterLogger> gespeichert;
@@ -154,6 +154,18 @@ private slots:
             QCOMPARE(d->cl_Logger()->Text(1), IdText(d->Liste[0].ID) + u' ' + d->Liste[0].Typ);
             QVERIFY(!d->Liste[0].Typ.isEmpty());
         }
+    }
+
+    void stilleLeitungWirdAufgelegt() {
+        QCOMPARE(fx.verbinden(bus(R"("modem":{})"), 0, true), 0);
+        fx.meldungen->antwortQueue << ID_OK << ID_YES;
+        auto d = suchen();
+        QString fehler;
+        QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, {750, 733}, fehler), qPrintable(fehler));
+        QVERIFY(fx.meldungen->gezeigt[0].text.endsWith(LeseText(755))); // SX2000: was it initialised?
+        QVERIFY(!G.FernverbindungOffen && !G.SchnittstelleBelegt);
+        QVERIFY(d->Cancelled);
+        QCOMPARE(d->result(), int(QDialog::Rejected));
     }
 
     void kollisionsfrageNenntAdresse() {
@@ -204,6 +216,25 @@ private slots:
         auto d = suchen();
         QCOMPARE(d->Liste.size(), 2);
         QCOMPARE(fx.offeneGeraete().size(), 0);
+    }
+
+    void sucheHaeltAbfrageAn() {
+        // device windows are polled by the main timer; while a search talks to the bus they wait
+        QCOMPARE(fx.verbinden(bus(kLuecke), 0), 0);
+        suchen(); // from now on the connection has a stored list: opening the dialog pauses nothing
+        frm_LoggerOeffnen d(QStringLiteral("Test"));
+        QVERIFY(!G.PauseVerbinden);
+        int gesendet = 0, pausiert = 0;
+        auto echt = Bibliothek().SXTransmit;
+        Bibliothek().SXTransmit = [&](int a, int c, qint16& k, double& w, qint32& z) {
+            ++gesendet;
+            pausiert += G.PollingPausiert();
+            return echt(a, c, k, w, z);
+        };
+        d.NeueSucheLocal();
+        QVERIFY(gesendet > 9);
+        QCOMPARE(pausiert, gesendet);
+        QVERIFY(!G.PauseVerbinden);
     }
 
     void gespeicherteListeOhneSuche() {

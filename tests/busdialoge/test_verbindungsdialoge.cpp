@@ -138,6 +138,33 @@ private slots:
         QVERIFY(G.SchnittstelleBelegt);  // the windows still use the connection
     }
 
+    void nichtGefundenZurueckZurListe() {
+        // OK finds a ticked logger gone; Cancel on that message brings the list back, still modal
+        anlegen(QStringLiteral("Lab"), fx.szenario(kZwei), 1);
+        int wiederGezeigt = 0;
+        BusDialogFixture::beiDialog<frm_LoggerOeffnen>(
+            [](frm_LoggerOeffnen* d) { return d->LoggerAnzahl > 0; },
+            [this, &wiederGezeigt](frm_LoggerOeffnen* d) {
+                fx.bus().stummeAdresse(1);
+                fx.meldungen->antwortQueue << ID_CANCEL;
+                BusDialogFixture::beiDialog<frm_LoggerOeffnen>(
+                    [](frm_LoggerOeffnen* z) { return z->isVisible(); },
+                    [&wiederGezeigt](frm_LoggerOeffnen* z) {
+                        ++wiederGezeigt;
+                        z->btn_Cancel()->click();
+                    });
+                d->btn_OK()->click();
+            });
+        Wachhund w;
+        frm_ConfigAnschluss dlg(true);
+        dlg.exec();
+        QCOMPARE(wiederGezeigt, 1);
+        QCOMPARE(fx.meldungen->gezeigt.size(), 1);
+        QVERIFY(fx.meldungen->gezeigt[0].text.startsWith(LeseText(729)));
+        QVERIFY(fx.offeneGeraete().isEmpty()); // the list came back before logger 2 was opened
+        QVERIFY(!G.SchnittstelleBelegt);
+    }
+
     void abbrechenDerSucheSchliesstVerbindung() {
         anlegen(QStringLiteral("Lab"), fx.szenario(kZwei), 1);
         verbindenUndSuchen(false);

@@ -173,6 +173,10 @@ private slots:
         QVERIFY(Kollisionsfehler(-26) && Kollisionsfehler(-25) && Kollisionsfehler(-24) &&
                 Kollisionsfehler(-14));
         QVERIFY(!Kollisionsfehler(-23) && !Kollisionsfehler(-27) && !Kollisionsfehler(0));
+        QCOMPARE(GeraetetypText(0x01200001), QStringLiteral("QUADRIS data logger"));
+        SetzeSprachBasis(Deutsch);
+        QCOMPARE(GeraetetypText(0x01200001), QStringLiteral("QUADRIS Datenlogger"));
+        SetzeSprachBasis(Englisch);
         QCOMPARE(BytesZuText(QByteArray("abc\0def", 7)), QStringLiteral("abc"));
         QCOMPARE(BytesZuText(QByteArray(300, 'x')).size(), 255);
         QCOMPARE(BytesZuText(QString()), QString());

@@ -27,7 +27,10 @@ QString& ConnVersionsText() {
 void SuchDialogZeigen(const QString& anschlussName, QWidget* eltern) {
     {
         frm_LoggerOeffnen dlg(anschlussName, eltern);
-        dlg.exec();
+        do {
+            dlg.NochmalZeigen = false;
+            dlg.exec();
+        } while (dlg.NochmalZeigen);
     }
     // Only now is the dialog gone: if it opened no device window, nothing uses the line any more.
     SchnittstellePruefen();

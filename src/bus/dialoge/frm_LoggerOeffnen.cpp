@@ -205,8 +205,10 @@ void frm_LoggerOeffnen::btn_OK_Click() {
             QApplication::setOverrideCursor(Qt::WaitCursor);
             if (a == ID_CANCEL) {
                 // Back to the list: the person may search again or tick differently.
+                // Hiding the dialog has ended its modal loop; whoever shows it runs it again.
                 QApplication::restoreOverrideCursor();
                 Cancelled = false;
+                NochmalZeigen = true;
                 show();
                 return;
             }

@@ -35,6 +35,9 @@ public:
     // Entries of the found-logger list; LoggerAnzahl is -1 while no stored list exists.
     QList<LetzterLogger> Liste;
     int LoggerAnzahl = 0;
+    // Set when OK gave the list back to the person (a logger was not found and they chose to look
+    // again): the modal loop ended with the dialog's hiding and must be run once more.
+    bool NochmalZeigen = false;
 
     // ---- the commands behind the buttons (public for the tests) ----
     void Aktivieren(); // what happens when the dialog comes up
@@ -96,6 +99,7 @@ private:
     QTimer polling_;
     bool sucheFaellig_ = false;
     bool sucheLaeuft_ = false;
+    bool pauseVorher_ = false;
     bool aktiviert_ = false;
     int letztePruefung_ = 0; // result of the last SX3000 presence check
 };

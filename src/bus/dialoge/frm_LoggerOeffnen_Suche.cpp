@@ -58,6 +58,10 @@ void frm_LoggerOeffnen::listeLeeren() {
 
 void frm_LoggerOeffnen::sucheBeginnen(const QString& text) {
     sucheLaeuft_ = true;
+    // The search lets window events run between its steps; the real-time polling of open device
+    // windows must not talk to the bus in between.
+    pauseVorher_ = G.PauseVerbinden;
+    G.PauseVerbinden = true;
     listeLeeren();
     ok_->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -68,6 +72,7 @@ void frm_LoggerOeffnen::sucheBeenden() {
     warten_->hide();
     hoeheAnpassen();
     QApplication::restoreOverrideCursor();
+    G.PauseVerbinden = pauseVorher_;
     sucheLaeuft_ = false;
 }
 

@@ -170,6 +170,9 @@ QString MessartText(int code) {
     return sentrax::GetMeasurement(code + BusSprachOffset());
 }
 QString GeraetetypText(qint32 id) {
+    // The library gives type texts in the language of the last text asked for; asking one text in
+    // the program's language first makes the type follow it.
+    sentrax::GetStatusMessage(0 + BusSprachOffset());
     return sentrax::GetType(quint32(id));
 }
 
