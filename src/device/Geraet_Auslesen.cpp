@@ -162,7 +162,7 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
     int durchgang = 0, neustarts = 0;
     for (;; ++durchgang) {
         if (neustarts > 30) {
-            Meldung(QStringLiteral("Synchronisations-Fehler, Datenlesen nicht möglich"), MB_ICONCRITICAL, titel());
+            Meldung(LeseText(444), MB_ICONCRITICAL, titel());
             weiter = false;
             return false;
         }
@@ -171,11 +171,11 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
             int r = senden(befehl::Datensaetze);
             if (r < 0) return statusFehler(r);
             if (z == 0) {
-                Meldung(QStringLiteral("keine Daten vorhanden"), MB_ICONWARNING, titel());
+                Meldung(LeseText(445), MB_ICONWARNING, titel());
                 return false;
             }
             if (z < 0) {
-                Meldung(QStringLiteral("Eingelesene Datensatzzahl nicht plausibel: ") + QString::number(z), MB_ICONWARNING,
+                Meldung(LeseText(446) + QString::number(z), MB_ICONWARNING,
                         titel());
                 return false;
             }
@@ -211,7 +211,7 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
 
         d_.LLS_ReadStartTime = start;
         if (!LLS_CalcReadStartTime()) {
-            Meldung(QStringLiteral("xFehler bei CalcReadStartTimes"), MB_ICONCRITICAL, titel());
+            Meldung(LeseText(447), MB_ICONCRITICAL, titel());
             abbruch = true;
             return false;
         }
@@ -222,7 +222,7 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
         auto offsetSetzen = [&]() {
             const int r = senden(befehl::Leseoffset, d_.LLS_DataOffset);
             if (r < 0) {
-                Meldung(QStringLiteral("xFehler bei CalcReadStartTimes") + u'\r' + BusFehlertext(r), MB_ICONCRITICAL, titel());
+                Meldung(LeseText(447) + u'\r' + BusFehlertext(r), MB_ICONCRITICAL, titel());
                 abbruch = true;
                 return false;
             }
@@ -242,7 +242,7 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
             int r = senden(befehl::Datensaetze);
             if (r < 0) return statusFehler(r);
             if (z <= 0) {
-                Meldung(QStringLiteral("Eingelesene Datensatzzahl nicht plausibel: ") + QString::number(z), MB_ICONWARNING,
+                Meldung(LeseText(446) + QString::number(z), MB_ICONWARNING,
                         titel());
                 return false;
             }

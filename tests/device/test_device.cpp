@@ -600,7 +600,7 @@ void TestDevice::schreibenderLogger() {
     allesLesen(u);
     QCOMPARE(u.anzeige.gelesen, gelesen);
     bool synchronisation = false;
-    for (const auto& m : u.meldungen->gezeigt) synchronisation = synchronisation || m.text.startsWith(u"Synchronisations-Fehler");
+    for (const auto& m : u.meldungen->gezeigt) synchronisation = synchronisation || m.text.startsWith(LeseText(444));
     QCOMPARE(synchronisation, !gelesen);
     if (gelesen) {
         // The range asked for stays the 500 records; the logger's count is the new one.
