@@ -21,12 +21,6 @@ namespace kv {
 
 namespace {
 
-int tx(double t) {
-    return TwipsZuPixelX(t);
-}
-int ty(double t) {
-    return TwipsZuPixelY(t);
-}
 qint32 runden(double x) {
     return qint32(std::nearbyint(x));
 }

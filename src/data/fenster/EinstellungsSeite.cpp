@@ -14,12 +14,6 @@
 namespace kv {
 
 namespace {
-int tx(double t) {
-    return TwipsZuPixelX(t);
-}
-int ty(double t) {
-    return TwipsZuPixelY(t);
-}
 
 // Writes rows into a grid: the column count follows the widest row; hidden rows get height 0.
 void gitterFuellen(Gitter* g, const QList<GitterZeile>& zeilen) {

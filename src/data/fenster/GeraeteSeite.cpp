@@ -16,12 +16,6 @@
 namespace kv {
 
 namespace {
-int tx(double t) {
-    return TwipsZuPixelX(t);
-}
-int ty(double t) {
-    return TwipsZuPixelY(t);
-}
 
 // Short date and short time of a logger time, in the PC's clock time.
 QString kurzDatumZeit(double t) {

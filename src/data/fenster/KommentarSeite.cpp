@@ -18,12 +18,6 @@
 namespace kv {
 
 namespace {
-int tx(double t) {
-    return TwipsZuPixelX(t);
-}
-int ty(double t) {
-    return TwipsZuPixelY(t);
-}
 } // namespace
 
 KommentarSeite::KommentarSeite(QWidget* eltern) : QWidget(eltern) {

@@ -26,12 +26,6 @@
 namespace kv {
 
 namespace {
-int tx(double t) {
-    return TwipsZuPixelX(t);
-}
-int ty(double t) {
-    return TwipsZuPixelY(t);
-}
 } // namespace
 
 QSize frm_Logger::seitenInnenmass() const {

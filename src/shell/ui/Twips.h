@@ -11,4 +11,8 @@ int TwipsZuPixelY(double twips);
 double PixelZuTwipsX(int pixel);
 double PixelZuTwipsY(int pixel);
 
+// Short forms for layout code that places controls by twips.
+inline int tx(double twips) { return TwipsZuPixelX(twips); }
+inline int ty(double twips) { return TwipsZuPixelY(twips); }
+
 } // namespace kv
