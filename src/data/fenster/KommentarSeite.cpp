@@ -17,8 +17,6 @@
 
 namespace kv {
 
-namespace {
-} // namespace
 
 KommentarSeite::KommentarSeite(QWidget* eltern) : QWidget(eltern) {
     nameLabel_ = new QLabel(this);

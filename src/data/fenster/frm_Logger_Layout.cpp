@@ -25,8 +25,6 @@
 
 namespace kv {
 
-namespace {
-} // namespace
 
 QSize frm_Logger::seitenInnenmass() const {
     // The pages fill the tab control below its tabs, inside its frame.
