@@ -121,9 +121,10 @@ frm_LoggerStarten::frm_LoggerStarten(QWidget* eltern) : QDialog(eltern) {
     auto* optionenLayout = new QVBoxLayout;
     for (QRadioButton* o : optionen) optionenLayout->addWidget(o);
     auto* startLayout = new QHBoxLayout(startRahmen_);
-    startLayout->addWidget(zeile, 0, Qt::AlignVCenter);
-    startLayout->addWidget(klammer_);
     startLayout->setSpacing(0);
+    startLayout->addWidget(zeile, 0, Qt::AlignVCenter);
+    startLayout->addSpacing(4);
+    startLayout->addWidget(klammer_);
     startLayout->addLayout(optionenLayout);
     startLayout->addStretch();
 
