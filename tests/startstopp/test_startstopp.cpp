@@ -314,6 +314,26 @@ private slots:
         QVERIFY(f->Daten().LoggerAktiv);
     }
 
+    void externerStartAlteFirmware() {
+        // Firmware 32 below 7.1 needs the PC gone before it is ready: a start already behind the
+        // logger clock moves two minutes on, and the user is told to disconnect.
+        sim::Logger& l = simLogger(0x01200001);
+        l.progVersion = 70;
+        frm_Logger* f = oeffnen(1);
+        bus().uhr.vorstellen(40);
+        QVERIFY(GeraeteFenster::fuer(f)->geraet().LeseEchtzeit());   // the poll sees the clock move
+        frm_LoggerStarten dlg;
+        const double start = SerialAusDatum(2026, 12, 10, 12, 0);
+        startFelder(dlg, start);
+        dlg.txb_Zyklus()->setText(QStringLiteral("5 min"));
+        dlg.opt_Start(2)->setChecked(true);
+        QVERIFY(dlg.Starten());
+        QCOMPARE(SerialSekunden(letzter(1, 232)->wert), SerialSekunden(start + 2 * kMinute));
+        QCOMPARE(l.zustand, 4);
+        QCOMPARE(meldungen->gezeigt.last().text, LeseText(742) + QStringLiteral(" (") + DatumZeitText(start) + u')');
+        QCOMPARE(meldungen->gezeigt.last().titel, f->Titel());
+    }
+
     void zyklusAngepasst() {
         oeffnen(9);   // cycles in steps of 10 s
         oeffnen(1);
