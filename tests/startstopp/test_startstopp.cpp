@@ -536,6 +536,24 @@ private slots:
         }
     }
 
+    void loeschenZustandFehlt() {
+        // A logger that does not answer its state ends each pass; the ones before it are done.
+        frm_Logger* a = oeffnen(13);
+        oeffnen(5);
+        bus().stummeAdresse(5);
+        frm_LoggerLoeschen dlg;
+        QCOMPARE(dlg.AnzahlKaesten(), 2);
+        meldungen->antwortQueue.enqueue(ID_OK);
+        QVERIFY(dlg.Loeschen());
+        QCOMPARE(zaehlen(603), 1);
+        QCOMPARE(meldungen->gezeigt.size(), 3);
+        QCOMPARE(meldungen->gezeigt[1].text, BusFehlertext(-23));
+        QCOMPARE(meldungen->gezeigt[2].titel, LeseText(602));
+        QCOMPARE(aktionen(13), QList<int>{0});
+        QVERIFY(!a->Daten().LoggerAktiv);
+        QCOMPARE(simLogger(0x01220001).zustand, 1);
+    }
+
     void loeschenAngehaltenUndOhneKasten() {
         // Halted single recording: cleared. A several-recordings logger with nothing: no box.
         sim::Logger& h = simLogger(0x01210001);
