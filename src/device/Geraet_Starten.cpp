@@ -4,10 +4,10 @@
 #include "device/StartStopp.h"
 
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
+#include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
-#include "shell/core/Globales.h"
 
 #include <cmath>
 
@@ -16,8 +16,12 @@ namespace kv {
 namespace {
 constexpr double kMinute = 1.0 / 1440.0;
 
-bool mitUhr(const StartLogger& l) { return l.geraet->Daten().P_IsEchtzeitLogger; }
-LoggerDaten& daten(const StartLogger& l) { return l.geraet->Daten(); }
+bool mitUhr(const StartLogger& l) {
+    return l.geraet->Daten().P_IsEchtzeitLogger;
+}
+LoggerDaten& daten(const StartLogger& l) {
+    return l.geraet->Daten();
+}
 
 // Old firmware of program 32 below 7.1 cannot take an external start while the PC is attached.
 bool alteExternStartFirmware(const LoggerDaten& d, int aktionCode) {
@@ -29,11 +33,14 @@ bool alteExternStartFirmware(const LoggerDaten& d, int aktionCode) {
 class StartLaeuftMarke {
 public:
     explicit StartLaeuftMarke(QList<StartLogger>& l) : l_(l) {
-        for (StartLogger& s : l_) s.geraet->StartLaeuft = true;
+        for (StartLogger& s : l_)
+            s.geraet->StartLaeuft = true;
     }
     ~StartLaeuftMarke() {
-        for (StartLogger& s : l_) s.geraet->StartLaeuft = false;
+        for (StartLogger& s : l_)
+            s.geraet->StartLaeuft = false;
     }
+
 private:
     QList<StartLogger>& l_;
 };
@@ -43,8 +50,10 @@ bool laufendeBeenden(const QList<StartLogger>& logger) {
     bool einzeln = false, mehrfachLaeuft = false;
     for (const StartLogger& l : logger) {
         if (!l.markiert || !daten(l).LoggerAktiv) continue;
-        if (!daten(l).Info_LoggerMehrfach) einzeln = true;
-        else if (!daten(l).P_LoggerHalted) mehrfachLaeuft = true;
+        if (!daten(l).Info_LoggerMehrfach)
+            einzeln = true;
+        else if (!daten(l).P_LoggerHalted)
+            mehrfachLaeuft = true;
     }
     // Halted loggers that keep several recordings lose nothing by a stop: no question for them.
     int text = einzeln ? 744 : mehrfachLaeuft ? 804 : 0;
@@ -64,7 +73,8 @@ qint32 StartverzoegerungMinuten(double start, double jetzt) {
     return qint32(std::llround(1440.0 * (start - jetzt)));
 }
 
-StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e, const StartRueckrufe& rueckruf) {
+StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e,
+                            const StartRueckrufe& rueckruf) {
     StartLaeuftMarke marke(logger);
 
     // Loggers whose recording may not be stopped from here keep it.
@@ -99,7 +109,8 @@ StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e, c
     ZeitzoneLesen();
     for (StartLogger& l : logger) {
         if (!l.markiert || !mitUhr(l)) continue;
-        const int r = BusBefehl(daten(l).P_Basisadresse(), befehl::UhrSetzen, 0, Jetzt() + AktuellerZeitversatz());
+        const int r =
+            BusBefehl(daten(l).P_Basisadresse(), befehl::UhrSetzen, 0, Jetzt() + AktuellerZeitversatz());
         l.geraet->UhrBezugPc = l.geraet->UhrBezugLogger = 0;
         if (r < 0) {
             Meldung(LeseText(740) + QStringLiteral(": ") + LeseText(901), MB_ICONWARNING, l.titel);
@@ -146,9 +157,12 @@ StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e, c
         for (const StartLogger& l : logger) {
             if (!l.markiert) continue;
             double spaetest = 0;
-            if (!mitUhr(l)) spaetest = spaetestOhneUhr;
-            else if (e.start > kLetzterStartMitUhr) spaetest = kLetzterStartMitUhr;
-            else continue;
+            if (!mitUhr(l))
+                spaetest = spaetestOhneUhr;
+            else if (e.start > kLetzterStartMitUhr)
+                spaetest = kLetzterStartMitUhr;
+            else
+                continue;
             Meldung(LeseText(743) + DatumZeitText(spaetest), MB_ICONWARNING, l.titel);
             return StartErgebnis::Angehalten;
         }
@@ -186,7 +200,8 @@ StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e, c
             g.LeseLoggerZustand();
         }
         if (alteExternStartFirmware(d, e.aktion))
-            Meldung(LeseText(742) + QStringLiteral(" (") + DatumZeitText(e.start) + u')', MB_ICONINFORMATION, l.titel);
+            Meldung(LeseText(742) + QStringLiteral(" (") + DatumZeitText(e.start) + u')', MB_ICONINFORMATION,
+                    l.titel);
     }
     return StartErgebnis::Gestartet;
 }

@@ -42,22 +42,22 @@ qint32 ZyklusAusText(const QString& text);
 // One logger taking part in a start, in list order.
 struct StartLogger {
     Geraet* geraet = nullptr;
-    QString titel;             // window caption, the title of its messages
-    bool markiert = true;      // false: unticked, takes no part
-    bool geaendert = false;    // the window holds unsaved data
+    QString titel;          // window caption, the title of its messages
+    bool markiert = true;   // false: unticked, takes no part
+    bool geaendert = false; // the window holds unsaved data
 };
 
 struct StartEingabe {
-    double start = 0;          // entered start, PC clock time (date serial)
+    double start = 0; // entered start, PC clock time (date serial)
     int aktion = aktion::Zeitpunkt;
-    qint32 zyklus = 900;       // seconds
+    qint32 zyklus = 900; // seconds
     bool ring = true;
 };
 
 enum class StartErgebnis {
-    Gestartet,                 // every step ran (single start commands may have failed)
-    Abgelehnt,                 // the user said No to stopping the running recordings
-    Angehalten                 // a step failed: the dialog stays open for another try
+    Gestartet, // every step ran (single start commands may have failed)
+    Abgelehnt, // the user said No to stopping the running recordings
+    Angehalten // a step failed: the dialog stays open for another try
 };
 
 // What the start needs from the window side.

@@ -69,7 +69,8 @@ class TestStartStopp : public QObject {
     }
     int zaehlen(int text) {
         int n = 0;
-        for (const auto& m : meldungen->gezeigt) n += m.text.startsWith(LeseText(text)) ? 1 : 0;
+        for (const auto& m : meldungen->gezeigt)
+            n += m.text.startsWith(LeseText(text)) ? 1 : 0;
         return n;
     }
     // The recording control commands (227) sent to an address, as their actions.
@@ -119,7 +120,8 @@ private slots:
         QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
         o.remove(QStringLiteral("modem"));
         o[QStringLiteral("uhr")] =
-            QJsonObject{{QStringLiteral("simuliert"), true}, {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
+            QJsonObject{{QStringLiteral("simuliert"), true},
+                        {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
         QFile s(dir->filePath(QStringLiteral("demo.json")));
         QVERIFY(s.open(QIODevice::WriteOnly));
         s.write(QJsonDocument(o).toJson());
@@ -182,7 +184,7 @@ private slots:
     }
 
     void einLoggerZeitraumUndExtern() {
-        frm_Logger* f = oeffnen(7);   // interface logger: no external start input
+        frm_Logger* f = oeffnen(7); // interface logger: no external start input
         frm_LoggerStarten dlg;
         QVERIFY(!dlg.Logger1()->isVisibleTo(&dlg));
         QVERIFY(!dlg.opt_Start(2)->isVisibleTo(&dlg));
@@ -195,7 +197,7 @@ private slots:
 
     void zyklusEingabe_data() {
         QTest::addColumn<QString>("eingabe");
-        QTest::addColumn<int>("zyklus");   // -1: refused
+        QTest::addColumn<int>("zyklus"); // -1: refused
         QTest::addColumn<bool>("warnung");
         QTest::newRow("bare number") << "90" << -1 << false;
         QTest::newRow("zero seconds") << "0 sec" << -1 << false;
@@ -208,7 +210,7 @@ private slots:
         QFETCH(QString, eingabe);
         QFETCH(int, zyklus);
         QFETCH(bool, warnung);
-        oeffnen(1);   // stopped, with clock
+        oeffnen(1); // stopped, with clock
         frm_LoggerStarten dlg;
         dlg.txb_Zyklus()->setText(eingabe);
         QCOMPARE(dlg.Starten(), zyklus > 0);
@@ -216,7 +218,7 @@ private slots:
         QCOMPARE(zaehlen(738), warnung ? 1 : 0);
         sim::Logger& l = simLogger(0x01200001);
         if (zyklus < 0) {
-            QVERIFY(aktionen(1).isEmpty());   // nothing was sent
+            QVERIFY(aktionen(1).isEmpty()); // nothing was sent
             QCOMPARE(l.zustand, 0);
         } else {
             QCOMPARE(l.zyklus, zyklus);
@@ -227,10 +229,10 @@ private slots:
 
     void startzeit_data() {
         QTest::addColumn<int>("adresse");
-        QTest::addColumn<double>("minuten");     // start after now
+        QTest::addColumn<double>("minuten"); // start after now
         QTest::addColumn<bool>("abgelehnt");
-        QTest::addColumn<int>("zustand");        // of the simulated logger afterwards
-        QTest::addColumn<int>("verzoegerung");   // minutes sent with the start, -1: not started
+        QTest::addColumn<int>("zustand");      // of the simulated logger afterwards
+        QTest::addColumn<int>("verzoegerung"); // minutes sent with the start, -1: not started
         QTest::newRow("no clock, this minute") << 6 << 0.0 << false << 1 << 0;
         QTest::newRow("no clock, 10 minutes") << 6 << 10.0 << false << 6 << 10;
         QTest::newRow("no clock, 8191 minutes") << 6 << 8191.0 << false << 6 << 8191;
@@ -250,12 +252,13 @@ private slots:
         const double start = Jetzt() + minuten * kMinute;
         startFelder(dlg, start);
         dlg.txb_Zyklus()->setText(QStringLiteral("5 min"));
-        meldungen->antwortQueue.enqueue(ID_YES);   // the running recording may go
+        meldungen->antwortQueue.enqueue(ID_YES); // the running recording may go
         QCOMPARE(dlg.Starten(), !abgelehnt);
         QCOMPARE(zaehlen(744), 1);
         QCOMPARE(zaehlen(743), abgelehnt ? 1 : 0);
         if (abgelehnt) {
-            const double spaetest = f->Daten().P_IsEchtzeitLogger ? kLetzterStartMitUhr : Jetzt() + 8191 * kMinute;
+            const double spaetest =
+                f->Daten().P_IsEchtzeitLogger ? kLetzterStartMitUhr : Jetzt() + 8191 * kMinute;
             QCOMPARE(meldungen->gezeigt.last().text, LeseText(743) + DatumZeitText(spaetest));
             QCOMPARE(meldungen->gezeigt.last().titel, f->Titel());
         }
@@ -273,7 +276,9 @@ private slots:
             QCOMPARE(l.startZeit, std::round(start * 86400.0));
         }
         // The window shows the new state, and the toolbar offers the stop.
-        QCOMPARE(f->geraeteSeite()->lbl_LoggerMeldung()->text().startsWith(LeseText(zustand == 1 ? 671 : 678)), true);
+        QCOMPARE(
+            f->geraeteSeite()->lbl_LoggerMeldung()->text().startsWith(LeseText(zustand == 1 ? 671 : 678)),
+            true);
         QVERIFY(mdi->knopf(QStringLiteral("stop"))->isVisible());
     }
 
@@ -304,11 +309,12 @@ private slots:
     void startVorLoggeruhr() {
         frm_Logger* f = oeffnen(1);
         sim::Logger& l = simLogger(0x01200001);
-        bus().uhr.vorstellen(40);   // the start field still says 12:00, the clock 12:00:40
+        bus().uhr.vorstellen(40); // the start field still says 12:00, the clock 12:00:40
         frm_LoggerStarten dlg;
         startFelder(dlg, SerialAusDatum(2026, 12, 10, 12, 0));
         QVERIFY(dlg.Starten());
-        QCOMPARE(SerialSekunden(letzter(1, 232)->wert), SerialSekunden(SerialAusDatum(2026, 12, 10, 12, 0, 40)));
+        QCOMPARE(SerialSekunden(letzter(1, 232)->wert),
+                 SerialSekunden(SerialAusDatum(2026, 12, 10, 12, 0, 40)));
         QCOMPARE(l.zustand, 1);
         QCOMPARE(l.aufzeichnungen.last().erster, l.jetzt());
         QVERIFY(f->Daten().LoggerAktiv);
@@ -321,7 +327,7 @@ private slots:
         l.progVersion = 70;
         frm_Logger* f = oeffnen(1);
         bus().uhr.vorstellen(40);
-        QVERIFY(GeraeteFenster::fuer(f)->geraet().LeseEchtzeit());   // the poll sees the clock move
+        QVERIFY(GeraeteFenster::fuer(f)->geraet().LeseEchtzeit()); // the poll sees the clock move
         frm_LoggerStarten dlg;
         const double start = SerialAusDatum(2026, 12, 10, 12, 0);
         startFelder(dlg, start);
@@ -330,12 +336,13 @@ private slots:
         QVERIFY(dlg.Starten());
         QCOMPARE(SerialSekunden(letzter(1, 232)->wert), SerialSekunden(start + 2 * kMinute));
         QCOMPARE(l.zustand, 4);
-        QCOMPARE(meldungen->gezeigt.last().text, LeseText(742) + QStringLiteral(" (") + DatumZeitText(start) + u')');
+        QCOMPARE(meldungen->gezeigt.last().text,
+                 LeseText(742) + QStringLiteral(" (") + DatumZeitText(start) + u')');
         QCOMPARE(meldungen->gezeigt.last().titel, f->Titel());
     }
 
     void zyklusAngepasst() {
-        oeffnen(9);   // cycles in steps of 10 s
+        oeffnen(9); // cycles in steps of 10 s
         oeffnen(1);
         frm_LoggerStarten dlg;
         dlg.txb_Zyklus()->setText(QStringLiteral("7 sec"));
@@ -350,7 +357,7 @@ private slots:
     void ringOhneUhr() {
         simLogger(0x01230001).flags[48] = 0;
         simLogger(0x01230001).flags[49] = 0;
-        frm_Logger* f = oeffnen(6);   // no clock, stop when full
+        frm_Logger* f = oeffnen(6); // no clock, stop when full
         QVERIFY(!f->Daten().P_Ringspeicher());
         frm_LoggerStarten dlg;
         dlg.opt_Memory(0)->setChecked(true);
@@ -365,9 +372,9 @@ private slots:
 
     void laufendeFragen_data() {
         QTest::addColumn<QList<int>>("adressen");
-        QTest::addColumn<int>("frage");        // 0: none
+        QTest::addColumn<int>("frage"); // 0: none
         QTest::addColumn<int>("antwort");
-        QTest::addColumn<QList<int>>("erwartet");   // actions sent to the first address
+        QTest::addColumn<QList<int>>("erwartet"); // actions sent to the first address
         QTest::newRow("single recording, yes") << QList<int>{2} << 744 << int(ID_YES) << QList<int>{0, 7, 6};
         QTest::newRow("single recording, no") << QList<int>{2} << 744 << int(ID_NO) << QList<int>{};
         QTest::newRow("several, recording") << QList<int>{5} << 804 << int(ID_YES) << QList<int>{0, 6};
@@ -386,7 +393,7 @@ private slots:
             l.speicher = l.belegt();
             l.aktualisieren();
             QCOMPARE(l.zustand, 7);
-            l.speicher += 1000;   // room again for the next recording
+            l.speicher += 1000; // room again for the next recording
         }
         if (QTest::currentDataTag() == QLatin1String("stopped, holds its last recording")) {
             // Stopped earlier: the memory still holds the recording, which blocks new settings.
@@ -397,13 +404,14 @@ private slots:
             QCOMPARE(l.befehl(0, 227, 0, 0, 0).status, qint16(0));
             QVERIFY(l.belegt() > 0);
         }
-        for (int a : adressen) oeffnen(a);
+        for (int a : adressen)
+            oeffnen(a);
         frm_LoggerStarten dlg;
         if (frage) meldungen->antwortQueue.enqueue(antwort);
         if (antwort == ID_YES && QTest::currentDataTag() == QLatin1String("several, recording"))
-            meldungen->antwortQueue.enqueue(ID_OK);   // memory full
+            meldungen->antwortQueue.enqueue(ID_OK); // memory full
         const bool ok = dlg.Starten();
-        QCOMPARE(ok, true);   // No closes the dialog as well
+        QCOMPARE(ok, true); // No closes the dialog as well
         QCOMPARE(frage ? zaehlen(frage) : zaehlen(744) + zaehlen(804), frage ? 1 : 0);
         QCOMPARE(aktionen(adressen.first()), erwartet);
         if (!erwartet.isEmpty() && QTest::currentDataTag() != QLatin1String("several, recording"))
@@ -481,7 +489,7 @@ private slots:
     void stoppenMehrere() {
         frm_Logger* a = oeffnen(2);
         frm_Logger* b = oeffnen(13);
-        oeffnen(1);   // stopped: not listed
+        oeffnen(1); // stopped: not listed
         frm_LoggerStoppen dlg;
         QVERIFY(G.PauseLesenStoppen);
         QCOMPARE(dlg.AnzahlVerbunden(), 3);
@@ -509,8 +517,8 @@ private slots:
     void loeschen_data() {
         QTest::addColumn<int>("adresse");
         QTest::addColumn<int>("antwort");
-        QTest::addColumn<QList<int>>("erwartet");   // actions sent
-        QTest::addColumn<int>("aufzeichnungen");    // left in the simulated logger
+        QTest::addColumn<QList<int>>("erwartet"); // actions sent
+        QTest::addColumn<int>("aufzeichnungen");  // left in the simulated logger
         QTest::newRow("single, recording: only stopped") << 2 << int(ID_OK) << QList<int>{0} << 1;
         QTest::newRow("several, recording: stopped and cleared") << 5 << int(ID_OK) << QList<int>{0, 7} << 0;
         QTest::newRow("several, cancelled") << 5 << int(ID_CANCEL) << QList<int>{} << 3;

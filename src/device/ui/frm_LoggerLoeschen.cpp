@@ -20,7 +20,9 @@
 namespace kv {
 
 namespace {
-GeraeteFenster* geraet(frm_Logger* f) { return f ? GeraeteFenster::fuer(f) : nullptr; }
+GeraeteFenster* geraet(frm_Logger* f) {
+    return f ? GeraeteFenster::fuer(f) : nullptr;
+}
 
 // The state straight from the library, once: a failure here ends the pass, it is not repeated.
 int zustandLesen(const LoggerDaten& d, qint32& zustand) {
@@ -136,8 +138,10 @@ void LoggerLoeschenDialog() {
     if (G.LeseVorgangAktiv) return;
     {
         frm_LoggerLoeschen dlg(MDI::instanz());
-        if (dlg.OhneDialog()) dlg.Loeschen();
-        else dlg.exec();
+        if (dlg.OhneDialog())
+            dlg.Loeschen();
+        else
+            dlg.exec();
     }
     // Nothing else uses the line any more: it is closed.
     if (!G.SchnittstelleBelegt) SchnittstelleSchliessen();

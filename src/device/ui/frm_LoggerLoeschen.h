@@ -24,7 +24,7 @@ public:
 
     int AnzahlKaesten() const { return fenster_.size(); }
     int AnzahlVerbunden() const { return verbunden_; }
-    frm_Logger* gelistet(int i) const;   // 1-based, in box order
+    frm_Logger* gelistet(int i) const; // 1-based, in box order
     QCheckBox* chk_Logger(int i) const { return kaesten_.value(i - 1); }
     // A single connected logger that has a box is cleared without showing the dialog.
     bool OhneDialog() const { return verbunden_ == 1 && fenster_.size() == 1; }

@@ -41,7 +41,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QPoint von(0, zeile_->mapTo(parentWidget(), zeile_->rect().center()).y() - y());
-        for (int pass = 0; pass < 2; ++pass) {   // the chosen line last, on top
+        for (int pass = 0; pass < 2; ++pass) { // the chosen line last, on top
             for (QRadioButton* o : optionen_) {
                 if (!o->isVisible() || o->isChecked() != (pass == 1)) continue;
                 const int zielY = o->mapTo(parentWidget(), o->rect().center()).y() - y();
@@ -65,7 +65,9 @@ constexpr int kStartAktion[3] = {aktion::Zeitpunkt, aktion::OhneAlarm, aktion::E
 // Cycle shown before any logger is listed: 15 minutes.
 constexpr qint32 kVorgabeZyklus = 900;
 
-GeraeteFenster* geraet(frm_Logger* f) { return f ? GeraeteFenster::fuer(f) : nullptr; }
+GeraeteFenster* geraet(frm_Logger* f) {
+    return f ? GeraeteFenster::fuer(f) : nullptr;
+}
 
 // Interface loggers and loggers of type byte 0x23 have no external start input.
 bool ohneExternenStart(const LoggerDaten& d) {
@@ -119,7 +121,8 @@ frm_LoggerStarten::frm_LoggerStarten(QWidget* eltern) : QDialog(eltern) {
     }
     klammer_ = new StartKlammer(startRahmen_, zeile, optionen);
     auto* optionenLayout = new QVBoxLayout;
-    for (QRadioButton* o : optionen) optionenLayout->addWidget(o);
+    for (QRadioButton* o : optionen)
+        optionenLayout->addWidget(o);
     auto* startLayout = new QHBoxLayout(startRahmen_);
     startLayout->setSpacing(0);
     startLayout->addWidget(zeile, 0, Qt::AlignVCenter);
@@ -152,10 +155,12 @@ frm_LoggerStarten::frm_LoggerStarten(QWidget* eltern) : QDialog(eltern) {
     zyklusRahmen_ = new QGroupBox(this);
     zyklus_ = new QLineEdit(zyklusRahmen_);
     zyklus_->setObjectName(QStringLiteral("txb_Zyklus"));
-    zyklus_->setMinimumWidth(zyklus_->fontMetrics().horizontalAdvance(QStringLiteral("00 h 00 min 00 sec")) + 16);
+    zyklus_->setMinimumWidth(zyklus_->fontMetrics().horizontalAdvance(QStringLiteral("00 h 00 min 00 sec")) +
+                             16);
     zeitraum_ = new QLabel(zyklusRahmen_);
     zeitraum_->setObjectName(QStringLiteral("lbl_Zeitraum"));
-    zeitraum_->setMinimumWidth(zeitraum_->fontMetrics().horizontalAdvance(QStringLiteral("0000 days 00 h 00 min 00 sec")));
+    zeitraum_->setMinimumWidth(
+        zeitraum_->fontMetrics().horizontalAdvance(QStringLiteral("0000 days 00 h 00 min 00 sec")));
     auto* zyklusLayout = new QHBoxLayout(zyklusRahmen_);
     zyklusLayout->addWidget(zyklus_);
     zyklusLayout->addWidget(zeitraum_, 1);
@@ -203,7 +208,8 @@ frm_LoggerStarten::frm_LoggerStarten(QWidget* eltern) : QDialog(eltern) {
     // Opening.
     start_[0]->setChecked(true);
     if (G.SchnittstelleBelegt) listeFuellen();
-    for (QWidget* w : {static_cast<QWidget*>(start_[2])}) w->setVisible(externMoeglich_);
+    for (QWidget* w : {static_cast<QWidget*>(start_[2])})
+        w->setVisible(externMoeglich_);
     SetzeStartTexte();
     if (frm_Logger* f = gelistet(1)) {
         const LoggerDaten& d = f->Daten();
@@ -243,7 +249,8 @@ void frm_LoggerStarten::SetzeStartTexte() {
     ok_->setText(LeseText(200));
     abbrechen_->setText(LeseText(201));
     liste_->Ueberschriften(LeseText(902), LeseText(914));
-    const QString hintergrund = QStringLiteral("background-color: %1;").arg(farbeAusBgr(HintergrundNurLesen()));
+    const QString hintergrund =
+        QStringLiteral("background-color: %1;").arg(farbeAusBgr(HintergrundNurLesen()));
     jetztDatum_->setStyleSheet(hintergrund);
     jetztZeit_->setStyleSheet(hintergrund);
     zeitraum_->setToolTip(LeseText(912));
@@ -263,7 +270,8 @@ void frm_LoggerStarten::listeFuellen() {
         if (!f || f->P_DatenDatei() || !geraet(f)) continue;
         const LoggerDaten& d = f->Daten();
         QStringList b;
-        for (int s = 1; s <= d.P_BezeichnerZahl(); ++s) b << d.P_Bezeichner(s);
+        for (int s = 1; s <= d.P_BezeichnerZahl(); ++s)
+            b << d.P_Bezeichner(s);
         liste_->Hinzufuegen(f->Titel(), int(b.size()), b);
         fenster_ << i;
         if (ohneExternenStart(d)) externMoeglich_ = false;
@@ -298,8 +306,10 @@ void frm_LoggerStarten::ZeitraumZeigen() {
         groesse = n;
     }
     const qint32 zyklus = ZyklusAusText(zyklus_->text());
-    if (groesse > 0 && zyklus > 0) zeitraum_->setText(DauerText(double(zyklus) * double(groesse)));
-    else zeitraum_->clear();
+    if (groesse > 0 && zyklus > 0)
+        zeitraum_->setText(DauerText(double(zyklus) * double(groesse)));
+    else
+        zeitraum_->clear();
 }
 
 void frm_LoggerStarten::startArtGewaehlt() {
@@ -354,7 +364,8 @@ bool frm_LoggerStarten::Starten() {
     StartRueckrufe rueckruf;
     rueckruf.ungespeichert = [&](StartLogger& l) {
         const int k = int(&l - logger.data());
-        if (Meldung(LeseText(722), MB_YESNO + MB_ICONQUESTION, l.titel) == ID_YES) fenster[k]->DateiSpeichernUnter();
+        if (Meldung(LeseText(722), MB_YESNO + MB_ICONQUESTION, l.titel) == ID_YES)
+            fenster[k]->DateiSpeichernUnter();
     };
     const StartErgebnis ergebnis = LoggerStarten(logger, e, rueckruf);
     for (int i = 0; i < logger.size(); ++i)

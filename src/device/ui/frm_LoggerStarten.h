@@ -33,7 +33,7 @@ public:
     bool Starten();
 
     int AnzahlGelistet() const { return fenster_.size(); }
-    frm_Logger* gelistet(int i) const;   // 1-based, in list order
+    frm_Logger* gelistet(int i) const; // 1-based, in list order
     bool StartGetippt() const { return getippt_; }
 
     // ---- controls ----
@@ -59,7 +59,7 @@ private:
     void startFelderAufJetzt();
     void startArtGewaehlt();
 
-    QList<int> fenster_;          // slots of the listed windows, in list order
+    QList<int> fenster_; // slots of the listed windows, in list order
     bool getippt_ = false;
     bool externMoeglich_ = true;
     QTimer timer_;

@@ -17,7 +17,9 @@
 namespace kv {
 
 namespace {
-GeraeteFenster* geraet(frm_Logger* f) { return f ? GeraeteFenster::fuer(f) : nullptr; }
+GeraeteFenster* geraet(frm_Logger* f) {
+    return f ? GeraeteFenster::fuer(f) : nullptr;
+}
 } // namespace
 
 frm_LoggerStoppen::frm_LoggerStoppen(QWidget* eltern) : QDialog(eltern) {
@@ -64,7 +66,8 @@ frm_LoggerStoppen::frm_LoggerStoppen(QWidget* eltern) : QDialog(eltern) {
             const LoggerDaten& d = f->Daten();
             if (!d.LoggerAktiv || d.P_LoggerHalted) continue;
             QStringList b;
-            for (int s = 1; s <= d.P_BezeichnerZahl(); ++s) b << d.P_Bezeichner(s);
+            for (int s = 1; s <= d.P_BezeichnerZahl(); ++s)
+                b << d.P_Bezeichner(s);
             liste_->Hinzufuegen(f->Titel(), int(b.size()), b);
             fenster_ << i;
         }
@@ -74,7 +77,9 @@ frm_LoggerStoppen::frm_LoggerStoppen(QWidget* eltern) : QDialog(eltern) {
     resize(std::max(width(), 560), std::max(height(), 320));
 }
 
-frm_LoggerStoppen::~frm_LoggerStoppen() { G.PauseLesenStoppen = pauseVorher_; }
+frm_LoggerStoppen::~frm_LoggerStoppen() {
+    G.PauseLesenStoppen = pauseVorher_;
+}
 
 frm_Logger* frm_LoggerStoppen::gelistet(int i) const {
     if (i < 1 || i > fenster_.size()) return nullptr;
@@ -97,7 +102,8 @@ bool frm_LoggerStoppen::Stoppen() {
         g->geraet().LeseLoggerZustand();
         if (!d.LoggerAktiv || d.P_LoggerHalted) continue;
         if (f->Geaendert()) {
-            const int a = Meldung(LeseText(722), einer ? MB_YESNO : MB_YESNOCANCEL + MB_ICONQUESTION, f->Titel());
+            const int a =
+                Meldung(LeseText(722), einer ? MB_YESNO : MB_YESNOCANCEL + MB_ICONQUESTION, f->Titel());
             if (a == ID_CANCEL) {
                 abgebrochen = true;
                 break;
@@ -112,7 +118,8 @@ bool frm_LoggerStoppen::Stoppen() {
         LoggerStop(g->geraet(), f->Titel());
         bearbeitet << f;
     }
-    for (frm_Logger* f : bearbeitet) f->CheckMenues();
+    for (frm_Logger* f : bearbeitet)
+        f->CheckMenues();
     if (MDI* mdi = MDI::instanz()) mdi->CheckMDIMenues();
     return !abgebrochen;
 }
@@ -125,7 +132,8 @@ void LoggerStoppenDialog() {
         return;
     }
     // Cancel in one of the questions offers the list again.
-    while (dlg.exec() == QDialog::Rejected + 2) {}
+    while (dlg.exec() == QDialog::Rejected + 2) {
+    }
 }
 
 } // namespace kv

@@ -24,7 +24,7 @@ public:
 
     int AnzahlGelistet() const { return fenster_.size(); }
     int AnzahlVerbunden() const { return verbunden_; }
-    frm_Logger* gelistet(int i) const;   // 1-based, in list order
+    frm_Logger* gelistet(int i) const; // 1-based, in list order
     // A single connected logger that is listed is stopped without showing the dialog.
     bool OhneDialog() const { return verbunden_ == 1 && fenster_.size() == 1; }
 
