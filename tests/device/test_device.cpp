@@ -57,6 +57,8 @@ private slots:
     void messwerteUndStatus();
     void aufzeichnungsverzeichnis();
 
+    void blockgroessen_data();
+    void blockgroessen();
     void blockzahlen_data();
     void blockzahlen();
     void lesefensterVerschieben();
@@ -420,6 +422,26 @@ bool gleichGenerator(GeraetUmgebung& u, int aufzeichnung, qint64 erster) {
     return true;
 }
 } // namespace
+
+void TestDevice::blockgroessen_data() {
+    QTest::addColumn<int>("umsetzer");
+    QTest::addColumn<bool>("fern");
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("fenster");
+    QTest::newRow("SX2000") << 0 << false << 40 << 65520;
+    QTest::newRow("SX3000") << 1 << false << 140 << 65520;
+    QTest::newRow("other, direct") << 9 << false << 255 << 65535;
+    QTest::newRow("other, dial-up") << 6 << true << 250 << 65500;
+}
+
+void TestDevice::blockgroessen() {
+    QFETCH(int, umsetzer);
+    QFETCH(bool, fern);
+    QFETCH(int, block);
+    QFETCH(int, fenster);
+    QCOMPARE(BlockgroesseFuer(umsetzer, fern), block);
+    QCOMPARE(Lesefenster(block), fenster);
+}
 
 void TestDevice::blockzahlen_data() {
     QTest::addColumn<int>("umsetzer");

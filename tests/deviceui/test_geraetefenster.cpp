@@ -33,6 +33,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -179,8 +180,31 @@ private slots:
             f->Register()->setCurrentIndex(SeiteAufzeichnungen);
             QCOMPARE(f->grd_Aufzeichnungen()->rowCount(), 4);
             QCOMPARE(f->grd_Aufzeichnungen()->text(2, 1), QStringLiteral("288"));
+            QVERIFY(f->grd_Aufzeichnungen()->width() >= f->grd_Aufzeichnungen()->spaltenSumme());   // all columns in view
             QCOMPARE(info(f, 6), QStringLiteral("3 (%1 %2)").arg(64000 - 1440 - 288 - 720).arg(LeseText(869)));
         }
+    }
+
+    void loggerFehlt() {
+        // Nobody answers at address 30: the step's message, and the window goes on activation.
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 30"), 30, 0);
+        QPointer<QMdiSubWindow> r = Fenstertabellen::instanz().loggerRahmen(slot);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QVERIFY(meldungen->gezeigt[0].titel.endsWith(QStringLiteral("Kanalzahl lesen")));
+        QVERIFY(meldungen->gezeigt[0].text.contains(QStringLiteral("-23")));
+        mdi->mdiBereich()->setActiveSubWindow(r);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(r.isNull());
+    }
+
+    void aufzeichnungenMitF5() {
+        frm_Logger* f = oeffnen(5);
+        f->Register()->setCurrentIndex(SeiteAufzeichnungen);
+        QCOMPARE(f->grd_Aufzeichnungen()->text(3, 1), QStringLiteral("720"));
+        bus().uhr.vorstellen(240);   // two more records in the running recording
+        QTest::keyClick(f->grd_Aufzeichnungen(), Qt::Key_F5);
+        QCOMPARE(f->grd_Aufzeichnungen()->text(3, 1), QStringLiteral("722"));
     }
 
     void werkzeugleiste() {
@@ -300,6 +324,23 @@ private slots:
         QVERIFY(!zweiter.Lesen());
         QCOMPARE(zaehlen(722), 1);
         QCOMPARE(a->Daten().P_Daten_Datensaetze(), a->Daten().P_Datensaetze);
+    }
+
+    void schliessenWaehrendDesLesens() {
+        frm_Logger* f = oeffnen(13);
+        QPointer<QMdiSubWindow> r = f->rahmen();
+        bool versucht = false;
+        // The close comes while the blocks are read (the readout lets events run).
+        QTimer::singleShot(0, this, [&] {
+            versucht = G.LeseVorgangAktiv;
+            r->close();
+        });
+        frm_LoggerLesen dlg;
+        QVERIFY(dlg.Lesen());
+        QVERIFY(versucht);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!r.isNull());
+        QCOMPARE(f->Daten().P_Daten_Datensaetze(), f->Daten().P_Datensaetze);
     }
 
     void einLoggerNurBereich() {

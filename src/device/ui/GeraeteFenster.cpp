@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -61,6 +62,7 @@ bool GeraeteFenster::Laden(frm_Logger&) {
     QTimer::singleShot(0, this, [this] {
         f_.MindestgroesseBerechnen();
         f_.FensterAnordnen();
+        if (QMdiSubWindow* r = f_.rahmen()) r->installEventFilter(this);
     });
     return true;
 }
@@ -72,13 +74,6 @@ void GeraeteFenster::steuerungVerbinden() {
         geraet_.UhrStellen();
     });
     Gitter* liste = f_.grd_Aufzeichnungen();
-    liste->setSelectionBehavior(QAbstractItemView::SelectRows);
-    liste->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(liste, &QTableWidget::cellClicked, this, [this](int zeile, int) {
-        AktivitaetMerken();
-        LoggerDaten& d = f_.Daten();
-        d.Info_LMA_AufzeichnungsIndex = qint16(zeile >= 1 && zeile <= d.Info_LMA_Anzahl ? zeile - 1 : 0);
-    });
     connect(liste, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) { aufzeichnungDoppelklick(zeile); });
     // The list is read when its page is shown; the window's texts clear it, so it is rewritten.
     connect(f_.Register(), &QTabWidget::currentChanged, this, [this](int seite) {
@@ -86,6 +81,21 @@ void GeraeteFenster::steuerungVerbinden() {
         geraet_.AufzeichnungenDarstellen();
         AufzeichnungslisteZeigen();
     });
+}
+
+bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
+    // While a readout runs the window stays: the readout writes into its data.
+    if (e->type() == QEvent::Close && o == f_.rahmen() && G.LeseVorgangAktiv) {
+        e->ignore();
+        return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
+void GeraeteFenster::AufzeichnungenAktualisieren(frm_Logger&) {
+    if (G.LeseVorgangAktiv) return;
+    f_.Daten().Info_LMA_InfosGeladen = false;
+    geraet_.AufzeichnungenDarstellen();
 }
 
 void GeraeteFenster::aufzeichnungDoppelklick(int zeile) {
@@ -100,8 +110,21 @@ void GeraeteFenster::aufzeichnungDoppelklick(int zeile) {
 
 QString GeraeteFenster::Titel() const { return f_.Titel(); }
 
+namespace {
+// The shared progress window is narrow; its caption names the logger, so it widens to show it.
+void fortschrittBreite(frm_WaitProgress& p) {
+    const int noetig = p.fontMetrics().horizontalAdvance(p.windowTitle()) + 160;
+    if (p.width() < noetig) p.resize(noetig, p.height());
+}
+} // namespace
+
 void GeraeteFenster::Fortschritt(int prozent) {
-    if (frm_WaitProgress::geladen()) frm_WaitProgress::instanz().ProgressBar()->setValue(prozent);
+    if (!frm_WaitProgress::geladen()) return;
+    frm_WaitProgress& p = frm_WaitProgress::instanz();
+    fortschrittBreite(p);
+    p.ProgressBar()->setValue(prozent);
+    // Connecting takes a while on a slow line: the window is painted, but nobody can click yet.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void GeraeteFenster::KennungZeigen() { f_.ZeigeEigenschaften(); }
@@ -251,38 +274,21 @@ void GeraeteFenster::Sanduhr(bool an) {
 
 // ---- recordings list ----
 
-void GeraeteFenster::AufzeichnungZeigen(int k) {
-    const LoggerDaten& d = f_.Daten();
-    Gitter* g = f_.grd_Aufzeichnungen();
-    if (g->rowCount() < k + 2) g->setRowCount(k + 2);
-    auto zeit = [](double t) { return DatumZeitText(NormalzeitZuOrtszeit(t)); };
-    const QStringList texte{QStringLiteral("%1").arg(k + 1, 2, 10, QChar(u'0')),
-                            d.LMA_Datensaetze[k] < 0 ? QStringLiteral("---") : QString::number(d.LMA_Datensaetze[k]),
-                            zeit(d.LMA_Start[k]), zeit(d.LMA_Stopp[k]),
-                            d.LMA_Zyklus[k] < 0 ? QStringLiteral("---") : SekundenText(d.LMA_Zyklus[k])};
-    for (int c = 0; c < texte.size(); ++c) {
-        g->setzeText(k + 1, c, texte[c]);
-        const int noetig = g->textBreite(texte[c]) + TwipsZuPixelX(100);
-        if (g->columnWidth(c) < noetig) g->setColumnWidth(c, noetig);
-    }
+void GeraeteFenster::AufzeichnungZeigen(int) {
+    // The window writes the whole list at the end of the read (AufzeichnungenFertig).
 }
 
-void GeraeteFenster::AufzeichnungenFertig(bool geladen) {
-    Gitter* g = f_.grd_Aufzeichnungen();
-    g->setVisible(geladen);
-    if (!geladen) return;
-    const LoggerDaten& d = f_.Daten();
-    g->setRowCount(d.Info_LMA_Anzahl + 1);
-    g->scrollToBottom();
-    if (d.DatenAusAufzeichnung && d.DatenAufzeichnungsIndex >= 0 && d.DatenAufzeichnungsIndex < d.Info_LMA_Anzahl)
-        g->selectRow(d.DatenAufzeichnungsIndex + 1);
-}
+void GeraeteFenster::AufzeichnungenFertig(bool) { AufzeichnungslisteZeigen(); }
 
 void GeraeteFenster::AufzeichnungslisteZeigen() {
-    const LoggerDaten& d = f_.Daten();
-    const int n = std::min<int>(d.Info_LMA_Anzahl, d.LMA_Datensaetze.size());
-    for (int k = 0; k < n; ++k) AufzeichnungZeigen(k);
-    AufzeichnungenFertig(n > 0 && d.Info_LMA_InfosGeladen);
+    f_.AufzeichnungenDarstellen();
+    // Every column of the list in view: the window widens when the list needs more room.
+    Gitter* g = f_.grd_Aufzeichnungen();
+    const int noetig = g->spaltenSumme() + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width();
+    QMdiSubWindow* r = f_.rahmen();
+    if (!g->isVisible() || g->width() >= noetig || !r || r->isMaximized() || r->isMinimized()) return;
+    r->resize(r->width() + noetig - g->width(), r->height());
+    f_.Form_Resize();
 }
 
 // ---- readout ----
@@ -296,6 +302,7 @@ void GeraeteFenster::LesenBeginnen(const QString& titel) {
     p.ProgressBar()->setValue(0);
     p.setShowCancel(true);
     p.lbl_Rest()->setText(LeseText(913) + QStringLiteral(": ") + LadezeitText(LeseRestwerte));
+    fortschrittBreite(p);
     p.show();
     QCoreApplication::processEvents();
 }
@@ -331,18 +338,9 @@ void GeraeteFenster::DatenVerworfen() {
 }
 
 void GeraeteFenster::DatenGelesen(bool) {
-    KommentarSeite* k = f_.kommentarSeite();
-    k->KeineDatenZeigen(false);
-    k->btn_StandardKommentarLoad()->show();
-    k->VorlageAutomatischLaden();
+    f_.DatenGelesen();
     f_.Register()->setCurrentIndex(SeiteDaten);
-    f_.ZeigeTabelle();
-    f_.Register()->setCurrentIndex(SeiteDaten);
-    f_.setzeGeaendert(true);
-    f_.MindestgroesseBerechnen();
-    f_.FensterAnordnen();
     f_.Form_Resize();
-    f_.CheckMenues();
     QApplication::beep();
 }
 

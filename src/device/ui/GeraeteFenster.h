@@ -29,6 +29,7 @@ public:
     bool LeseEchtzeit(frm_Logger&) override { return geraet_.LeseEchtzeit(); }
     void ZeigeMesswerte(frm_Logger&) override { geraet_.ZeigeMesswerte(); }
     bool Lesbar() const override;
+    void AufzeichnungenAktualisieren(frm_Logger&) override;
 
     // Rewrites every row of the recordings list from the data (the window's texts clear it).
     void AufzeichnungslisteZeigen();
@@ -62,6 +63,9 @@ public:
     void LesenBeenden() override;
     void DatenVerworfen() override;
     void DatenGelesen(bool vorherDaten) override;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void steuerungVerbinden();
