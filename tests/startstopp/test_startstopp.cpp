@@ -7,6 +7,7 @@
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Logger.h"
 #include "data/fenster/GeraeteSeite.h"
+#include "data/fenster/Gitter.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
 #include "data/fenster/LoggerfensterHaken.h"
 #include "data/fenster/frm_Logger.h"
@@ -529,6 +530,10 @@ private slots:
         QFETCH(QList<int>, erwartet);
         QFETCH(int, aufzeichnungen);
         frm_Logger* f = oeffnen(adresse);
+        if (f->Daten().Info_LoggerMehrfach) {
+            f->Register()->setCurrentIndex(SeiteAufzeichnungen);
+            QCOMPARE(f->grd_Aufzeichnungen()->rowCount(), 4);
+        }
         meldungen->antwortQueue.enqueue(antwort);
         // The only connected logger: the question comes without the dialog.
         LoggerLoeschenDialog();
@@ -541,6 +546,8 @@ private slots:
             QCOMPARE(l.zustand, 0);
             QCOMPARE(f->Daten().Info_LMA_Anzahl, 0);
             QVERIFY(!f->Daten().EinstellungenGeladen);
+            // The recordings list no longer shows what was cleared.
+            if (f->Daten().Info_LoggerMehrfach) QCOMPARE(f->grd_Aufzeichnungen()->rowCount(), 1);
         }
     }
 
