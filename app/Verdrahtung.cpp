@@ -4,6 +4,7 @@
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
 #include "device/ui/GeraetVerdrahten.h"
+#include "device/ui/StartStoppVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
@@ -14,6 +15,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     LoggerfensterAnbinden();
     BusVerdrahten(optionen.demo);
     GeraetVerdrahten();
+    StartStoppVerdrahten();
 }
 
 } // namespace kv
