@@ -1,5 +1,6 @@
 #include "Verdrahtung.h"
 
+#include "analysis/DiagrammVerdrahten.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
@@ -14,6 +15,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     LoggerfensterAnbinden();
     BusVerdrahten(optionen.demo);
     GeraetVerdrahten();
+    DiagrammeVerdrahten();
 }
 
 } // namespace kv
