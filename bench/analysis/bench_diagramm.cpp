@@ -21,7 +21,9 @@ void fuellen(DiagrammControl& c, int punkte) {
     for (int s = 1; s <= 13; ++s) {
         std::vector<double> werte(static_cast<size_t>(punkte));
         for (int i = 0; i < punkte; ++i)
-            werte[size_t(i)] = 20 + 5 * std::sin(i * 1e-3 * s) + 0.5 * std::sin(i * 0.7) + (i % 997 == 0 ? 3 : 0);
+            // A daily swing (10 s cycle), a little noise and now and then a spike: logger-like data.
+            werte[size_t(i)] = 20 + 5 * std::sin(i * 6.2832 / 8640 * (1 + 0.1 * s)) + 0.3 * std::sin(i * 0.7) +
+                               (i % 997 == 0 ? 3 : 0);
         c.KurveHinzufuegen(QStringLiteral("S%1").arg(s), 0, 1, s, punkte, zeiten, werte,
                            s % 3 ? QStringLiteral("°C") : QStringLiteral("%rH"), QString(), true, 0, 100);
     }

@@ -338,23 +338,26 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
             if (bis <= von) continue;
             const double jeSpalte = double(bis - von) / std::max(r.width(), 1);
             if (jeSpalte > kHuelleAb) {
-                // Envelope: per column a vertical stroke from min to max, joined to the next column.
+                // Envelope: per column one vertical stroke from min to max, stretched to reach the
+                // previous column's range so the curve stays connected. One stroke per column keeps a
+                // dense band as cheap as a quiet curve.
                 const std::vector<MinMax> spalten = SpaltenHuelle(k, tmin, tmax, r.width());
-                QPolygonF zug;
-                auto abschliessen = [&] {
-                    if (zug.size() > 1) p.drawPolyline(zug);
-                    zug.clear();
-                };
+                QList<QLine> striche;
+                striche.reserve(qsizetype(spalten.size()));
+                const MinMax* vorige = nullptr;
                 for (int c = 0; c < int(spalten.size()); ++c) {
                     const MinMax& m = spalten[size_t(c)];
                     if (m.leer()) {
-                        abschliessen();
+                        vorige = nullptr;
                         continue;
                     }
-                    const double x = r.left() + c + 0.5;
-                    zug << QPointF(x, yVon(m.min)) << QPointF(x, yVon(m.max));
+                    const double unten = vorige ? std::min(m.min, vorige->max) : m.min;
+                    const double oben = vorige ? std::max(m.max, vorige->min) : m.max;
+                    const int x = r.left() + c;
+                    striche << QLine(x, int(std::lround(yVon(unten))), x, int(std::lround(yVon(oben))));
+                    vorige = &m;
                 }
-                abschliessen();
+                p.drawLines(striche);
             } else {
                 QPolygonF zug;
                 auto abschliessen = [&] {
@@ -419,7 +422,10 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
                 long long i = IndexAb(k, t);
                 if (i >= k.werte.anzahl() || (i > 0 && t - k.zeiten[size_t(i - 1)] < k.zeiten[size_t(i)] - t)) --i;
                 i = std::clamp(i, 0LL, k.werte.anzahl() - 1);
-                const double v = k.werte.werte()[size_t(i)];
+                // Outside a series' records by more than a cycle there is no value to show.
+                const double schrittK = k.zeiten.size() > 1 ? (k.zeiten.back() - k.zeiten.front()) / double(k.zeiten.size() - 1) : 0;
+                const bool ausserhalb = t < k.zeiten.front() - schrittK || t > k.zeiten.back() + schrittK;
+                const double v = ausserhalb ? Luecke : k.werte.werte()[size_t(i)];
                 const int stellen = StellenFuerSchritt(WertSchritt(modell_.gruppe(g)->ymin, modell_.gruppe(g)->ymax, 50));
                 zeilen << (IstLuecke(v) ? QStringLiteral("---") : WertText(v, stellen)) + u' ' + k.einheit;
                 farben << k.farbe;

@@ -1,6 +1,7 @@
 #include "analysis/Huelle.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kv {
 
@@ -34,16 +35,13 @@ MinMax Huelle::bereich(long long von, long long bis) const {
     von = std::max(von, 0LL);
     bis = std::min(bis, anzahl());
     long long i = von;
+    const int stufen = int(stufen_.size());
     while (i < bis) {
-        // The largest aligned block that starts at i and fits into the range; raw value otherwise.
-        int stufe = -1;
-        for (int k = int(stufen_.size()) - 1; k >= 0; --k) {
-            const long long b = 1LL << (kFaktorBits * (k + 1));
-            if (i % b == 0 && i + b <= bis) {
-                stufe = k;
-                break;
-            }
-        }
+        // The largest aligned block that starts at i and fits into the range: alignment and
+        // remaining length each allow some level, the smaller one wins (-1: a raw value).
+        const int ausrichtung = i == 0 ? stufen : std::countr_zero((unsigned long long)i) / kFaktorBits;
+        const int laenge = (std::bit_width((unsigned long long)(bis - i)) - 1) / kFaktorBits;
+        const int stufe = std::min({ausrichtung, laenge, stufen}) - 1;
         if (stufe < 0) {
             if (!IstLuecke(werte_[size_t(i)])) m.nehmen(werte_[size_t(i)]);
             ++i;

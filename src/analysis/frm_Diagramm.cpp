@@ -36,7 +36,6 @@ frm_Diagramm::frm_Diagramm(int slot, const QString& name, QWidget* eltern)
     Diagram1->setObjectName(QStringLiteral("Diagram1"));
     Diagram1->setTitel(name);
     Diagram1->SpracheSetzen(SprachBasis());
-    resize(760, 480);
     menuesAnlegen();
     menueTexteSetzen();
     letzteDateienZeigen();
@@ -60,6 +59,13 @@ frm_Diagramm::frm_Diagramm(int slot, const QString& name, QWidget* eltern)
         QMdiSubWindow* r = rahmen();
         if (!r || !r->mdiArea() || aktivierungVerbunden_) return;
         aktivierungVerbunden_ = true;
+        // A new diagram opens large enough to read: three quarters of the main window's area.
+        if (!r->isMaximized() && !r->isMinimized()) {
+            const QSize bereich = r->mdiArea()->viewport()->size();
+            r->resize(std::max(r->width(), bereich.width() * 3 / 4), std::max(r->height(), bereich.height() * 3 / 4));
+            r->move(std::clamp(r->x(), 0, std::max(0, bereich.width() - r->width())),
+                    std::clamp(r->y(), 0, std::max(0, bereich.height() - r->height())));
+        }
         connect(r->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
             if (w && w == rahmen()) aktiviert();
         });
