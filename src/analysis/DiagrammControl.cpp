@@ -454,7 +454,8 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
             }
         int breite = 0;
         for (const QString& z : zeilen) breite = std::max(breite, fm.horizontalAdvance(z));
-        breite = std::min(breite, r.width() - 60);
+        // A few pixels of slack: eliding measures a little wider than the plain advance.
+        breite = std::min(breite + 6, r.width() - 60);
         QRect box(r.right() - breite - 44, r.top() + 6, breite + 38, int(zeilen.size()) * fm.height() + 8);
         p.setPen(Qt::gray);
         p.setBrush(QColor(255, 255, 255, 230));

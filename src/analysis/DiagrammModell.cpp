@@ -24,15 +24,35 @@ MinMax SichtbarerBereich(const Kurve& k, double tmin, double tmax) {
     return k.werte.bereich(von, bis);
 }
 
+namespace {
+
+// First index from `ab` on whose time is >= t (or > t when `dahinter`): a galloping search, as
+// the next column's edge usually lies only a few hundred records further.
+long long SucheAb(const std::vector<double>& zeiten, long long ab, double t, bool dahinter) {
+    const long long n = (long long)zeiten.size();
+    auto davor = [&](long long i) { return dahinter ? zeiten[size_t(i)] <= t : zeiten[size_t(i)] < t; };
+    long long lo = ab, hi = ab, schritt = 1;
+    while (hi < n && davor(hi)) {
+        lo = hi + 1;
+        hi = lo + schritt;
+        schritt *= 2;
+    }
+    hi = std::min(hi, n);
+    auto anfang = zeiten.begin();
+    return dahinter ? std::upper_bound(anfang + lo, anfang + hi, t) - anfang
+                    : std::lower_bound(anfang + lo, anfang + hi, t) - anfang;
+}
+
+} // namespace
+
 std::vector<MinMax> SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite) {
     std::vector<MinMax> spalten(size_t(std::max(breite, 0)));
     if (breite <= 0 || !(tmax > tmin)) return spalten;
     const double dt = (tmax - tmin) / breite;
     long long von = IndexAb(k, tmin);
     for (int c = 0; c < breite; ++c) {
-        const long long bis = c + 1 == breite
-                                  ? std::upper_bound(k.zeiten.begin(), k.zeiten.end(), tmax) - k.zeiten.begin()
-                                  : IndexAb(k, tmin + (c + 1) * dt);
+        const long long bis = c + 1 == breite ? SucheAb(k.zeiten, von, tmax, true)
+                                              : SucheAb(k.zeiten, von, tmin + (c + 1) * dt, false);
         if (bis > von) spalten[size_t(c)] = k.werte.bereich(von, bis);
         von = std::max(von, bis);
     }
