@@ -56,6 +56,9 @@ private slots:
         frm_Logger* a = u.oeffnen(u.datei("a.kv1", 3, 50));
         frm_Logger* leer = u.oeffnen(u.datei("leer.kv1", 2, 0));
         QVERIFY(a && leer);
+        // Above 13056 a value counts as an error for diagrams, below the device error codes too.
+        a->Daten().SetzeY(1, 5, 13056.5);
+        a->Daten().SetzeY(1, 6, 13056.0);
         frm_DiagrammOeffnen dlg(true, 0);
         QCOMPARE(dlg.windowTitle(), LeseText(11));
         CL_Kurven* liste = dlg.Kurven1();
@@ -93,11 +96,13 @@ private slots:
         QCOMPARE(k->zeiten[49], daten.P_Daten_T(50));
         QCOMPARE(k->werte.werte()[1], daten.P_Daten_Y(1, 2));
         QCOMPARE(k->werte.werte()[2], Luecke);   // the device error value in record 3
+        QCOMPARE(k->werte.werte()[4], Luecke);
+        QCOMPARE(k->werte.werte()[5], 13056.0);
         // The whole data is in view after adding.
         QCOMPARE(d->Tmin(), daten.P_Daten_T(1));
         QCOMPARE(d->Tmax(), daten.P_Daten_T(50));
         QVERIFY(!d->Zoomed(1));
-        QCOMPARE(d->Ymax(1), daten.P_Daten_Y(1, 50));
+        QCOMPARE(d->Ymax(1), 13056.0);   // the error value 13056.5 takes no part in the range
     }
 
     void dialogOhneDatenOderOhneHaken() {
