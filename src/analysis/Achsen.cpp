@@ -17,8 +17,13 @@ double WertSchritt(double von, double bis, int anzahl) {
 QList<double> WertTicks(double von, double bis, int anzahl) {
     QList<double> ticks;
     const double s = WertSchritt(von, bis, anzahl);
-    for (double v = std::ceil(von / s - 1e-9) * s; v <= bis + s * 1e-9 && ticks.size() < 200; v += s)
+    // Each tick from its own index, so that rounding does not pile up along the axis.
+    const double erster = std::ceil(von / s - 1e-9);
+    for (int i = 0; i < 200; ++i) {
+        const double v = (erster + i) * s;
+        if (v > bis + s * 1e-9) break;
         ticks << (std::fabs(v) < s * 1e-9 ? 0.0 : v);
+    }
     return ticks;
 }
 
@@ -34,9 +39,12 @@ double ZeitSchritt(double mindestTage) {
 QList<double> ZeitTicks(double von, double bis, double schritt) {
     QList<double> ticks;
     if (!(schritt > 0)) return ticks;
-    for (double t = std::ceil(von / schritt - 1e-9) * schritt; t <= bis + schritt * 1e-9 && ticks.size() < 400;
-         t += schritt)
+    const double erster = std::ceil(von / schritt - 1e-9);
+    for (int i = 0; i < 400; ++i) {
+        const double t = (erster + i) * schritt;
+        if (t > bis + schritt * 1e-9) break;
         ticks << t;
+    }
     return ticks;
 }
 

@@ -196,7 +196,7 @@ DiagrammControl::Layout DiagrammControl::layoutFuer(const QRect& flaeche, const 
     int oben = flaeche.top() + kRand;
     if (toolbarSichtbar_ && toolbar_->isVisible() && flaeche.top() == 0) oben += toolbar_->height();
     l.titelY = oben + fm.ascent();
-    oben += fm.height() + kRand + fm.height();   // title, then room for the axis units
+    oben += fm.height() + kRand + fm.height() * 3 / 2 + 2;   // title, then room for the axis units
     const int n = modell_.NumGroups();
     const int links = (n + 1) / 2, rechts = n / 2;
     QRect r(QPoint(flaeche.left() + kRand + std::max(links, 1) * kAchsenBreite, oben),
@@ -281,13 +281,15 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
     for (double t : zeitTicks) {
         const int x = int(std::lround(xVon(t - versatz)));
         p.drawLine(x, r.bottom(), x, r.bottom() + 4);
-        const QString zeit = schritt >= 1 ? DatumText(t) : ZeitText(t).left(schritt < 1.0 / 1440 ? 8 : 5);
+        const QString zeit = schritt >= 1 ? DatumText(t + 1e-7) : ZeitText(t + 1e-7).left(schritt < 1.0 / 1440 ? 8 : 5);
         p.drawText(QRect(x - textBreite / 2, r.bottom() + 5, textBreite, fm.height()), Qt::AlignHCenter, zeit);
         // The date under the first tick and under every tick that starts a new day.
-        if (schritt < 1 && std::floor(t) != letzterTag) {
+        // A tick at midnight may come out a hair before it: the day is taken with a little slack.
+        const double tag = std::floor(t + 1e-7);
+        if (schritt < 1 && tag != letzterTag) {
             p.drawText(QRect(x - textBreite, r.bottom() + 5 + fm.height(), 2 * textBreite, fm.height()),
-                       Qt::AlignHCenter, DatumText(t));
-            letzterTag = std::floor(t);
+                       Qt::AlignHCenter, DatumText(tag));
+            letzterTag = tag;
         }
     }
 
@@ -315,8 +317,8 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
                                    : QRect(ax + 6, y - fm.height() / 2, kAchsenBreite - 6, fm.height());
             p.drawText(tr, (links ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, WertText(v, stellen));
         }
-        const QRect er = links ? QRect(ax - kAchsenBreite, r.top() - fm.height() - 4, kAchsenBreite, fm.height())
-                               : QRect(ax, r.top() - fm.height() - 4, kAchsenBreite, fm.height());
+        const QRect er = links ? QRect(ax - kAchsenBreite, r.top() - fm.height() * 3 / 2 - 2, kAchsenBreite, fm.height())
+                               : QRect(ax, r.top() - fm.height() * 3 / 2 - 2, kAchsenBreite, fm.height());
         p.drawText(er, (links ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, u'[' + gr->einheit + u']');
     }
     p.setPen(Qt::black);
@@ -407,42 +409,6 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
         p.drawText(box, Qt::AlignCenter, dl.text);
     }
 
-    // Cursor: time and every series' value at that time.
-    if (cursor_ && mausX_ >= r.left() && mausX_ <= r.right() && modell_.NumGroups() > 0) {
-        const double t = zeitBeiX(mausX_);
-        p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-        p.drawLine(mausX_, r.top(), mausX_, r.bottom());
-        QStringList zeilen{DatumText(NormalzeitZuOrtszeit(t)) + u' ' + ZeitText(NormalzeitZuOrtszeit(t))};
-        QList<QColor> farben{Qt::black};
-        for (int g = 1; g <= modell_.NumGroups(); ++g)
-            for (const auto& kp : modell_.gruppe(g)->kurven) {
-                const Kurve& k = *kp;
-                if (k.zeiten.empty()) continue;
-                // The record nearest to the cursor time.
-                long long i = IndexAb(k, t);
-                if (i >= k.werte.anzahl() || (i > 0 && t - k.zeiten[size_t(i - 1)] < k.zeiten[size_t(i)] - t)) --i;
-                i = std::clamp(i, 0LL, k.werte.anzahl() - 1);
-                // Outside a series' records by more than a cycle there is no value to show.
-                const double schrittK = k.zeiten.size() > 1 ? (k.zeiten.back() - k.zeiten.front()) / double(k.zeiten.size() - 1) : 0;
-                const bool ausserhalb = t < k.zeiten.front() - schrittK || t > k.zeiten.back() + schrittK;
-                const double v = ausserhalb ? Luecke : k.werte.werte()[size_t(i)];
-                const int stellen = StellenFuerSchritt(WertSchritt(modell_.gruppe(g)->ymin, modell_.gruppe(g)->ymax, 50));
-                zeilen << (IstLuecke(v) ? QStringLiteral("---") : WertText(v, stellen)) + u' ' + k.einheit;
-                farben << k.farbe;
-            }
-        int breite = 0;
-        for (const QString& z : zeilen) breite = std::max(breite, fm.horizontalAdvance(z));
-        QRect box(mausX_ + 10, r.top() + 10, breite + 12, int(zeilen.size()) * fm.height() + 8);
-        if (box.right() > r.right()) box.moveRight(mausX_ - 10);
-        p.setPen(Qt::gray);
-        p.setBrush(QColor(255, 255, 255, 230));
-        p.drawRect(box);
-        for (int i = 0; i < zeilen.size(); ++i) {
-            p.setPen(farben[i]);
-            p.drawText(box.left() + 6, box.top() + 4 + i * fm.height() + fm.ascent(), zeilen[i]);
-        }
-    }
-
     // Legend in the upper right corner of the plot area.
     if (legende_ && modell_.NumGroups() > 0) {
         QStringList zeilen;
@@ -469,6 +435,44 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
                        fm.elidedText(zeilen[i], Qt::ElideMiddle, breite));
         }
     }
+    // Cursor last, so that its values stay readable over the legend.
+    if (cursor_ && mausX_ >= r.left() && mausX_ <= r.right() && modell_.NumGroups() > 0) {
+        const double t = zeitBeiX(mausX_);
+        p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        p.drawLine(mausX_, r.top(), mausX_, r.bottom());
+        QStringList zeilen{DatumText(NormalzeitZuOrtszeit(t)) + u' ' + ZeitText(NormalzeitZuOrtszeit(t))};
+        QList<QColor> farben{Qt::black};
+        for (int g = 1; g <= modell_.NumGroups(); ++g)
+            for (const auto& kp : modell_.gruppe(g)->kurven) {
+                const Kurve& k = *kp;
+                if (k.zeiten.empty()) continue;
+                // The record nearest to the cursor time.
+                long long i = IndexAb(k, t);
+                if (i >= k.werte.anzahl() || (i > 0 && t - k.zeiten[size_t(i - 1)] < k.zeiten[size_t(i)] - t)) --i;
+                i = std::clamp(i, 0LL, k.werte.anzahl() - 1);
+                // Outside a series' records by more than a cycle there is no value to show.
+                const double schrittK = k.zeiten.size() > 1 ? (k.zeiten.back() - k.zeiten.front()) / double(k.zeiten.size() - 1) : 0;
+                const bool ausserhalb = t < k.zeiten.front() - schrittK || t > k.zeiten.back() + schrittK;
+                const double v = ausserhalb ? Luecke : k.werte.werte()[size_t(i)];
+                const int stellen = StellenFuerSchritt(WertSchritt(modell_.gruppe(g)->ymin, modell_.gruppe(g)->ymax, 50));
+                zeilen << (IstLuecke(v) ? QStringLiteral("---") : WertText(v, stellen)) + u' ' + k.einheit;
+                farben << k.farbe;
+            }
+        int breite = 0;
+        for (const QString& z : zeilen) breite = std::max(breite, fm.horizontalAdvance(z));
+        // The box goes beside the mouse, so the user can move it off whatever it hides.
+        QRect box(mausX_ + 10, 0, breite + 12, int(zeilen.size()) * fm.height() + 8);
+        box.moveTop(std::clamp(mausY_ + 10, r.top() + 2, std::max(r.top() + 2, r.bottom() - box.height() - 2)));
+        if (box.right() > r.right()) box.moveRight(mausX_ - 10);
+        p.setPen(Qt::gray);
+        p.setBrush(Qt::white);
+        p.drawRect(box);
+        for (int i = 0; i < zeilen.size(); ++i) {
+            p.setPen(farben[i]);
+            p.drawText(box.left() + 6, box.top() + 4 + i * fm.height() + fm.ascent(), zeilen[i]);
+        }
+    }
+
     p.restore();
 }
 
@@ -500,12 +504,9 @@ void DiagrammControl::mouseMoveEvent(QMouseEvent* e) {
         modell_.ZeitSetzen(schiebTmin_ - dt, schiebTmax_ - dt);
         neuZeichnen();
     }
-    if (cursor_) {
-        mausX_ = pos.x();
-        update();
-    } else {
-        mausX_ = pos.x();
-    }
+    mausX_ = pos.x();
+    mausY_ = pos.y();
+    if (cursor_) update();
 }
 
 void DiagrammControl::mouseReleaseEvent(QMouseEvent* e) {

@@ -132,7 +132,7 @@ private:
     bool ziehen_ = false, schieben_ = false;
     QPoint ziehStart_, ziehEnde_;
     double schiebTmin_ = 0, schiebTmax_ = 0;
-    int mausX_ = -1;
+    int mausX_ = -1, mausY_ = -1;
 };
 
 } // namespace kv
