@@ -66,7 +66,7 @@ void DiagrammControl::KurvenLoeschenDialog() {
     // From the back, so that the indices of the series still to go stay valid.
     for (int i = int(index.size()) - 1; i >= 0; --i)
         if (liste->item(i)->checkState() == Qt::Checked) modell_.KurveEntfernen(index[i].first, index[i].second);
-    if (modell_.NumGroups() > 0) modell_.ZoomAllesX();
+    // The time window stays where the user put it; the value ranges follow what is left.
     geaendert();
 }
 
