@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -244,6 +246,61 @@ private slots:
         QCOMPARE(d->Diagram1->modell().kurve(1, 1)->werte.anzahl(), 40LL);
         QCOMPARE(d->Tmax(), daten.P_Daten_T(4));
         QVERIFY(d->Zoomed(1));
+    }
+
+    // The mouse on the plot: a drag zooms to exactly the dragged times and values, a narrow
+    // drag only the time (values follow), a click does nothing, the wheel keeps the time under
+    // the mouse, and Zoom Back from the menu walks back.
+    void zoomMitDerMaus() {
+        starten();
+        u.oeffnen(u.datei("a.kv1", 1, 200));
+        frm_Diagramm* d = DiagrammInSlot(neuesDiagramm());
+        DiagrammControl* c = d->Diagram1;
+        c->resize(900, 600);
+        const QRect r = c->Zeichenflaeche();
+        const double t0 = c->Tmin(), t1 = c->Tmax(), y0 = c->Ymin(1), y1 = c->Ymax(1);
+        auto zeit = [&](int x) { return t0 + (t1 - t0) * double(x - r.left()) / r.width(); };
+        auto wert = [&](int y) { return y0 + (y1 - y0) * double(r.bottom() - y) / r.height(); };
+        auto ziehen = [c](QPoint von, QPoint bis) {
+            QMouseEvent druck(QEvent::MouseButtonPress, von, c->mapToGlobal(von), Qt::LeftButton, Qt::LeftButton, {});
+            QMouseEvent zug(QEvent::MouseMove, bis, c->mapToGlobal(bis), Qt::NoButton, Qt::LeftButton, {});
+            QMouseEvent los(QEvent::MouseButtonRelease, bis, c->mapToGlobal(bis), Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(c, &druck);
+            QApplication::sendEvent(c, &zug);
+            QApplication::sendEvent(c, &los);
+        };
+        const QPoint a(r.left() + 100, r.top() + 50), b(r.left() + 400, r.top() + 300);
+        ziehen(a, b);
+        QVERIFY(d->Zoomed(1));
+        QCOMPARE(c->Tmin(), zeit(a.x()));
+        QCOMPARE(c->Tmax(), zeit(b.x()));
+        QCOMPARE(c->Ymax(1), wert(a.y()));
+        QCOMPARE(c->Ymin(1), wert(b.y()));
+        const double t2 = c->Tmin(), t3 = c->Tmax();
+        ziehen(QPoint(r.left() + 10, r.top() + 100), QPoint(r.left() + 12, r.top() + 200));   // a click
+        QCOMPARE(c->Tmin(), t2);
+        QCOMPARE(c->ZoomStufe(1), 1);
+        // Narrow in height: a time zoom, the values fit what is visible.
+        ziehen(QPoint(r.left() + 300, r.top() + 100), QPoint(r.left() + 600, r.top() + 102));
+        QCOMPARE(c->ZoomStufe(1), 2);
+        const MinMax sichtbar = SichtbarerBereich(*c->modell().kurve(1, 1), c->Tmin(), c->Tmax());
+        QCOMPARE(c->Ymin(1), sichtbar.min);
+        QCOMPARE(c->Ymax(1), sichtbar.max);
+        // The wheel zooms in around the mouse: the time under it stays under it.
+        const QPoint maus(r.left() + 200, r.top() + 100);
+        const double unterMaus = c->Tmin() + (c->Tmax() - c->Tmin()) * 200.0 / r.width();
+        const double breiteVorher = c->Tmax() - c->Tmin();
+        QWheelEvent rad(maus, c->mapToGlobal(maus), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c, &rad);
+        QVERIFY(c->Tmax() - c->Tmin() < breiteVorher);
+        QVERIFY(qAbs(c->Tmin() + (c->Tmax() - c->Tmin()) * 200.0 / r.width() - unterMaus) < 1e-9);
+        d->aktion(QStringLiteral("mnu_DZoomZurueck"))->trigger();
+        QCOMPARE(c->Tmin(), t2);
+        QCOMPARE(c->Tmax(), t3);
+        d->aktion(QStringLiteral("mnu_DZoomAlles"))->trigger();
+        QVERIFY(!d->Zoomed(1));
+        QCOMPARE(c->Tmin(), t0);
+        QCOMPARE(c->Ymax(1), y1);
     }
 
     void toolbarMitAktivemDiagramm() {
