@@ -262,7 +262,6 @@ void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
     p.setPen(Qt::black);
     p.drawText(QRect(bereich.left(), l.titelY - fm.ascent(), bereich.width(), fm.height()), Qt::AlignHCenter,
                titel_);
-    p.setFont(QFont(fett.family(), fett.pointSize()));
     p.setFont(QWidget::font());
 
     // Time axis in the PC's clock time: the offset of the middle of the view holds for the view.

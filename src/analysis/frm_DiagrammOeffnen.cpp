@@ -113,8 +113,12 @@ void frm_DiagrammOeffnen::btn_OK_Click() {
         frm_WaitProgress& w = frm_WaitProgress::instanz();
         w.setWindowTitle(LeseText(258));
         w.setShowCancel(false);
+        w.lbl_Rest()->hide();
+        w.ProgressBar()->setRange(0, 100);
         w.ProgressBar()->setValue(10);
+        w.ProgressBar()->show();
         w.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         auto& t = Fenstertabellen::instanz();
         bool zeichnenGesetzt = false;
         int fertig = 0;
