@@ -85,7 +85,7 @@ void DiagrammControl::LabelHinzufuegenDialog() {
         }
     auto* text = new QLineEdit(&d);
     text->setMinimumWidth(280);
-    f->addRow(LeseText(917), kurve);
+    f->addRow(LeseText(450), kurve);
     f->addRow(LeseText(929), text);
     f->addRow(okAbbrechen(&d));
     if (d.exec() != QDialog::Accepted || text->text().trimmed().isEmpty()) return;

@@ -48,9 +48,9 @@ DiagrammEinstellungen::DiagrammEinstellungen(DiagrammControl& control, QWidget* 
     auto* layout = new QVBoxLayout(this);
     DiagrammModell& m = control.modell();
 
-    auto* achsenBox = new QGroupBox(LeseText(900), this);
+    auto* achsenBox = new QGroupBox(LeseText(448), this);
     auto* ag = new QGridLayout(achsenBox);
-    ag->addWidget(new QLabel(ohneKuerzel(184), achsenBox), 0, 1);
+    ag->addWidget(new QLabel(LeseText(449), achsenBox), 0, 1);
     ag->addWidget(new QLabel(LeseText(938), achsenBox), 0, 2);
     ag->addWidget(new QLabel(LeseText(937), achsenBox), 0, 3);
     for (int g = 1; g <= m.NumGroups(); ++g) {
@@ -78,9 +78,12 @@ DiagrammEinstellungen::DiagrammEinstellungen(DiagrammControl& control, QWidget* 
     }
     layout->addWidget(achsenBox);
 
-    auto* kurvenBox = new QGroupBox(LeseText(917), this);
+    auto* kurvenBox = new QGroupBox(LeseText(450), this);
     auto* kg = new QGridLayout(kurvenBox);
-    int zeile = 0;
+    kg->addWidget(new QLabel(LeseText(451), kurvenBox), 0, 1);
+    kg->addWidget(new QLabel(LeseText(452), kurvenBox), 0, 2);
+    kg->addWidget(new QLabel(LeseText(453), kurvenBox), 0, 3);
+    int zeile = 1;
     for (int g = 1; g <= m.NumGroups(); ++g)
         for (int s = 1; s <= m.NumSeries(g); ++s) {
             const Kurve* k = m.kurve(g, s);
