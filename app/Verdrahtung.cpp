@@ -3,6 +3,7 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
+#include "device/ui/EinstellungenBearbeiten.h"
 #include "device/ui/GeraetVerdrahten.h"
 #include "device/ui/StartStoppVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
@@ -15,6 +16,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     LoggerfensterAnbinden();
     BusVerdrahten(optionen.demo);
     GeraetVerdrahten();
+    EinstellungenVerdrahten();
     StartStoppVerdrahten();
 }
 

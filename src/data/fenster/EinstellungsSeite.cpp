@@ -36,6 +36,11 @@ void gitterFuellen(Gitter* g, const QList<GitterZeile>& zeilen) {
 EinstellungsSeite::EinstellungsSeite(QWidget* eltern) : QWidget(eltern) {
     gitter_ = new Gitter(7, 2, this);
     gitter_->setObjectName(QStringLiteral("grd_Einstellungen"));
+    // Cells the user may change stand out in the comment box's white; the others keep the page's
+    // own colour, as the legend below the grid shows.
+    QPalette gp = gitter_->palette();
+    gp.setColor(QPalette::Base, gp.color(QPalette::Window));
+    gitter_->setPalette(gp);
     alarmHalten_ = new QCheckBox(this);
     alarmHalten_->setObjectName(QStringLiteral("chk_AlarmHalten"));
     alarmReset_ = new QPushButton(this);
@@ -55,7 +60,7 @@ EinstellungsSeite::EinstellungsSeite(QWidget* eltern) : QWidget(eltern) {
         auto* muster = new QLabel(QStringLiteral("    "), legende_);
         muster->setAutoFillBackground(true);
         QPalette p = muster->palette();
-        p.setColor(QPalette::Window, i == 0 ? QColor(Qt::white) : gitter_->palette().color(QPalette::Base));
+        p.setColor(QPalette::Window, i == 0 ? EditierbarFarbe() : gitter_->palette().color(QPalette::Base));
         muster->setPalette(p);
         muster->setFrameShape(QFrame::Box);
         legendeText_[i] = new QLabel(legende_);

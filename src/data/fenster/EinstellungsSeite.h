@@ -4,6 +4,7 @@
 
 #include "data/LoggerGitter.h"
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ public:
     int gitterBreite() const;
     // A file window has no device to write to: the controls only show.
     void GeraetVorhanden(bool ja);
+
+    // Background of the cells that can be edited (the comment box's colour).
+    static QColor EditierbarFarbe() { return QColor(Qt::white); }
 
     Gitter* grd_Einstellungen() const { return gitter_; }
     QCheckBox* chk_AlarmHalten() const { return alarmHalten_; }
