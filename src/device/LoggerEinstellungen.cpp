@@ -246,11 +246,10 @@ bool LoggerEinstellungen::PruefeAenderungErlaubt() {
     const bool daten = d.LoggerHasData();
     if (!daten && !d.LoggerAktiv) return true;
     const QString titel = a_.Titel();
-    // A logger with records must be cleared; one that still records must be stopped by the user
-    // first. "Halted" here is any logger that no longer records (stopped, or halted at memory end).
-    const bool haelt = d.P_LoggerHalted || !d.LoggerAktiv;
+    // A logger halted at the end of its memory is only cleared; one that still records must be
+    // stopped by the user first, since its records would otherwise be lost unread.
     int antwort = ID_NO;
-    if (daten && haelt) {
+    if (daten && d.P_LoggerHalted) {
         antwort = Meldung(LeseText(770) + u'\r' + LeseText(771), MB_YESNO | MB_ICONQUESTION, titel);
     } else if (daten) {
         Meldung(LeseText(772) + u'\r' + LeseText(773), MB_OK | MB_ICONWARNING, titel);
