@@ -36,11 +36,6 @@ void gitterFuellen(Gitter* g, const QList<GitterZeile>& zeilen) {
 EinstellungsSeite::EinstellungsSeite(QWidget* eltern) : QWidget(eltern) {
     gitter_ = new Gitter(7, 2, this);
     gitter_->setObjectName(QStringLiteral("grd_Einstellungen"));
-    // Cells the user may change stand out in the comment box's white; the others keep the page's
-    // own colour, as the legend below the grid shows.
-    QPalette gp = gitter_->palette();
-    gp.setColor(QPalette::Base, gp.color(QPalette::Window));
-    gitter_->setPalette(gp);
     alarmHalten_ = new QCheckBox(this);
     alarmHalten_->setObjectName(QStringLiteral("chk_AlarmHalten"));
     alarmReset_ = new QPushButton(this);
@@ -63,6 +58,7 @@ EinstellungsSeite::EinstellungsSeite(QWidget* eltern) : QWidget(eltern) {
         p.setColor(QPalette::Window, i == 0 ? EditierbarFarbe() : gitter_->palette().color(QPalette::Base));
         muster->setPalette(p);
         muster->setFrameShape(QFrame::Box);
+        muster_[i] = muster;
         legendeText_[i] = new QLabel(legende_);
         lay->addWidget(muster, i, 0);
         lay->addWidget(legendeText_[i], i, 1);
@@ -101,6 +97,11 @@ void EinstellungsSeite::GeraetVorhanden(bool ja) {
 }
 
 void EinstellungsSeite::LegendeZeigen(bool zeigen) {
+    // The grid takes the read-only background of the settings after the page was built: the
+    // "not editable" sample follows it.
+    QPalette p = muster_[1]->palette();
+    p.setColor(QPalette::Window, gitter_->palette().color(QPalette::Base));
+    muster_[1]->setPalette(p);
     legende_->setVisible(zeigen);
 }
 

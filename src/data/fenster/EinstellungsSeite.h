@@ -54,6 +54,7 @@ private:
     QPushButton* eingang_;
     QFrame* legende_;
     QLabel* legendeText_[2];
+    QLabel* muster_[2];
 };
 
 class InfoSeite : public QWidget {
