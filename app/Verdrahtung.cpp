@@ -4,6 +4,7 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
+#include "device/ui/EinstellungenBearbeiten.h"
 #include "device/ui/GeraetVerdrahten.h"
 #include "device/ui/StartStoppVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
@@ -16,6 +17,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     LoggerfensterAnbinden();
     BusVerdrahten(optionen.demo);
     GeraetVerdrahten();
+    EinstellungenVerdrahten();
     StartStoppVerdrahten();
     DiagrammeVerdrahten();
 }

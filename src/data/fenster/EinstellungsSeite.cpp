@@ -55,9 +55,10 @@ EinstellungsSeite::EinstellungsSeite(QWidget* eltern) : QWidget(eltern) {
         auto* muster = new QLabel(QStringLiteral("    "), legende_);
         muster->setAutoFillBackground(true);
         QPalette p = muster->palette();
-        p.setColor(QPalette::Window, i == 0 ? QColor(Qt::white) : gitter_->palette().color(QPalette::Base));
+        p.setColor(QPalette::Window, i == 0 ? EditierbarFarbe() : gitter_->palette().color(QPalette::Base));
         muster->setPalette(p);
         muster->setFrameShape(QFrame::Box);
+        muster_[i] = muster;
         legendeText_[i] = new QLabel(legende_);
         lay->addWidget(muster, i, 0);
         lay->addWidget(legendeText_[i], i, 1);
@@ -96,6 +97,11 @@ void EinstellungsSeite::GeraetVorhanden(bool ja) {
 }
 
 void EinstellungsSeite::LegendeZeigen(bool zeigen) {
+    // The grid takes the read-only background of the settings after the page was built: the
+    // "not editable" sample follows it.
+    QPalette p = muster_[1]->palette();
+    p.setColor(QPalette::Window, gitter_->palette().color(QPalette::Base));
+    muster_[1]->setPalette(p);
     legende_->setVisible(zeigen);
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/LoggerGitter.h"
 
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
@@ -30,6 +31,9 @@ public:
     // A file window has no device to write to: the controls only show.
     void GeraetVorhanden(bool ja);
 
+    // Background of the cells that can be edited (the comment box's colour).
+    static QColor EditierbarFarbe() { return QColor(Qt::white); }
+
     Gitter* grd_Einstellungen() const { return gitter_; }
     QCheckBox* chk_AlarmHalten() const { return alarmHalten_; }
     QPushButton* btn_AlarmReset() const { return alarmReset_; }
@@ -50,6 +54,7 @@ private:
     QPushButton* eingang_;
     QFrame* legende_;
     QLabel* legendeText_[2];
+    QLabel* muster_[2];
 };
 
 class InfoSeite : public QWidget {

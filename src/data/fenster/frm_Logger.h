@@ -131,6 +131,11 @@ public:
     // Runs CheckMenues and the resize in every open logger window (the legends option changed).
     static void AlleFensterAktualisieren();
 
+signals:
+    // The menus were brought in line with the logger's state (after connecting, a start, stop,
+    // clear or readout): the settings page reads again what such a change marked unread.
+    void menuesGeprueft();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

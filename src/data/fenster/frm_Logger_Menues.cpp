@@ -306,6 +306,7 @@ void frm_Logger::CheckMenues() {
     const bool datenLegende = G.Legends && (dateifenster_ || daten);
     datenSeite_->frm_Legende()->setVisible(datenLegende && !datenSeite_->grd_Daten()->isHidden());
     einstellungsSeite_->LegendeZeigen(G.Legends && !dateifenster_);
+    emit menuesGeprueft();
 }
 
 void frm_Logger::LoggerMenueZeigen(const QPoint& global) {
