@@ -5,6 +5,7 @@
 #include "data/fenster/LoggerfensterAnbindung.h"
 #include "device/ui/GeraetVerdrahten.h"
 #include "device/ui/StartStoppVerdrahten.h"
+#include "print/DruckVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
@@ -16,6 +17,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     BusVerdrahten(optionen.demo);
     GeraetVerdrahten();
     StartStoppVerdrahten();
+    DruckVerdrahten();
 }
 
 } // namespace kv
