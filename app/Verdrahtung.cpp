@@ -1,5 +1,6 @@
 #include "Verdrahtung.h"
 
+#include "analysis/DiagrammVerdrahten.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
@@ -17,6 +18,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     BusVerdrahten(optionen.demo);
     GeraetVerdrahten();
     StartStoppVerdrahten();
+    DiagrammeVerdrahten();
     DruckVerdrahten();
 }
 

@@ -280,6 +280,7 @@ void frm_Logger::DatenGelesen() {
     ZeigeTabelle();
     einstellungsSeite_->Fuellen(EinstellungsZeilen(daten_));
     infoSeite_->Fuellen(InfoZeilen(daten_));
+    if (Haken().DiagrammDatenGeaendert) Haken().DiagrammDatenGeaendert(slot_);
     kommentarSeite_->VorlageAutomatischLaden();
     setzeGeaendert(true);
     MindestgroesseBerechnen();

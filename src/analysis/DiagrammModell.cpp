@@ -1,0 +1,277 @@
+#include "analysis/DiagrammModell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+QColor KurvenFarbe(int n) {
+    static const QColor farben[] = {
+        QColor(0x1f, 0x4e, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c), QColor(0xff, 0x7f, 0x0e),
+        QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf),
+        QColor(0x7f, 0x7f, 0x7f), QColor(0xbc, 0xbd, 0x22), QColor(0x00, 0x00, 0x00), QColor(0x66, 0x99, 0xff),
+        QColor(0x99, 0x33, 0x00)};
+    return farben[n % int(std::size(farben))];
+}
+
+long long IndexAb(const Kurve& k, double t) {
+    return std::lower_bound(k.zeiten.begin(), k.zeiten.end(), t) - k.zeiten.begin();
+}
+
+MinMax SichtbarerBereich(const Kurve& k, double tmin, double tmax) {
+    const long long von = IndexAb(k, tmin);
+    const long long bis = std::upper_bound(k.zeiten.begin(), k.zeiten.end(), tmax) - k.zeiten.begin();
+    return k.werte.bereich(von, bis);
+}
+
+namespace {
+
+// First index from `ab` on whose time is >= t (or > t when `dahinter`): a galloping search, as
+// the next column's edge usually lies only a few hundred records further.
+long long SucheAb(const std::vector<double>& zeiten, long long ab, double t, bool dahinter) {
+    const long long n = (long long)zeiten.size();
+    auto davor = [&](long long i) { return dahinter ? zeiten[size_t(i)] <= t : zeiten[size_t(i)] < t; };
+    long long lo = ab, hi = ab, schritt = 1;
+    while (hi < n && davor(hi)) {
+        lo = hi + 1;
+        hi = lo + schritt;
+        schritt *= 2;
+    }
+    hi = std::min(hi, n);
+    auto anfang = zeiten.begin();
+    return dahinter ? std::upper_bound(anfang + lo, anfang + hi, t) - anfang
+                    : std::lower_bound(anfang + lo, anfang + hi, t) - anfang;
+}
+
+} // namespace
+
+std::vector<MinMax> SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite) {
+    std::vector<MinMax> spalten(size_t(std::max(breite, 0)));
+    if (breite <= 0 || !(tmax > tmin)) return spalten;
+    const double dt = (tmax - tmin) / breite;
+    long long von = IndexAb(k, tmin);
+    for (int c = 0; c < breite; ++c) {
+        const long long bis = c + 1 == breite ? SucheAb(k.zeiten, von, tmax, true)
+                                              : SucheAb(k.zeiten, von, tmin + (c + 1) * dt, false);
+        if (bis > von) spalten[size_t(c)] = k.werte.bereich(von, bis);
+        von = std::max(von, bis);
+    }
+    return spalten;
+}
+
+bool DiagrammModell::KurveHinzufuegen(const QString& name, int art, int modul, int kanal, std::vector<double> zeiten,
+                                      std::vector<double> werte, const QString& einheit, const QString& messart,
+                                      double bereichMin, double bereichMax) {
+    const size_t n = std::min(zeiten.size(), werte.size());
+    zeiten.resize(n);
+    werte.resize(n);
+    auto k = std::make_shared<Kurve>();
+    k->name = name;
+    k->art = art;
+    k->modul = modul;
+    k->kanal = kanal;
+    k->einheit = einheit;
+    k->messart = messart;
+    k->zeiten = std::move(zeiten);
+    k->werte.setzen(std::move(werte));
+    k->bereichMin = bereichMin;
+    k->bereichMax = bereichMax;
+    k->farbe = KurvenFarbe(naechsteFarbe_++);
+    auto it = std::find_if(gruppen_.begin(), gruppen_.end(), [&](const Gruppe& g) { return g.einheit == einheit; });
+    if (it == gruppen_.end()) {
+        gruppen_.append(Gruppe{einheit, {}, 0, 1, true});
+        it = gruppen_.end() - 1;
+    }
+    it->kurven.append(std::move(k));
+    // The group layout changed: older zoom steps no longer fit.
+    verlauf_.clear();
+    return true;
+}
+
+bool DiagrammModell::KurveAktualisieren(int art, int modul, int kanal, qint32 n, const std::vector<double>& zeiten,
+                                        const double* tabelle, int serien) {
+    bool gefunden = false;
+    if (n < 0 || kanal < 1 || kanal > serien || (n > 0 && !tabelle)) return false;
+    n = qint32(std::min<size_t>(size_t(n), zeiten.size()));
+    for (Gruppe& g : gruppen_)
+        for (auto& k : g.kurven) {
+            if (k->art != art || k->modul != modul || k->kanal != kanal) continue;
+            std::vector<double> werte(static_cast<size_t>(n));
+            for (qint32 i = 0; i < n; ++i) {
+                const double v = tabelle[size_t(i) * size_t(serien) + size_t(kanal - 1)];
+                werte[size_t(i)] = v > DiagrammFehlergrenze ? Luecke : v;
+            }
+            k->zeiten.assign(zeiten.begin(), zeiten.begin() + n);
+            k->werte.setzen(std::move(werte));
+            gefunden = true;
+        }
+    if (gefunden) werteNachfuehren();
+    return gefunden;
+}
+
+bool DiagrammModell::KurveEntfernen(int g, int s) {
+    if (gueltig(g) && s >= 1 && s <= gruppen_[g - 1].kurven.size()) {
+        gruppen_[g - 1].kurven.removeAt(s - 1);
+        // Labels of the removed series go; those behind it in the same group move up.
+        for (int i = int(labels.size()) - 1; i >= 0; --i) {
+            Datenlabel& l = labels[i];
+            if (l.gruppe != g) continue;
+            if (l.serie == s) labels.removeAt(i);
+            else if (l.serie > s) --l.serie;
+        }
+        if (gruppen_[g - 1].kurven.isEmpty()) {
+            gruppen_.removeAt(g - 1);
+            for (Datenlabel& l : labels)
+                if (l.gruppe > g) --l.gruppe;
+        }
+        verlauf_.clear();
+        werteNachfuehren();
+    }
+    return !gruppen_.isEmpty();
+}
+
+Kurve* DiagrammModell::kurve(int g, int s) {
+    if (!gueltig(g) || s < 1 || s > gruppen_[g - 1].kurven.size()) return nullptr;
+    return gruppen_[g - 1].kurven[s - 1].get();
+}
+
+void DiagrammModell::GesamtZeit(double& von, double& bis) const {
+    von = std::numeric_limits<double>::infinity();
+    bis = -von;
+    for (const Gruppe& g : gruppen_)
+        for (const auto& k : g.kurven)
+            if (!k->zeiten.empty()) {
+                von = std::min(von, k->zeiten.front());
+                bis = std::max(bis, k->zeiten.back());
+            }
+    if (von > bis) {
+        von = 0;
+        bis = 1;
+    } else if (bis - von < 1.0 / 86400) {
+        // A single record: one minute either side, so that the point has somewhere to stand.
+        von -= 1.0 / 1440;
+        bis += 1.0 / 1440;
+    }
+}
+
+bool DiagrammModell::ZoomedX() const {
+    double von, bis;
+    GesamtZeit(von, bis);
+    return tmin_ > von || tmax_ < bis;
+}
+
+void DiagrammModell::werteNachfuehren() {
+    for (Gruppe& g : gruppen_) {
+        if (!g.yAuto) continue;
+        MinMax m;
+        for (const auto& k : g.kurven) m.nehmen(SichtbarerBereich(*k, tmin_, tmax_));
+        if (m.leer()) {
+            // Nothing visible: keep the channels' display range so the axis still means something.
+            m = MinMax{};
+            for (const auto& k : g.kurven) {
+                m.nehmen(k->bereichMin);
+                m.nehmen(k->bereichMax);
+            }
+            if (m.leer()) m = MinMax{0, 1};
+        }
+        if (m.max - m.min < 1e-12) {
+            // A flat line sits in the middle of a small range instead of collapsing the axis.
+            const double rand = std::max(std::fabs(m.max) * 0.05, 0.5);
+            m.min -= rand;
+            m.max += rand;
+        }
+        g.ymin = m.min;
+        g.ymax = m.max;
+    }
+}
+
+DiagrammModell::Zustand DiagrammModell::zustand() const {
+    Zustand z{tmin_, tmax_, {}, {}};
+    for (const Gruppe& g : gruppen_) {
+        z.y.append({g.ymin, g.ymax});
+        z.yAuto.append(g.yAuto);
+    }
+    return z;
+}
+
+void DiagrammModell::ZoomAlles() {
+    verlauf_.clear();
+    GesamtZeit(tmin_, tmax_);
+    for (Gruppe& g : gruppen_) g.yAuto = true;
+    werteNachfuehren();
+}
+
+void DiagrammModell::ZoomAllesX() {
+    GesamtZeit(tmin_, tmax_);
+    werteNachfuehren();
+}
+
+void DiagrammModell::ZoomZurueck() {
+    if (verlauf_.isEmpty()) return;
+    const Zustand z = verlauf_.takeLast();
+    tmin_ = z.tmin;
+    tmax_ = z.tmax;
+    for (int i = 0; i < gruppen_.size() && i < z.y.size(); ++i) {
+        gruppen_[i].ymin = z.y[i].first;
+        gruppen_[i].ymax = z.y[i].second;
+        gruppen_[i].yAuto = z.yAuto[i];
+    }
+}
+
+void DiagrammModell::Zoomen(double tmin, double tmax, const QList<std::pair<double, double>>& werte) {
+    if (!(tmax > tmin)) return;
+    verlauf_.append(zustand());
+    tmin_ = tmin;
+    tmax_ = tmax;
+    for (int i = 0; i < gruppen_.size(); ++i) {
+        if (i < werte.size() && werte[i].second > werte[i].first) {
+            gruppen_[i].ymin = werte[i].first;
+            gruppen_[i].ymax = werte[i].second;
+            gruppen_[i].yAuto = false;
+        } else {
+            gruppen_[i].yAuto = true;
+        }
+    }
+    werteNachfuehren();
+}
+
+bool DiagrammModell::ZoomErweitert(int g, double tmin, double tmax, double ymin, double ymax) {
+    if (!gueltig(g) || !(tmax > tmin) || !(ymax > ymin)) return false;
+    verlauf_.append(zustand());
+    tmin_ = tmin;
+    tmax_ = tmax;
+    gruppen_[g - 1].ymin = ymin;
+    gruppen_[g - 1].ymax = ymax;
+    gruppen_[g - 1].yAuto = false;
+    werteNachfuehren();
+    return true;
+}
+
+void DiagrammModell::ZeitSetzen(double tmin, double tmax) {
+    if (!(tmax > tmin)) return;
+    tmin_ = tmin;
+    tmax_ = tmax;
+    werteNachfuehren();
+}
+
+void DiagrammModell::WerteSetzen(int g, std::optional<std::pair<double, double>> bereich) {
+    if (!gueltig(g)) return;
+    Gruppe& gr = gruppen_[g - 1];
+    if (bereich && bereich->second > bereich->first) {
+        gr.ymin = bereich->first;
+        gr.ymax = bereich->second;
+        gr.yAuto = false;
+    } else {
+        gr.yAuto = true;
+        werteNachfuehren();
+    }
+}
+
+bool DiagrammModell::LabelSetzen(int g, int s, qint32 punkt, const QString& text) {
+    const Kurve* k = kurve(g, s);
+    if (!k || punkt < 1 || punkt > k->werte.anzahl()) return false;
+    labels.append(Datenlabel{text, g, s, punkt});
+    return true;
+}
+
+} // namespace kv

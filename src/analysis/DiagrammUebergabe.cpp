@@ -1,0 +1,105 @@
+#include "analysis/DiagrammUebergabe.h"
+
+#include "analysis/frm_Diagramm.h"
+#include "data/fenster/frm_Logger.h"
+#include "shell/ui/Fenstertabellen.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+
+namespace kv {
+
+QString KurvenName(const LoggerDaten& d, int kanal) {
+    QString name;
+    if (!d.Filename.isEmpty()) name = d.Filename + QStringLiteral(" - ");
+    name += d.Kanal.value(kanal - 1).KanalID;
+    const QString bezeichner = d.Kanal.value(kanal - 1).Bezeichner.trimmed();
+    if (d.LoggerBezeichner && !bezeichner.isEmpty()) name += QStringLiteral(" - ") + d.Kanal[kanal - 1].Bezeichner;
+    return name;
+}
+
+std::vector<double> KurvenWerte(const LoggerDaten& d, int kanal) {
+    const qint32 n = d.P_Daten_Datensaetze();
+    std::vector<double> werte(size_t(std::max(n, 0)));
+    if (kanal < 1 || kanal > d.P_Daten_Serien()) return {};
+    for (qint32 i = 1; i <= n; ++i) {
+        const double v = d.P_Daten_Y(kanal, i);
+        werte[size_t(i - 1)] = v > DiagrammFehlergrenze ? Luecke : v;
+    }
+    return werte;
+}
+
+std::vector<double> KurvenZeiten(const LoggerDaten& d) {
+    const qint32 n = d.P_Daten_Datensaetze();
+    std::vector<double> zeiten(size_t(std::max(n, 0)));
+    for (qint32 i = 1; i <= n; ++i) zeiten[size_t(i - 1)] = d.P_Daten_T(i);
+    return zeiten;
+}
+
+bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal) {
+    frm_Diagramm* f = DiagrammInSlot(diagramm);
+    const LoggerDaten& d = logger.Daten();
+    if (!f || kanal < 1 || kanal > d.P_Daten_Serien()) return false;
+    DiagrammControl& c = *f->Diagram1;
+    const bool warAus = c.ZeichnenAus();
+    c.setZeichnenAus(true);
+    logger.setCursor(Qt::WaitCursor);
+    const KanalDaten& k = d.Kanal[kanal - 1];
+    const bool neuSkalieren =
+        c.KurveHinzufuegen(KurvenName(d, kanal), 0, logger.MyIndex(), kanal, d.P_Daten_Datensaetze(), KurvenZeiten(d),
+                           KurvenWerte(d, kanal), k.Einheit, k.Messart, true, k.AnzeigeMin, k.AnzeigeMax);
+    if (QMdiSubWindow* r = f->rahmen()) r->show();
+    else f->show();
+    if (neuSkalieren) c.ZoomAlles();
+    c.setZeichnenAus(warAus);
+    logger.unsetCursor();
+    return true;
+}
+
+void DiagrammeAktualisieren(int slot) {
+    auto& t = Fenstertabellen::instanz();
+    auto* logger = dynamic_cast<frm_Logger*>(t.logger(slot));
+    if (!logger) return;
+    const LoggerDaten& d = logger->Daten();
+    const std::vector<double> zeiten = KurvenZeiten(d);
+    for (int i = 1; i <= t.letzterDiagrammSlot(); ++i) {
+        frm_Diagramm* f = DiagrammInSlot(i);
+        if (!f) continue;
+        DiagrammControl& c = *f->Diagram1;
+        bool zeigtIhn = false;
+        for (int g = 1; g <= c.NumGroups(); ++g)
+            for (int s = 1; s <= c.NumSeries(g); ++s)
+                zeigtIhn = zeigtIhn || (c.QuellFormArt(g, s) == 0 && c.QuellModul(g, s) == slot);
+        if (!zeigtIhn) continue;
+        // Whether the time axis was zoomed is judged on the old data: new records widen the range.
+        const bool zoomed = c.ZoomedX();
+        c.setZeichnenAus(true);
+        for (int k = 1; k <= d.P_Daten_Serien(); ++k)
+            c.KurveAktualisieren(0, slot, k, d.P_Daten_Datensaetze(), zeiten, d.Werte().data(), d.P_Daten_Serien());
+        if (!zoomed) c.ZoomAllesX();
+        c.setZeichnenAus(false);
+    }
+}
+
+void DiagrammSerienEntfernen(int slot) {
+    auto& t = Fenstertabellen::instanz();
+    for (int i = 1; i <= t.letzterDiagrammSlot(); ++i) {
+        frm_Diagramm* f = DiagrammInSlot(i);
+        if (!f) continue;
+        DiagrammControl& c = *f->Diagram1;
+        bool rest = true;
+        bool entfernt = false;
+        // From the back, so that removing a series does not shift the ones still to check.
+        for (int g = c.NumGroups(); g >= 1; --g)
+            for (int s = c.NumSeries(g); s >= 1; --s)
+                if (c.QuellFormArt(g, s) == 0 && c.QuellModul(g, s) == slot) {
+                    rest = c.KurveEntfernen(g, s);
+                    entfernt = true;
+                }
+        if (!entfernt) continue;
+        if (!rest) f->schliessen();
+        else f->CheckMenues();
+    }
+}
+
+} // namespace kv

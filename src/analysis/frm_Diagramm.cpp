@@ -1,0 +1,350 @@
+#include "analysis/frm_Diagramm.h"
+
+#include "analysis/frm_DiagrammOeffnen.h"
+
+#include "data/fenster/FensterAnordnung.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Texte.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/ShellAktionen.h"
+#include "shell/ui/frm_ConfigSprache.h"
+#include "shell/ui/frm_SoftInfo.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kv {
+
+frm_Diagramm* DiagrammInSlot(int slot) {
+    return dynamic_cast<frm_Diagramm*>(Fenstertabellen::instanz().diagramm(slot));
+}
+
+frm_Diagramm::frm_Diagramm(int slot, const QString& name, QWidget* eltern)
+    : QWidget(eltern), Diagram1(new DiagrammControl(this)), slot_(slot) {
+    setObjectName(QStringLiteral("frm_Diagramm"));
+    setProperty("Tag", QString::number(slot));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Diagram1);
+    Diagram1->setObjectName(QStringLiteral("Diagram1"));
+    Diagram1->setTitel(name);
+    Diagram1->SpracheSetzen(SprachBasis());
+    menuesAnlegen();
+    menueTexteSetzen();
+    letzteDateienZeigen();
+
+    connect(Diagram1, &DiagrammControl::KurvenHinzufuegenAngefordert, this, [this] {
+        aktion(QStringLiteral("mnu_DKurvenHinzufuegen"))->trigger();
+    });
+    connect(Diagram1, &DiagrammControl::ZustandGeaendert, this, &frm_Diagramm::CheckMenues);
+    connect(Diagram1, &DiagrammControl::CursorUmgeschaltet, this,
+            [this] { aktion(QStringLiteral("mnu_DCursor"))->setChecked(Diagram1->Cursor()); });
+    connect(Diagram1, &DiagrammControl::SymboleUmgeschaltet, this,
+            [this] { aktion(QStringLiteral("mnu_DSymbole"))->setChecked(Diagram1->Symbole()); });
+    connect(Diagram1, &DiagrammControl::LegendeUmgeschaltet, this,
+            [this] { aktion(QStringLiteral("mnu_DLegende"))->setChecked(Diagram1->Legende()); });
+    aktion(QStringLiteral("mnu_DCursor"))->setChecked(Diagram1->Cursor());
+    aktion(QStringLiteral("mnu_DSymbole"))->setChecked(Diagram1->Symbole());
+    aktion(QStringLiteral("mnu_DLegende"))->setChecked(Diagram1->Legende());
+
+    // Activation comes from the MDI area once the window sits in its frame.
+    QTimer::singleShot(0, this, [this] {
+        QMdiSubWindow* r = rahmen();
+        if (!r || !r->mdiArea() || aktivierungVerbunden_) return;
+        aktivierungVerbunden_ = true;
+        // A new diagram opens large enough to read: three quarters of the main window's area.
+        if (!r->isMaximized() && !r->isMinimized()) {
+            const QSize bereich = r->mdiArea()->viewport()->size();
+            r->resize(std::max(r->width(), bereich.width() * 3 / 4), std::max(r->height(), bereich.height() * 3 / 4));
+            r->move(std::clamp(r->x(), 0, std::max(0, bereich.width() - r->width())),
+                    std::clamp(r->y(), 0, std::max(0, bereich.height() - r->height())));
+        }
+        connect(r->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+            if (w && w == rahmen()) aktiviert();
+        });
+        connect(r, &QObject::destroyed, this, [] {
+            // The diagram and print buttons wait for the next active window's rules.
+            if (MDI* mdi = MDI::instanz(); mdi && !mdi->MDI_entladen) {
+                if (QAction* a = mdi->knopf(QStringLiteral("diagram"))) a->setEnabled(false);
+                if (QAction* a = mdi->knopf(QStringLiteral("print"))) a->setEnabled(false);
+            }
+        });
+        if (r->mdiArea()->activeSubWindow() == r) aktiviert();
+    });
+}
+
+QMdiSubWindow* frm_Diagramm::rahmen() const { return Fenstertabellen::instanz().diagrammRahmen(slot_); }
+
+void frm_Diagramm::schliessen() {
+    if (QMdiSubWindow* r = rahmen()) r->close();
+    else close();
+}
+
+QAction* frm_Diagramm::neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang) {
+    QAction* a = m->addAction(name);
+    a->setObjectName(name);
+    aktionen_.insert(name, a);
+    connect(a, &QAction::triggered, this, [f = std::move(f), nurOhneLesevorgang] {
+        AktivitaetMerken();
+        // While a memory readout runs, nothing that touches files, the logger or diagrams starts.
+        if (nurOhneLesevorgang && G.LeseVorgangAktiv) return;
+        f();
+    });
+    return a;
+}
+
+void frm_Diagramm::menuesAnlegen() {
+    auto menue = [this](const char* name) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QLatin1String(name));
+        connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
+        return m;
+    };
+    auto trenner = [this](QMenu* m, const char* name) { aktionen_.insert(QLatin1String(name), m->addSeparator()); };
+    auto mdiRuf = [](void (MDI::*f)()) {
+        return [f] {
+            if (MDI* mdi = MDI::instanz()) (mdi->*f)();
+        };
+    };
+
+    mnuDatei_ = menue("mnu_Datei");
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DOeffnen"), [] {
+        if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
+    }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DSchliessen"), [this] { schliessen(); }, true);
+    trenner(mnuDatei_, "mnu_DSep0");
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektOeffnen"), [] {
+        if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
+    }, true);
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektSpeichern"), [] {
+        if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
+    }, true);
+    trenner(mnuDatei_, "mnu_DSep1");
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
+    QAction* dateiTrenner = mnuDatei_->addSeparator();
+    dateiTrenner->setObjectName(QStringLiteral("mnu_DLetzteDatei0"));
+    dateiTrenner->setVisible(false);
+    letzteDateien_ << dateiTrenner;
+    for (int i = 1; i <= 4; ++i) {
+        QAction* a = mnuDatei_->addAction(QString());
+        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i));
+        a->setVisible(false);
+        connect(a, &QAction::triggered, this, [a] {
+            AktivitaetMerken();
+            if (G.LeseVorgangAktiv) return;
+            if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(a->data().toString());
+            emit LetzteDateienSignal::instanz().geaendert();
+        });
+        letzteDateien_ << a;
+    }
+    connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this, &frm_Diagramm::letzteDateienZeigen);
+    trenner(mnuDatei_, "mnu_DSep3");
+    neueAktion(mnuDatei_, QStringLiteral("mnu_DEnde"), [] {
+        if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
+    }, true);
+
+    mnuLogger_ = menue("mnu_Logger");
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LOeffnen"), [] {
+        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(true);
+    }, true);
+    trenner(mnuLogger_, "mnu_LSep");
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LStart"), mdiRuf(&MDI::LoggerStarten), true);
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LStop"), mdiRuf(&MDI::LoggerStoppen), true);
+    neueAktion(mnuLogger_, QStringLiteral("mnu_LRead"), mdiRuf(&MDI::LoggerLesen), true);
+
+    mnuDiagramm_ = menue("mnu_Diagramm");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DNeuesDiagramm"), [] {
+        if (Aktionen().NeuesDiagramm) Aktionen().NeuesDiagramm();
+    }, true);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DUmbenennen"), [this] { Diagram1->UmbenennenDialog(); }, false);
+    trenner(mnuDiagramm_, "mnu_DiaSep0");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DCursor"), [this] { Diagram1->CursorUmschalten(); }, false);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DLegende"), [this] { Diagram1->LegendeUmschalten(); }, false);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DSymbole"), [this] { Diagram1->SymboleUmschalten(); }, false);
+    QAction* toolbar = neueAktion(mnuDiagramm_, QStringLiteral("mnu_DToolbar"), [this] {
+        Diagram1->setToolbar(aktion(QStringLiteral("mnu_DToolbar"))->isChecked());
+    }, false);
+    for (const char* n : {"mnu_DCursor", "mnu_DLegende", "mnu_DSymbole", "mnu_DToolbar"})
+        aktion(QLatin1String(n))->setCheckable(true);
+    toolbar->setChecked(true);
+    trenner(mnuDiagramm_, "mnu_DiaSep1");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DZoomAlles"), [this] { Diagram1->ZoomAlles(); }, false);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DZoomZurueck"), [this] { Diagram1->ZoomZurueck(); }, false);
+    trenner(mnuDiagramm_, "mnu_DiaSep2");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DKurvenHinzufuegen"), [this] {
+        DiagrammDialogZeigen(false, slot_);
+    }, true);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DKurvenLoeschen"), [this] {
+        Diagram1->KurvenLoeschenDialog();
+        CheckMenues();
+    }, false);
+    trenner(mnuDiagramm_, "mnu_DiaSep3");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DLabelHinzufuegen"), [this] { Diagram1->LabelHinzufuegenDialog(); }, false);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DLabelsLoeschen"), [this] { Diagram1->LabelsLoeschen(); }, false);
+    trenner(mnuDiagramm_, "mnu_DiaSep4");
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DSettings"), [this] { Diagram1->EinstellungenDialog(); }, false);
+
+    mnuKonfiguration_ = menue("mnu_Konfiguration");
+    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"), [] {
+        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
+        if (MDI* mdi = MDI::instanz()) mdi->CheckSchnittstelle();
+    }, false);
+    trenner(mnuKonfiguration_, "mnu_KSep2");
+    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSprache"), [this] {
+        frm_ConfigSprache dlg(false, this);
+        dlg.exec();
+    }, false);
+
+    mnuAnsicht_ = menue("mnu_Ansicht");
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenC"), [] {
+        if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
+    }, false);
+    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
+    connect(mnuAnsicht_, &QMenu::aboutToShow, this, &frm_Diagramm::fensterMenueFuellen);
+
+    mnuInfo_ = new QAction(this);
+    mnuInfo_->setObjectName(QStringLiteral("mnu_Info"));
+    connect(mnuInfo_, &QAction::triggered, this, [this] {
+        AktivitaetMerken();
+        frm_SoftInfo dlg(this);
+        dlg.exec();
+    });
+}
+
+void frm_Diagramm::menueTexteSetzen() {
+    static const QList<QPair<const char*, int>> texte{
+        {"mnu_DOeffnen", 102},           {"mnu_DSchliessen", 105},        {"mnu_DProjektOeffnen", 110},
+        {"mnu_DProjektSpeichern", 111},  {"mnu_DDrucken", 107},           {"mnu_DEnde", 106},
+        {"mnu_LOeffnen", 161},           {"mnu_LStart", 163},             {"mnu_LStop", 164},
+        {"mnu_LRead", 162},              {"mnu_DNeuesDiagramm", 181},     {"mnu_DUmbenennen", 190},
+        {"mnu_DCursor", 189},            {"mnu_DLegende", 182},           {"mnu_DSymbole", 183},
+        {"mnu_DToolbar", 193},           {"mnu_DZoomAlles", 184},         {"mnu_DZoomZurueck", 185},
+        {"mnu_DKurvenHinzufuegen", 187}, {"mnu_DKurvenLoeschen", 188},    {"mnu_DLabelHinzufuegen", 191},
+        {"mnu_DLabelsLoeschen", 192},    {"mnu_DSettings", 186},          {"mnu_KSchnittstelle", 151},
+        {"mnu_KSprache", 152},           {"mnu_AAnordnenV", 171},         {"mnu_AAnordnenH", 172},
+        {"mnu_AAnordnenC", 173},         {"mnu_AAnordnenI", 174}};
+    for (const auto& [name, k] : texte) aktionen_.value(QLatin1String(name))->setText(LeseText(k));
+    mnuDatei_->setTitle(LeseText(100));
+    mnuLogger_->setTitle(LeseText(160));
+    mnuDiagramm_->setTitle(LeseText(180));
+    mnuKonfiguration_->setTitle(LeseText(150));
+    mnuAnsicht_->setTitle(LeseText(170));
+    mnuInfo_->setText(LeseText(199));
+}
+
+QList<QMenu*> frm_Diagramm::Menues() { return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_}; }
+
+QList<QAction*> frm_Diagramm::MenueleistenEintraege() {
+    QList<QAction*> eintraege = KindFenster::MenueleistenEintraege();
+    eintraege << mnuInfo_;
+    return eintraege;
+}
+
+void frm_Diagramm::letzteDateienZeigen() {
+    const QStringList liste = LetzteDateien();
+    letzteDateien_[0]->setVisible(!liste.isEmpty());
+    for (int k = 1; k <= 4; ++k) {
+        QAction* a = letzteDateien_[k];
+        const bool da = k <= liste.size();
+        a->setText(da ? QStringLiteral("&%1 %2").arg(k).arg(QString(liste[k - 1]).replace(u'&', QStringLiteral("&&")))
+                      : QString());
+        a->setData(da ? liste[k - 1] : QString());
+        a->setVisible(da);
+    }
+}
+
+void frm_Diagramm::fensterMenueFuellen() {
+    // The entries after the four arrange commands list the main window's children.
+    const QList<QAction*> alle = mnuAnsicht_->actions();
+    for (int i = 4; i < alle.size(); ++i) {
+        mnuAnsicht_->removeAction(alle[i]);
+        alle[i]->deleteLater();
+    }
+    QMdiArea* bereich = Fenstertabellen::instanz().mdiBereich();
+    if (!bereich || bereich->subWindowList().isEmpty()) return;
+    mnuAnsicht_->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* w : bereich->subWindowList()) {
+        QAction* a = mnuAnsicht_->addAction(
+            QStringLiteral("&%1 %2").arg(++n).arg(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&"))));
+        a->setCheckable(true);
+        a->setChecked(w == bereich->activeSubWindow());
+        QPointer<QMdiSubWindow> ziel(w);
+        connect(a, &QAction::triggered, this, [bereich, ziel] {
+            AktivitaetMerken();
+            if (ziel) bereich->setActiveSubWindow(ziel);
+        });
+    }
+}
+
+void frm_Diagramm::CheckMenues() {
+    MDI* mdi = MDI::instanz();
+    if (mdi) mdi->CheckMDIMenues();
+    auto knopf = [mdi](const char* id) { return mdi ? mdi->knopf(QLatin1String(id)) : nullptr; };
+    QAction* diagramm = knopf("diagram");
+    aktion(QStringLiteral("mnu_DNeuesDiagramm"))
+        ->setEnabled(diagramm && diagramm->isEnabled() && bool(Aktionen().NeuesDiagramm));
+    const bool lesen = knopf("read") && knopf("read")->isVisible();
+    aktion(QStringLiteral("mnu_LRead"))->setVisible(lesen);
+    aktion(QStringLiteral("mnu_LSep"))->setVisible(lesen);
+    aktion(QStringLiteral("mnu_LStart"))->setVisible(knopf("start") && knopf("start")->isVisible());
+    aktion(QStringLiteral("mnu_LStop"))->setVisible(knopf("stop") && knopf("stop")->isVisible());
+    aktion(QStringLiteral("mnu_DLabelsLoeschen"))->setVisible(Diagram1->HatLabels());
+    aktion(QStringLiteral("mnu_DDrucken"))->setVisible(G.DruckerVorhanden);
+    aktion(QStringLiteral("mnu_DOeffnen"))->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
+    aktion(QStringLiteral("mnu_DProjektOeffnen"))->setEnabled(bool(Aktionen().AnsichtOeffnen));
+    aktion(QStringLiteral("mnu_DProjektSpeichern"))->setEnabled(bool(Aktionen().AnsichtSpeichern));
+    aktion(QStringLiteral("mnu_LOeffnen"))->setEnabled(bool(Aktionen().VerbindungsDialog));
+    aktion(QStringLiteral("mnu_KSchnittstelle"))->setEnabled(bool(Aktionen().VerbindungsDialog) && !G.SchnittstelleBelegt);
+}
+
+void frm_Diagramm::aktiviert() {
+    if (Diagram1->SchliessenAngefordert()) {
+        QTimer::singleShot(0, this, [this] { schliessen(); });
+        return;
+    }
+    if (MDI* mdi = MDI::instanz()) {
+        mdi->LoggerIsActiveForm = 0;
+        mdi->LetzteDateienZeigen();
+        mdi->LoggerButtonsAus();
+        mdi->CheckSchnittstelle();
+    }
+    emit LetzteDateienSignal::instanz().geaendert();
+    CheckMenues();
+    Diagram1->Aktivieren();
+}
+
+void frm_Diagramm::mnu_DDrucken_Click() {
+    // Printing a diagram belongs to the report module; until it is attached there is nothing to do.
+    AktivitaetMerken();
+}
+
+void frm_Diagramm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    AktivitaetMerken();
+}
+
+void frm_Diagramm::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) {
+        menueTexteSetzen();
+        Diagram1->SpracheSetzen(SprachBasis());
+        if (QMdiSubWindow* r = rahmen()) r->setWindowTitle(LeseText(10) + u' ' + QString::number(slot_));
+    }
+    QWidget::changeEvent(e);
+}
+
+void frm_Diagramm::mousePressEvent(QMouseEvent* e) {
+    if (QMdiSubWindow* r = rahmen()) r->raise();
+    QWidget::mousePressEvent(e);
+}
+
+} // namespace kv

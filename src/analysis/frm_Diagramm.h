@@ -1,0 +1,78 @@
+#pragma once
+// A diagram window: an MDI child that shows series of open logger windows in our plot widget.
+// It owns no data; each series remembers its source window and channel, and the window follows
+// those windows (new data, a closed window).
+
+#include "analysis/DiagrammControl.h"
+#include "shell/ui/FensterZugang.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QMdiSubWindow;
+class QMenu;
+
+namespace kv {
+
+class frm_Diagramm : public QWidget, public DiagrammFensterZugang {
+    Q_OBJECT
+public:
+    frm_Diagramm(int slot, const QString& name, QWidget* eltern = nullptr);
+
+    // ---- what the main window sees ----
+    QWidget* widget() override { return this; }
+    int MyIndex() const override { return slot_; }
+    QList<QMenu*> Menues() override;
+    QList<QAction*> MenueleistenEintraege() override;
+    void mnu_DDrucken_Click() override;
+
+    // ---- what view files, reports and logger windows use ----
+    QString MyName() const { return Diagram1->Titel(); }
+    double Tmin() const { return Diagram1->Tmin(); }
+    double Tmax() const { return Diagram1->Tmax(); }
+    int NumGroups() const { return Diagram1->NumGroups(); }
+    int NumSeries(int g) const { return Diagram1->NumSeries(g); }
+    bool Zoomed(int g) const { return Diagram1->ZoomStufe(g) > 0; }
+    double Ymin(int g) const { return Diagram1->Ymin(g); }
+    double Ymax(int g) const { return Diagram1->Ymax(g); }
+    int QuellFormArt(int g, int s) const { return Diagram1->QuellFormArt(g, s); }
+    int QuellModul(int g, int s) const { return Diagram1->QuellModul(g, s); }
+    int QuellKanal(int g, int s) const { return Diagram1->QuellKanal(g, s); }
+    bool ZoomErweitert(int g, double tmin, double tmax, double ymin, double ymax) {
+        return Diagram1->ZoomErweitert(g, tmin, tmax, ymin, ymax);
+    }
+    QString P_DatenKommentar() const { return {}; }
+    void CheckMenues();
+
+    DiagrammControl* const Diagram1;
+    QAction* aktion(const QString& name) const { return aktionen_.value(name); }
+    QMdiSubWindow* rahmen() const;
+    void schliessen();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    void menuesAnlegen();
+    void menueTexteSetzen();
+    void letzteDateienZeigen();
+    void fensterMenueFuellen();
+    void aktiviert();
+    QAction* neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang);
+
+    int slot_;
+    QMenu *mnuDatei_ = nullptr, *mnuLogger_ = nullptr, *mnuDiagramm_ = nullptr, *mnuKonfiguration_ = nullptr,
+          *mnuAnsicht_ = nullptr;
+    QAction* mnuInfo_ = nullptr;
+    QList<QAction*> letzteDateien_;
+    QHash<QString, QAction*> aktionen_;
+    bool aktivierungVerbunden_ = false;
+};
+
+// The diagram window in a slot, or nullptr.
+frm_Diagramm* DiagrammInSlot(int slot);
+
+} // namespace kv
