@@ -435,16 +435,15 @@ bool Bericht::ReportDiagramm(const DiagrammQuelle& q) {
             for (int i = 0; i < zeilen.size(); ++i) text(0, y + 1.2 * TH() + i * TH(), zeilen[i]);
             y += zeilen.size() * TH();
         }
+        // Here each grid row moves down one line before it is printed.
         if (v_.einstellungen) {
             setzeFont(8, false);
             y += 0.5 * TH();
-            y += TH();
-            gitterDrucken(EinstellungsZeilen(d), y, -TH());
+            gitterDrucken(EinstellungsZeilen(d), y, TH());
         }
         if (v_.info) {
             setzeFont(8, false);
-            y += TH();
-            gitterDrucken(InfoZeilen(d), y, -TH());
+            gitterDrucken(InfoZeilen(d), y, TH());
         }
         if (v_.info || v_.einstellungen || mitKommentar) {
             y += 1.1 * TH();
@@ -453,7 +452,8 @@ bool Bericht::ReportDiagramm(const DiagrammQuelle& q) {
         k.ende = y;
     }
 
-    const QRectF bild(px(v_.links), px(k.ende + v_.oben), px(W_ - 1), px(k.fussOben - k.ende - 3));
+    // The picture paints its own white background: it starts a millimetre below the rule above it.
+    const QRectF bild(px(v_.links), px(k.ende + 1 + v_.oben), px(W_ - 1), px(k.fussOben - k.ende - 4));
     const bool ok = q.zeichnen && q.zeichnen(*p_, bild);
     if (!ok) {
         p_->end();

@@ -2,6 +2,9 @@
 // table report contents and pages, the range and margin checks, stored settings, pictures and
 // Cancel during printing.
 
+#include "analysis/DiagrammVerdrahten.h"
+#include "analysis/frm_Diagramm.h"
+#include "analysis/frm_DiagrammOeffnen.h"
 #include "loggerfenster/Umgebung.h"
 #include "print/Bericht.h"
 #include "print/DruckVerdrahten.h"
@@ -365,6 +368,62 @@ private slots:
         n.cmb_Printer()->setCurrentText(PdfDruckerName());
         QVERIFY(!n.drucken());
         QVERIFY(!n.PrintSuccessfull);
+    }
+
+    void diagrammbericht_data() {
+        QTest::addColumn<int>("bildHoeheMm"); // header picture
+        QTest::addColumn<int>("bloecke");     // information blocks printed
+        QTest::newRow("every source once") << 0 << 2;
+        // Less than 100 mm left above the footer after the first block: the second is skipped.
+        QTest::newRow("room for the picture") << 150 << 1;
+    }
+    void diagrammbericht() {
+        QFETCH(int, bildHoeheMm);
+        QFETCH(int, bloecke);
+        u.start();
+        DiagrammeVerdrahten();
+        DruckVerdrahten();
+        frm_Logger* a = u.oeffnen(u.datei(QStringLiteral("a.kv1"), 2, 50));
+        frm_Logger* b = u.oeffnen(u.datei(QStringLiteral("b.kv1"), 1, 30));
+        QVERIFY(a && b);
+        frm_DiagrammOeffnen neu(true, 0);
+        neu.btn_OK_Click();
+        frm_Diagramm* d = DiagrammInSlot(neu.DiagrammIndex);
+        QVERIFY(d);
+        DruckEinstellungen e;
+        e.OptionInfo = 1;
+        e.OptionBemerkung = 0;
+        if (bildHoeheMm > 0) {
+            QImage bild(100, int(bildHoeheMm / 25.4 * 96), QImage::Format_RGB32);
+            bild.setDotsPerMeterX(int(96 / 0.0254));
+            bild.setDotsPerMeterY(int(96 / 0.0254));
+            bild.fill(Qt::gray);
+            e.KopfBildDatei = u.pfad(QStringLiteral("hoch.png"));
+            QVERIFY(bild.save(e.KopfBildDatei));
+        }
+        QVERIFY(DruckEinstellungenSpeichern(e));
+        const QString titel = d->MyName();
+        frm_Drucken dlg(DruckZielAusDiagramm(*d));
+        QVERIFY(dlg.findChild<QWidget*>(QStringLiteral("frm_TabellenBereich"))->isHidden());
+        const QString pdf = u.pfad(QStringLiteral("diagramm.pdf"));
+        QVERIFY(druckenNach(dlg, pdf));
+        QVERIFY(dlg.PrintSuccessfull);
+        QVERIFY(u.meldungen->gezeigt.isEmpty());
+        QCOMPARE(d->MyName(), titel); // the title is back after printing the picture
+        const QStringList seiten = pdfSeiten(pdf);
+        QCOMPARE(seiten.size(), 1);
+        QVERIFY(seiten[0].contains(titel));
+        // Two series of window a, one of b: one block per window.
+        QCOMPARE(int(seiten[0].count(LeseText(919))), bloecke);
+        QVERIFY(seiten[0].contains(a->Titel()));
+        QCOMPARE(seiten[0].contains(b->Titel()), bloecke == 2);
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+        QVERIFY(p.waitForFinished(30000));
+        const int bilder = int(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
+        QCOMPARE(bilder, bildHoeheMm > 0 ? 2 : 1);   // the diagram picture, and the header picture
+        // The diagram's File menu reaches the same dialog through its hook.
+        QVERIFY(bool(DiagrammDruckHaken()));
     }
 
     void kommentarUmbrechen_data() {
