@@ -272,6 +272,11 @@ private slots:
             QVERIFY(druckenNach(d, u.pfad(QStringLiteral("e.pdf"))));
             QCOMPARE(d.ActivePapersize, 1);
         }
+        // The PDF page is Letter, portrait.
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {u.pfad(QStringLiteral("e.pdf"))});
+        QVERIFY(info.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("612 x 792 pts")));
         const DruckEinstellungen g = DruckEinstellungenLesen();
         QCOMPARE(g.RandOben, QStringLiteral("12"));
         QCOMPARE(g.RandRechts, QStringLiteral("7.5"));
