@@ -109,15 +109,17 @@ void Bericht::RaenderSetzen() {
     H_ = std::round(druckbar.height() - v_.oben - v_.unten);
 }
 
-double Bericht::breite(const QString& t) const {
-    return QFontMetricsF(p_->font(), &drucker_).horizontalAdvance(t) / dpmm_;
-}
+double Bericht::breite(const QString& t) const { return fm_.horizontalAdvance(t) / dpmm_; }
 
-double Bericht::TH() const { return QFontMetricsF(p_->font(), &drucker_).height() / dpmm_; }
+double Bericht::TH() const { return fm_.height() / dpmm_; }
 
 void Bericht::text(double x, double y, const QString& t) {
-    const QFontMetricsF fm(p_->font(), &drucker_);
-    p_->drawText(QPointF(px(x + v_.links), px(y + v_.oben) + fm.ascent()), t);
+    p_->drawText(QPointF(px(x + v_.links), px(y + v_.oben) + fm_.ascent()), t);
+}
+
+void Bericht::fontSetzen(const QFont& f) {
+    p_->setFont(f);
+    fm_ = QFontMetricsF(f, &drucker_);
 }
 
 void Bericht::textRechts(double xRechts, double y, const QString& t) { text(xRechts - breite(t), y, t); }
@@ -130,7 +132,7 @@ void Bericht::setzeFont(int pt, bool fett) {
     QFont f(v_.schrift.isEmpty() ? QApplication::font().family() : v_.schrift);
     f.setPointSize(pt);
     f.setBold(fett);
-    p_->setFont(f);
+    fontSetzen(f);
 }
 
 void Bericht::kommentarFont() {
@@ -145,7 +147,7 @@ void Bericht::kommentarFont() {
     }
     QFont f(name.isEmpty() ? QApplication::font().family() : name);
     f.setPointSize(8);
-    p_->setFont(f);
+    fontSetzen(f);
 }
 
 double Bericht::bildZeichnen(const QString& datei, double y, bool obenBuendig) {
@@ -286,7 +288,7 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
             warten.setWindowTitle(LeseText(254) + QStringLiteral(": ") + seitenText(seite_));
             k = Header(&q);
             setzeFont(8, false);
-            R = 0.5 + QFontMetricsF(p_->font(), &drucker_).height() / dpmm_ + 0.5;
+            R = 0.5 + TH() + 0.5;
             neueSeite = false;
         }
         // Whole rows only: a row cut by the footer would overprint it.

@@ -7,6 +7,7 @@
 #include "data/LoggerGitter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -86,11 +87,13 @@ private:
     void linie(double x1, double y1, double x2, double y2);
     void setzeFont(int pt, bool fett);
     void kommentarFont();
+    void fontSetzen(const QFont& f);
 
     QPrinter& drucker_;
     DruckVorgaben v_;
     QPainter* p_ = nullptr;
     double dpmm_ = 1;
+    QFontMetricsF fm_{QFont()}; // metrics of the current font on the printer
     double W_ = 0, H_ = 0; // content width and height
     int seite_ = 0;
     QString titel_; // title of a report without a logger (the diagram)
