@@ -101,6 +101,8 @@ private slots:
             QCOMPARE(seiten[i].contains(QStringLiteral("Raum 1")), bezeichner);
             QVERIFY(seiten[i].contains(QStringLiteral("[°C]")) && seiten[i].contains(QStringLiteral("[%rH]")));
         }
+        // Narrow blocks stand side by side, each with its own heading.
+        QVERIFY(seiten[1].count(LeseText(909)) >= 2);
         // The comment only on page 1.
         QVERIFY(seiten[0].contains(QStringLiteral("Kühlraum")) && seiten[0].contains(QStringLiteral("zweite Zeile")));
         QVERIFY(!seiten[1].contains(QStringLiteral("Kühlraum")));
