@@ -27,6 +27,7 @@ constexpr double kLinieDick = 0.3, kLinieDuenn = 0.15;
 // Fewest millimetres a diagram picture keeps below the information blocks of its sources.
 constexpr double kDiagrammMindesthoehe = 100;
 constexpr int kMaxDiagrammQuellen = 21;
+constexpr int kKleinsteTabellenschrift = 5; // points
 
 QString seitenText(int seite) {
     // The number is formatted with a leading blank, so two blanks follow the word.
@@ -280,6 +281,8 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
     const int kopfzeilen = d.LoggerBezeichner ? 2 : 1;
     qint32 satz = erster;
     double x0 = 0;
+    // A table wider than the page is printed in a smaller face, down to kKleinsteTabellenschrift.
+    int tabellenPt = 8;
     bool neueSeite = true;
     Kopf k;
     double R = 0;
@@ -287,7 +290,7 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
         if (neueSeite) {
             warten.setWindowTitle(LeseText(254) + QStringLiteral(": ") + seitenText(seite_));
             k = Header(&q);
-            setzeFont(8, false);
+            setzeFont(tabellenPt, false);
             R = 0.5 + TH() + 0.5;
             neueSeite = false;
         }
@@ -344,6 +347,12 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
             kanten << std::round(kanten.last() + 2 + w);
         }
         const double rechts = kanten.last() + 2;
+        if (x0 == 0 && rechts > W_ && tabellenPt > kKleinsteTabellenschrift) {
+            --tabellenPt;
+            setzeFont(tabellenPt, false);
+            R = 0.5 + TH() + 0.5;
+            continue;
+        }
         if (x0 + rechts + 4 > W_ && x0 != 0) {
             // The block does not fit beside the ones already on this page.
             seitenNummer();

@@ -338,6 +338,33 @@ private slots:
         QVERIFY(u.meldungen->gezeigt.isEmpty());
     }
 
+    void breiteTabelleInnerhalbDerRaender() {
+        // Thirteen channels are wider than A4 portrait in the normal face: every word must still
+        // end inside the right margin (5 mm).
+        frm_Logger* f = fenster(13, 20);
+        frm_Drucken d(DruckZielAusLogger(*f));
+        const QString pdf = u.pfad(QStringLiteral("breit.pdf"));
+        QVERIFY(druckenNach(d, pdf));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        const auto seite = QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(html);
+        QVERIFY(seite.hasMatch());
+        const double grenze = seite.captured(1).toDouble() - 5 * 72 / 25.4 + 0.5;
+        double rechts = 0;
+        int woerter = 0;
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\"")).globalMatch(html);
+        while (it.hasNext()) {
+            rechts = std::max(rechts, it.next().captured(1).toDouble());
+            ++woerter;
+        }
+        QVERIFY(woerter > 100);
+        QVERIFY2(rechts <= grenze, qPrintable(QStringLiteral("%1 > %2").arg(rechts).arg(grenze)));
+        QVERIFY(html.contains(QStringLiteral("Raum 13")) || html.contains(QStringLiteral(">13<")));
+    }
+
     void abbrechenNachDemBlock() {
         // Thirteen channels: one block fills the width of a page.
         frm_Logger* f = fenster(13, 400);
