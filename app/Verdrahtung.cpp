@@ -7,6 +7,7 @@
 #include "device/ui/EinstellungenBearbeiten.h"
 #include "device/ui/GeraetVerdrahten.h"
 #include "device/ui/StartStoppVerdrahten.h"
+#include "print/DruckVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
@@ -20,6 +21,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     EinstellungenVerdrahten();
     StartStoppVerdrahten();
     DiagrammeVerdrahten();
+    DruckVerdrahten();
 }
 
 } // namespace kv

@@ -323,9 +323,15 @@ void frm_Diagramm::aktiviert() {
     Diagram1->Aktivieren();
 }
 
+std::function<void(frm_Diagramm&)>& DiagrammDruckHaken() {
+    static std::function<void(frm_Diagramm&)> haken;
+    return haken;
+}
+
 void frm_Diagramm::mnu_DDrucken_Click() {
-    // Printing a diagram belongs to the report module; until it is attached there is nothing to do.
     AktivitaetMerken();
+    // Printing a diagram belongs to the report module, attached through this hook.
+    if (DiagrammDruckHaken()) DiagrammDruckHaken()(*this);
 }
 
 void frm_Diagramm::resizeEvent(QResizeEvent* e) {

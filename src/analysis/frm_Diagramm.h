@@ -75,4 +75,7 @@ private:
 // The diagram window in a slot, or nullptr.
 frm_Diagramm* DiagrammInSlot(int slot);
 
+// The print command of a diagram window; the printing module fills it. Empty: printing does nothing.
+std::function<void(frm_Diagramm&)>& DiagrammDruckHaken();
+
 } // namespace kv
