@@ -43,6 +43,8 @@ private:
     void seiteGewechselt(int seite);
     void flagGeklickt(int flagNummer, bool an);
     void nachZustandswechsel();
+    // The window widens when a grid of the two pages does not fit.
+    void fensterAufGitter();
 
     GeraeteFenster& g_;
     frm_Logger& f_;
