@@ -72,14 +72,17 @@ void EinstellungenBearbeiten::seiteGewechselt(int seite) {
     if (anzeigeLaeuft_) return;
     LoggerDaten& d = f_.Daten();
     if (seite != SeiteEinstellungen) editor_->hide();
+    // While a readout runs the bus is its own: the page shows what is known and reads once it is
+    // over (nachZustandswechsel).
+    const bool lesen = !G.LeseVorgangAktiv;
     if (seite == SeiteEinstellungen) {
-        if (!d.EinstellungenGeladen) e_.Register_EinstellungenLesen();
+        if (!d.EinstellungenGeladen && lesen) e_.Register_EinstellungenLesen();
         Register_EinstellungenZeigeWerte();
         Register_EinstellungenZeigeFarben();
     } else if (seite == SeiteInfo) {
-        if (!d.EinstellungenGeladen) e_.Register_EinstellungenLesen();
+        if (!d.EinstellungenGeladen && lesen) e_.Register_EinstellungenLesen();
         Register_EinstellungenZeigeWerte();
-        if (!d.InfoErweitertGeladen) e_.Register_InfoErweitertLesen();
+        if (!d.InfoErweitertGeladen && lesen) e_.Register_InfoErweitertLesen();
         Register_InfoErweitertZeigen();
     }
 }
