@@ -87,6 +87,12 @@ void EinstellungenBearbeiten::seiteGewechselt(int seite) {
     }
 }
 
+void EinstellungenBearbeiten::Nachladen() {
+    LoggerDaten& d = f_.Daten();
+    if (!d.EinstellungenGeladen && !e_.Register_EinstellungenLesen()) return;
+    if (!d.InfoErweitertGeladen) e_.Register_InfoErweitertLesen();
+}
+
 void EinstellungenBearbeiten::nachZustandswechsel() {
     // A start, stop or clear marks the settings unread; the page in view reads them again once
     // the operation is over.
