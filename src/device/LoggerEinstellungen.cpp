@@ -284,7 +284,10 @@ bool LoggerEinstellungen::schreibAntwort(int status, const QString& titelZusatz)
 void LoggerEinstellungen::BezeichnerSchreiben(int kanal, const QString& eingabe) {
     if (!lesenWennNoetig()) return;
     LoggerDaten& d = g_.Daten();
-    if (kanal < 1 || kanal > d.Kanal.size() || eingabe == d.Kanal[kanal - 1].Bezeichner) return;
+    if (kanal < 1 || kanal > d.Kanal.size()) return;
+    const QString& bisher = d.Kanal[kanal - 1].Bezeichner;
+    // A blank designation is shown as "---": left as it is, that is no new designation.
+    if (eingabe == bisher || (bisher.trimmed().isEmpty() && eingabe == QStringLiteral("---"))) return;
     // The logger takes a designation only when stopped and empty; it tells no editability for it.
     if (!PruefeAenderungErlaubt()) return;
     QString text = eingabe;

@@ -449,6 +449,17 @@ private slots:
         QCOMPARE(f->Daten().Kanal[0].Bezeichner, QStringLiteral("A designation far to"));
     }
 
+    // A blank designation shows "---"; confirming the cell unchanged writes nothing.
+    void leererBezeichner() {
+        simLogger(kEinzel).kanaele[0].bezeichner.clear();
+        frm_Logger* f = einstellungen(1);
+        QVERIFY(f);
+        QCOMPARE(grid(f)->text(ZeileBezeichner, 1), QStringLiteral("---"));
+        QVERIFY(eingeben(f, ZeileBezeichner, 1, QStringLiteral("---")));
+        QVERIFY(simLogger(kEinzel).kanaele[0].bezeichner.isEmpty());
+        QCOMPARE(grid(f)->text(ZeileBezeichner, 1), QStringLiteral("---"));
+    }
+
     // Cells that are not editable open no editor.
     void nichtEditierbar() {
         frm_Logger* f = einstellungen(6);
@@ -475,6 +486,22 @@ private slots:
         QCOMPARE(zaehlen(772), 1);
         QVERIFY(c->isChecked());
         QCOMPARE(simLogger(kLabor).flags.value(32), 1);
+    }
+
+    // A logger waiting for its start refuses the flag: on Yes it is stopped and the flag written.
+    void hoehenkorrekturWartend() {
+        QCOMPARE(BusBefehl(13, 227, 0, 0), 0);
+        QCOMPARE(BusBefehl(13, 227, 7, 0), 0);
+        QCOMPARE(BusBefehl(13, 227, 6, 60), 0);
+        frm_Logger* f = einstellungen(13);
+        QVERIFY(f);
+        QCheckBox* c = f->einstellungsSeite()->chk_Hoehenkorrektur();
+        meldungen->antwortQueue.enqueue(ID_YES);
+        c->click();
+        QCOMPARE(zaehlen(774), 1);
+        QCOMPARE(simLogger(kLabor).zustand, 0);
+        QCOMPARE(simLogger(kLabor).flags.value(32), 0);
+        QVERIFY(!c->isChecked());
     }
 
     void flagsSchreiben() {

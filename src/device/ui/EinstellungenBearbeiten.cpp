@@ -11,10 +11,12 @@
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
+#include "shell/ui/Twips.h"
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -70,16 +72,25 @@ void EinstellungenBearbeiten::seiteGewechselt(int seite) {
     if (anzeigeLaeuft_) return;
     LoggerDaten& d = f_.Daten();
     if (seite != SeiteEinstellungen) editor_->hide();
+    // While a readout runs the bus is its own: the page shows what is known and reads once it is
+    // over (nachZustandswechsel).
+    const bool lesen = !G.LeseVorgangAktiv;
     if (seite == SeiteEinstellungen) {
-        if (!d.EinstellungenGeladen) e_.Register_EinstellungenLesen();
+        if (!d.EinstellungenGeladen && lesen) e_.Register_EinstellungenLesen();
         Register_EinstellungenZeigeWerte();
         Register_EinstellungenZeigeFarben();
     } else if (seite == SeiteInfo) {
-        if (!d.EinstellungenGeladen) e_.Register_EinstellungenLesen();
+        if (!d.EinstellungenGeladen && lesen) e_.Register_EinstellungenLesen();
         Register_EinstellungenZeigeWerte();
-        if (!d.InfoErweitertGeladen) e_.Register_InfoErweitertLesen();
+        if (!d.InfoErweitertGeladen && lesen) e_.Register_InfoErweitertLesen();
         Register_InfoErweitertZeigen();
     }
+}
+
+void EinstellungenBearbeiten::Nachladen() {
+    LoggerDaten& d = f_.Daten();
+    if (!d.EinstellungenGeladen && !e_.Register_EinstellungenLesen()) return;
+    if (!d.InfoErweitertGeladen) e_.Register_InfoErweitertLesen();
 }
 
 void EinstellungenBearbeiten::nachZustandswechsel() {
@@ -116,9 +127,7 @@ void EinstellungenBearbeiten::Register_EinstellungenZeigeWerte() {
     s->chk_Tastensperre()->setChecked(fl.tastensperre);
     zeigen(s->btn_Eingang(), d.ProgKennung == 75);
     f_.infoSeite()->Fuellen(InfoZeilen(d));
-    // The pages widen to their grids; the window follows.
-    f_.MindestgroesseBerechnen();
-    f_.FensterAnordnen();
+    fensterAufGitter();
 }
 
 void EinstellungenBearbeiten::Register_EinstellungenZeigeFarben() {
@@ -143,8 +152,27 @@ void EinstellungenBearbeiten::Register_EinstellungenZeigeFarben() {
 
 void EinstellungenBearbeiten::Register_InfoErweitertZeigen() {
     f_.infoSeite()->Fuellen(InfoZeilen(f_.Daten()));
+    fensterAufGitter();
+}
+
+void EinstellungenBearbeiten::fensterAufGitter() {
     f_.MindestgroesseBerechnen();
     f_.FensterAnordnen();
+    f_.Form_Resize();
+    // A grid cut off by the window's width makes the window wider, as far as the work area allows.
+    int fehlt = 0;
+    for (Gitter* g : {f_.einstellungsSeite()->grd_Einstellungen(), f_.infoSeite()->grd_Info()}) {
+        if (g->isHidden()) continue;
+        // A grid that fits is as wide as its columns + 100 twips (see the pages' layout).
+        fehlt = std::max(fehlt, g->spaltenSumme() + TwipsZuPixelX(100) - g->width());
+    }
+    QMdiSubWindow* r = f_.rahmen();
+    if (fehlt <= 0 || !r || r->isMaximized() || r->isMinimized()) return;
+    int breite = r->width() + fehlt + TwipsZuPixelX(60);
+    if (QWidget* bereich = r->parentWidget()) breite = std::min(breite, bereich->width() - r->x());
+    if (breite <= r->width()) return;
+    r->resize(breite, r->height());
+    f_.Form_Resize();
 }
 
 void EinstellungenBearbeiten::EinstellungBearbeiten(int zeile, int spalte) {

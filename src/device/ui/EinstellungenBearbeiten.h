@@ -35,6 +35,9 @@ public:
     // Writes what the editor holds (Enter or leaving it).
     void EinstellungUebernehmen();
     void btn_ConfigNormsignal_Click();
+    // Before a readout: reads the settings and the extended information when they are not read
+    // (the device side's EinstellungenNachladen can hand on to this).
+    void Nachladen();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -43,6 +46,8 @@ private:
     void seiteGewechselt(int seite);
     void flagGeklickt(int flagNummer, bool an);
     void nachZustandswechsel();
+    // The window widens when a grid of the two pages does not fit.
+    void fensterAufGitter();
 
     GeraeteFenster& g_;
     frm_Logger& f_;
