@@ -1,5 +1,7 @@
 #include "device/ui/GeraeteFenster.h"
 
+#include "device/ui/EinstellungenBearbeiten.h"
+
 #include "data/fenster/DatenSeite.h"
 #include "data/fenster/GeraeteSeite.h"
 #include "data/fenster/Gitter.h"
@@ -342,6 +344,12 @@ void GeraeteFenster::DatenGelesen(bool) {
     f_.Register()->setCurrentIndex(SeiteDaten);
     f_.Form_Resize();
     QApplication::beep();
+}
+
+// Before a readout the settings page reads what it has not read yet, so the table shows alarm
+// colours and display settings of the logger as it is now.
+void GeraeteFenster::EinstellungenNachladen() {
+    if (auto* e = EinstellungenBearbeiten::fuer(&f_)) e->Nachladen();
 }
 
 } // namespace kv

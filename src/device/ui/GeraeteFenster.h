@@ -60,6 +60,7 @@ public:
     void LesenFortschritt(int prozent, const QString& rest) override;
     bool LesenAbgebrochen() override;
     void LesenAbbrechen() override;
+    void EinstellungenNachladen() override;
     void LesenBeenden() override;
     void DatenVerworfen() override;
     void DatenGelesen(bool vorherDaten) override;
