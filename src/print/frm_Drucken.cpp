@@ -50,7 +50,7 @@ bool randZahl(const QString& t, double& wert) {
 bool wahr(int v) { return v != 0; }
 } // namespace
 
-QString PdfDruckerName() { return QStringLiteral("PDF"); }
+QString PdfDruckerName() { return LeseText(454); }
 
 frm_Drucken::frm_Drucken(const DruckZiel& ziel, QWidget* eltern) : QDialog(eltern), ziel_(ziel) {
     setObjectName(QStringLiteral("frm_Print"));
@@ -432,7 +432,7 @@ bool frm_Drucken::pdfZiel(QPrinter& p) {
     vorschlag = QFileInfo(vorschlag).completeBaseName();
     if (vorschlag.isEmpty()) vorschlag = QStringLiteral("print");
     vorschlag = QDir(AktuelleVerzeichnisse().data).filePath(vorschlag + QStringLiteral(".pdf"));
-    QString datei = DateiSpeichernDialog(LeseText(6), vorschlag, QStringLiteral("PDF (*.pdf)|*.pdf"));
+    QString datei = DateiSpeichernDialog(LeseText(6), vorschlag, LeseText(455));
     if (datei.isEmpty()) return false;
     if (QFileInfo(datei).suffix().isEmpty()) datei += QStringLiteral(".pdf");
     p.setOutputFileName(datei);
