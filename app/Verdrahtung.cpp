@@ -7,6 +7,7 @@
 #include "device/ui/GeraetVerdrahten.h"
 #include "device/ui/StartStoppVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
+#include "views/Ansichtformat.h"
 
 namespace kv {
 
@@ -18,6 +19,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     GeraetVerdrahten();
     StartStoppVerdrahten();
     DiagrammeVerdrahten();
+    AnsichtenVerdrahten();
 }
 
 } // namespace kv
