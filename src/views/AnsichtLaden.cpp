@@ -260,6 +260,9 @@ void Wiederherstellung::diagramm(int n) {
     QString name = ini_.text(a, QStringLiteral("Name"));
     if (name.isEmpty()) name = LeseText(10) + u' ' + QString::number(n);
     const int slot = NeuesDiagrammfenster(name);
+    // A new diagram sizes itself once it sits in its frame; that has to be over before the saved
+    // place and size are applied.
+    QCoreApplication::processEvents();
     frm_Diagramm* d = DiagrammInSlot(slot);
     if (!d) return;
 
@@ -272,11 +275,6 @@ void Wiederherstellung::diagramm(int n) {
     fortschritt.ProgressBar()->setValue(10);
     fortschritt.show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-
-    QWidget* r = Rahmen(d);
-    const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
-    if (zustand != kFehlt) ZustandSetzen(r, zustand);
-    if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
 
     d->Diagram1->setZeichnenAus(true);
     double erste = 0, letzte = 0;
@@ -333,6 +331,11 @@ void Wiederherstellung::diagramm(int n) {
             if (g && s && p && !text.isEmpty()) c.LabelSetzen(int(*g), int(*s), qint32(*p), text);
         }
     }
+    // Adding series may size the window to fit them; the saved place and size come last.
+    QWidget* r = Rahmen(d);
+    const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
+    if (zustand != kFehlt) ZustandSetzen(r, zustand);
+    if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
     fortschritt.ProgressBar()->setValue(100);
     c.setZeichnenAus(false);
     fortschritt.hide();

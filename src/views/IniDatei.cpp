@@ -29,15 +29,11 @@ bool IniDatei::laden(const QString& pfad, QString* fehler) {
         if (fehler) *fehler = f.errorString();
         return false;
     }
-    if (f.size() > kMaxBytes) {
-        if (fehler) *fehler = QStringLiteral("file too large");
-        return false;
-    }
+    // A huge or binary file is no INI file: it reads as one without sections, which the caller
+    // recognises as a foreign file.
+    if (f.size() > kMaxBytes) return true;
     const QByteArray roh = f.readAll();
-    if (roh.contains('\0')) {   // binary data, not a text file
-        if (fehler) *fehler = QStringLiteral("not a text file");
-        return false;
-    }
+    if (roh.contains('\0')) return true;
     // Files are written in UTF-8; older ones in the system's 8-bit code page read as Latin-1.
     QStringDecoder utf8(QStringConverter::Utf8);
     QString inhalt = utf8(roh);

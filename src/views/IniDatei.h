@@ -16,7 +16,8 @@ public:
     // Largest file we read: a view with every window and label is far below this.
     static constexpr qint64 kMaxBytes = 4 * 1024 * 1024;
 
-    // Reads the file; false with a description when it cannot be read or is not text.
+    // Reads the file; false with a description when it cannot be read. A file too large or not
+    // text at all reads as empty.
     bool laden(const QString& pfad, QString* fehler = nullptr);
     // Writes the whole file at once (the old one is replaced only when writing succeeded).
     bool speichern(const QString& pfad, QString* fehler = nullptr) const;
