@@ -171,10 +171,9 @@ void Wiederherstellung::logger(int n) {
     const QString pfad = ini_.text(a, QStringLiteral("Pfad"));
     int slot = 0;
     if (pfad.isEmpty()) {
-        if (verbindungGescheitert_) return;
         const int adresse = ini_.zahl(a, QStringLiteral("Schnittstelle"), 0);
         if (!verbindungOeffnen(ini_.text(a, QStringLiteral("Verbindung")))) {
-            // Without the line no further logger can be reached; data files still open.
+            // The opening has told the person why; the restore ends here.
             verbindungGescheitert_ = true;
             return;
         }
@@ -347,7 +346,12 @@ void Wiederherstellung::ausfuehren() {
     CheckSchnittstelle();
 
     const int loggerZahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("LoggerZahl"), 0), kMaxFenster);
-    for (int n = 1; n <= loggerZahl; ++n) logger(n);
+    for (int n = 1; n <= loggerZahl && !verbindungGescheitert_; ++n) logger(n);
+    if (verbindungGescheitert_) {
+        SchnittstellePruefen();
+        MenuesPruefen();
+        return;
+    }
 
     if (!geraeteMitDaten_.isEmpty() &&
         Meldung(LeseText(793), MB_YESNO + MB_ICONQUESTION, Produktname()) == ID_YES)
@@ -369,7 +373,7 @@ bool AnsichtLaden(const QString& pfad) {
     IniDatei ini;
     QString fehler;
     if (!ini.laden(pfad, &fehler)) {
-        Meldung(LeseText(702) + QStringLiteral(" 53: ") + fehler, MB_ICONCRITICAL, Produktname() + QStringLiteral(" 10"));
+        Meldung(LeseText(702) + QStringLiteral(" 75: ") + fehler, MB_ICONCRITICAL, Produktname() + QStringLiteral(" 10"));
         return false;
     }
     if (ini.text(kHaupt, QStringLiteral("Program")) != QString::fromLatin1(kAnsichtProgramm)) return true;

@@ -464,6 +464,29 @@ private slots:
         QCOMPARE(CL_Connections().Name(), QStringLiteral("Sim"));
     }
 
+    void verbindungScheitertBeendetWiederherstellung() {
+        starten();
+        busStarten();
+        VerbindungsListe liste;
+        liste.Laden();
+        Verbindung v;
+        v.Name = QStringLiteral("Kaputt");
+        v.Port = kSimPraefix + u.pfad(QStringLiteral("fehlt.json"));
+        QVERIFY(liste.Uebernehmen(-1, v).ok());
+        const QString datei = u.datei("a.kv1", 1, 10);
+        const QString p = ansichtDatei(
+            QStringLiteral("k.tvw"),
+            QStringLiteral("[MDI]\nVersion=7.24.0\nProgram=TRMVIEW32\nLoggerZahl=2\nDiagrammZahl=1\n"
+                           "[Logger1]\nSchnittstelle=1\nVerbindung=Kaputt\nIndex=1\n"
+                           "[Logger2]\nPfad=%1\nIndex=2\n[Diagramm1]\nKurve1=2,1\n")
+                .arg(datei)
+                .toUtf8());
+        oeffnen(p);
+        QVERIFY(!G.SchnittstelleBelegt);
+        QVERIFY(!FensterOffen());
+        QVERIFY(!G.PauseAnsichtLaden && !G.PauseAnsichtOeffnen);
+    }
+
     void nichtsWaehrendEinesLesevorgangs() {
         starten();
         G.LeseVorgangAktiv = true;
