@@ -9,6 +9,7 @@
 #include "device/ui/StartStoppVerdrahten.h"
 #include "print/DruckVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
+#include "views/Ansichtformat.h"
 
 namespace kv {
 
@@ -22,6 +23,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     StartStoppVerdrahten();
     DiagrammeVerdrahten();
     DruckVerdrahten();
+    AnsichtenVerdrahten();
 }
 
 } // namespace kv

@@ -1,0 +1,403 @@
+// Open View: rebuilds the windows a view file describes. Loggers come first (data files read again,
+// connected loggers found again at their addresses), then the diagrams over their series.
+
+#include "Ansichtformat.h"
+#include "AnsichtGemeinsam.h"
+#include "IniDatei.h"
+
+#include "analysis/DiagrammUebergabe.h"
+#include "analysis/frm_Diagramm.h"
+#include "bus/dialoge/CheckSchnittstelle.h"
+#include "bus/dialoge/frm_LoggerOeffnen.h"
+#include "bus/transaktion/BusBibliothek.h"
+#include "bus/transaktion/SENTRAX_Deklarationen.h"
+#include "bus/ui/CL_Connections.h"
+#include "data/fenster/LoggerfensterAnbindung.h"
+#include "data/fenster/frm_Logger.h"
+#include "device/ui/frm_LoggerLesen.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
+#include "shell/core/Texte.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+#include "shell/ui/ShellAktionen.h"
+#include "shell/ui/frm_WaitProgress.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QTabWidget>
+
+namespace kv {
+
+using namespace ansicht;
+
+namespace {
+
+// Bounds on what a file may ask for: no more windows than the tables hold, no endless series list.
+constexpr int kMaxFenster = 239;
+constexpr int kMaxKurven = 1000;
+constexpr int kFehlt = -32000;
+
+struct PauseSchalter {
+    bool& flag;
+    explicit PauseSchalter(bool& f) : flag(f) { flag = true; }
+    ~PauseSchalter() { flag = false; }
+};
+
+frm_Logger* LoggerInSlot(int slot) {
+    auto& t = Fenstertabellen::instanz();
+    return slot > 0 && slot <= t.letzterLoggerSlot() && !t.loggerFrei(slot) ? dynamic_cast<frm_Logger*>(t.logger(slot))
+                                                                              : nullptr;
+}
+
+QWidget* Rahmen(frm_Logger* f) { return f->rahmen() ? static_cast<QWidget*>(f->rahmen()) : f; }
+QWidget* Rahmen(frm_Diagramm* d) { return d->rahmen() ? static_cast<QWidget*>(d->rahmen()) : d; }
+
+// Closes every diagram, then every logger window. False when a window stayed open (the person
+// kept unsaved data); then the view is not restored over it.
+bool AlleFensterSchliessen() {
+    auto& t = Fenstertabellen::instanz();
+    for (int slot = t.letzterDiagrammSlot(); slot >= 1; --slot)
+        if (frm_Diagramm* d = DiagrammInSlot(slot)) Rahmen(d)->close();
+    for (int slot = t.letzterLoggerSlot(); slot >= 1; --slot)
+        if (frm_Logger* f = LoggerInSlot(slot)) Rahmen(f)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    for (int slot = 1; slot <= t.letzterLoggerSlot(); ++slot)
+        if (!t.loggerFrei(slot)) return false;
+    for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
+        if (!t.diagrammFrei(slot)) return false;
+    return true;
+}
+
+class Wiederherstellung {
+public:
+    Wiederherstellung(const IniDatei& ini) : ini_(ini) {}
+    void ausfuehren();
+
+private:
+    void hauptfenster();
+    int tabVersatz() const;
+    void logger(int n);
+    bool verbindungOeffnen(const QString& name);
+    int loggerVerbinden(int adresse, const QString& caption);
+    void fensterLage(int n, int slot);
+    void diagramm(int n);
+    void zoom(frm_Diagramm& d, const QString& a, double erste, double letzte);
+
+    const IniDatei& ini_;
+    QMap<int, int> slotVonAbschnitt_;      // section number -> slot of the restored window
+    QList<int> geraeteMitDaten_;
+    QString offeneVerbindung_;
+    bool verbindungGescheitert_ = false;
+};
+
+int Wiederherstellung::tabVersatz() const {
+    // Views of program versions before 7.13 count the pages from one further down.
+    if (ini_.hat(kHaupt, QStringLiteral("Erzeuger"))) return 0;
+    const QStringList teile = ini_.text(kHaupt, QStringLiteral("Version")).split(u'.');
+    if (teile.size() < 3) return 0;
+    const qint64 major = IniDatei::fuehrendeZahl(teile[0]).value_or(0);
+    const qint64 minor = IniDatei::fuehrendeZahl(teile[1]).value_or(0);
+    return major * 10000 + minor * 100 < 71300 ? 1 : 0;
+}
+
+void Wiederherstellung::hauptfenster() {
+    MDI* haupt = MDI::instanz();
+    if (!haupt) return;
+    const int z = ini_.zahl(kHaupt, QStringLiteral("State"), 0);
+    ZustandSetzen(haupt, z);
+    if (z == 0) LageSetzen(ini_, kHaupt, haupt, -9998);
+}
+
+bool Wiederherstellung::verbindungOeffnen(const QString& name) {
+    CL_Connections liste;
+    if (!name.isEmpty() && !liste.Auswaehlen(name))
+        Meldung(LeseText(799), MB_ICONWARNING, Produktname());
+    const Verbindung v = liste.Gewaehlte();
+    if (v.Name.isEmpty()) return false;
+    if (G.SchnittstelleBelegt && offeneVerbindung_ == v.Name) return true;
+    if (G.SchnittstelleBelegt) SchnittstelleSchliessen();
+    Bibliothek().SetAdditionalDelay(v.Zusatzverzoegerung);
+    ModemInitString = v.InitString;
+    int r = 0;
+    if (v.IstModem) {
+        QString nummer = v.Rufnummer;
+        r = VerbindungOeffnen(v.Port, v.Umsetzer, nummer, v.Name, v.AutomatischTrennen, v.TrennMinuten);
+    } else {
+        r = SchnittstelleOeffnen(v.Port, v.Umsetzer);
+    }
+    if (r < 0) return false;
+    G.Umsetzertyp = v.Umsetzer;
+    AktiverAnschluss() = v.Name;
+    offeneVerbindung_ = v.Name;
+    return true;
+}
+
+// Identifies the logger at `adresse` and opens its device window; the slot, 0 when it failed.
+int Wiederherstellung::loggerVerbinden(int adresse, const QString&) {
+    qint32 id = 0;
+    qint16 k = 0;
+    double w = 0;
+    if (BusBefehl(adresse, 12, k, w, id) != 0) {
+        Meldung(LeseText(729) + QStringLiteral(": ") + LeseText(911) + u' ' + QString::number(adresse),
+                MB_ICONINFORMATION, Produktname());
+        return 0;
+    }
+    const int slot = NeuesLoggerfenster(IdText(id) + u' ' + GeraetetypText(id), qint16(adresse), 0);
+    QCoreApplication::processEvents();
+    frm_Logger* f = LoggerInSlot(slot);
+    if (!f) return 0;
+    if (!f->LeseEchtzeit()) {
+        Rahmen(f)->close();
+        QCoreApplication::processEvents();
+        return 0;
+    }
+    f->CheckMenues();
+    if (QMdiArea* mdi = Fenstertabellen::instanz().mdiBereich(); mdi && f->rahmen()) mdi->setActiveSubWindow(f->rahmen());
+    return slot;
+}
+
+void Wiederherstellung::logger(int n) {
+    const QString a = LoggerAbschnitt(n);
+    if (ini_.zahl(a, QStringLiteral("Index"), 0) <= 0) return;
+    const QString name = ini_.text(a, QStringLiteral("Name"));
+    const QString pfad = ini_.text(a, QStringLiteral("Pfad"));
+    int slot = 0;
+    if (pfad.isEmpty()) {
+        const int adresse = ini_.zahl(a, QStringLiteral("Schnittstelle"), 0);
+        if (!verbindungOeffnen(ini_.text(a, QStringLiteral("Verbindung")))) {
+            // The opening has told the person why; the restore ends here.
+            verbindungGescheitert_ = true;
+            return;
+        }
+        if (adresse < 0 || adresse > 255) return;
+        slot = loggerVerbinden(adresse, name);
+        if (slot > 0 && ini_.zahl(a, QStringLiteral("Daten"), -1) > 0) geraeteMitDaten_ << slot;
+    } else {
+        const QFileInfo info(pfad);
+        if (!info.exists() || !info.isFile()) {
+            Meldung(LeseText(719) + QStringLiteral(": ") + pfad, MB_ICONWARNING, LeseText(18));
+            return;
+        }
+        // A file named twice in one view shows in one window; the second section maps to it.
+        if (DatendateiOeffnen(pfad) != 0) return;
+        QCoreApplication::processEvents();
+        auto& t = Fenstertabellen::instanz();
+        for (int s = 1; s <= t.letzterLoggerSlot() && !slot; ++s)
+            if (frm_Logger* f = LoggerInSlot(s); f && f->P_DatenDatei() && f->Titel() == pfad) slot = s;
+        if (frm_Logger* f = LoggerInSlot(slot)) {
+            f->CheckMenues();
+            f->FensterAnordnen();
+        }
+    }
+    frm_Logger* f = LoggerInSlot(slot);
+    if (!f) return;
+    slotVonAbschnitt_.insert(n, slot);
+    if (!name.isEmpty()) {
+        f->setzeName(name);
+        f->setzeGeaendert(false);
+    }
+}
+
+void Wiederherstellung::fensterLage(int n, int slot) {
+    frm_Logger* f = LoggerInSlot(slot);
+    if (!f) return;
+    const QString a = LoggerAbschnitt(n);
+    const int tab = ini_.zahl(a, QStringLiteral("Tab"), -1);
+    if (tab >= 0 && tab <= 5) {
+        const int seite = tab + tabVersatz();
+        // A page the window does not have (a file window has no device pages) stays unselected.
+        if (seite < f->Register()->count() && f->Register()->isTabVisible(seite)) f->Register()->setCurrentIndex(seite);
+    }
+    QWidget* r = Rahmen(f);
+    const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
+    if (zustand != kFehlt) ZustandSetzen(r, zustand);
+    if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
+}
+
+void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, double letzte) {
+    const bool xAlles = ini_.zahl(a, QStringLiteral("Xall"), 0) != 0;
+    double tmin = erste, tmax = letzte;
+    if (const auto x = ini_.wert(a, QStringLiteral("Xmin"))) {
+        if (!DatumZeitAusWert(*x, tmin)) {
+            Meldung(LeseText(796), MB_ICONINFORMATION, Produktname());
+            return;
+        }
+        if (xAlles) tmin = 0;
+    }
+    if (const auto x = ini_.wert(a, QStringLiteral("Xmax"))) {
+        if (!DatumZeitAusWert(*x, tmax)) {
+            Meldung(LeseText(796), MB_ICONINFORMATION, Produktname());
+            return;
+        }
+        if (xAlles) tmax = 73051;   // 1 Jan 2100
+    }
+    // A time range beyond the data now loaded is moved onto the data's end, keeping its span
+    // where the data are long enough.
+    const double spanne = tmax - tmin;
+    if (erste > tmin || letzte < tmax) {
+        tmax = letzte;
+        tmin = spanne < letzte - erste ? letzte - spanne : erste;
+    }
+    for (int g = 1; g <= d.NumGroups(); ++g) {
+        const auto ymin = ini_.wert(a, QStringLiteral("%1Ymin").arg(g));
+        const auto ymax = ini_.wert(a, QStringLiteral("%1Ymax").arg(g));
+        double y0 = 0, y1 = 0;
+        if (ymin && ymax && ZahlAusText(*ymin, y0) && ZahlAusText(*ymax, y1)) d.ZoomErweitert(g, tmin, tmax, y0, y1);
+    }
+}
+
+void Wiederherstellung::diagramm(int n) {
+    const QString a = DiagrammAbschnitt(n);
+    QString name = ini_.text(a, QStringLiteral("Name"));
+    if (name.isEmpty()) name = LeseText(10) + u' ' + QString::number(n);
+    const int slot = NeuesDiagrammfenster(name);
+    // A new diagram sizes itself once it sits in its frame; that has to be over before the saved
+    // place and size are applied.
+    QCoreApplication::processEvents();
+    frm_Diagramm* d = DiagrammInSlot(slot);
+    if (!d) return;
+
+    frm_WaitProgress& fortschritt = frm_WaitProgress::instanz();
+    fortschritt.setWindowTitle(LeseText(258) + QStringLiteral(": ") + Rahmen(d)->windowTitle());
+    fortschritt.setShowCancel(false);
+    fortschritt.lbl_Rest()->hide();
+    fortschritt.ProgressBar()->setRange(0, 100);
+    fortschritt.ProgressBar()->show();
+    fortschritt.ProgressBar()->setValue(10);
+    fortschritt.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    d->Diagram1->setZeichnenAus(true);
+    double erste = 0, letzte = 0;
+    bool daten = false;
+    for (int j = 1; j <= kMaxKurven; ++j) {
+        const QString kurve = ini_.text(a, QStringLiteral("Kurve%1").arg(j));
+        if (kurve.isEmpty()) break;
+        const int komma = kurve.indexOf(u',');
+        // Anything but "number,number" names no series; it is passed over like a failed logger.
+        const auto abschnitt = IniDatei::fuehrendeZahl(kurve.left(komma));
+        const auto kanal = komma > 0 ? IniDatei::fuehrendeZahl(kurve.mid(komma + 1)) : std::nullopt;
+        frm_Logger* f = abschnitt && kanal ? LoggerInSlot(slotVonAbschnitt_.value(int(*abschnitt), 0)) : nullptr;
+        if (f && f->P_Daten_Datensaetze() > 0 && *kanal >= 1 && *kanal <= f->Daten().Kanal.size()) {
+            if (ZeigeDiagramm(*f, slot, int(*kanal))) {
+                const double t0 = f->Daten().P_Daten_T(1), t1 = f->Daten().P_Daten_T(f->P_Daten_Datensaetze());
+                erste = daten ? qMin(erste, t0) : t0;
+                letzte = daten ? qMax(letzte, t1) : t1;
+                daten = true;
+            }
+        }
+        if (j < 8) fortschritt.ProgressBar()->setValue(j * 10 + 15);
+    }
+    if (d->NumGroups() == 0) {
+        fortschritt.hide();
+        Meldung(LeseText(795), MB_ICONWARNING, Produktname());
+        d->Diagram1->setZeichnenAus(false);
+        d->schliessen();
+        QCoreApplication::processEvents();
+        return;
+    }
+
+    DiagrammControl& c = *d->Diagram1;
+    if (const auto w = ini_.wert(a, QStringLiteral("Cursor")); w && (IniDatei::fuehrendeZahl(*w).value_or(0) != 0) != c.Cursor())
+        d->aktion(QStringLiteral("mnu_DCursor"))->trigger();
+    if (const auto w = ini_.wert(a, QStringLiteral("Legende")); w && (IniDatei::fuehrendeZahl(*w).value_or(0) != 0) != c.Legende())
+        d->aktion(QStringLiteral("mnu_DLegende"))->trigger();
+    if (const auto w = ini_.wert(a, QStringLiteral("Symbole"))) c.SymboleSetzen(IniDatei::fuehrendeZahl(*w).value_or(0) != 0);
+    if (const auto w = ini_.wert(a, QStringLiteral("Toolbar"))) {
+        const bool an = IniDatei::fuehrendeZahl(*w).value_or(0) != 0;
+        c.setToolbar(an);
+        d->aktion(QStringLiteral("mnu_DToolbar"))->setChecked(an);
+    }
+
+    if (daten) zoom(*d, a, erste, letzte);
+
+    const auto lcount = ini_.wert(a, QStringLiteral("Lcount"));
+    const qint64 labels = lcount ? IniDatei::fuehrendeZahl(*lcount).value_or(0) : 0;
+    if (labels > 0 && labels < 100) {
+        for (int i = 1; i <= labels; ++i) {
+            const auto g = IniDatei::fuehrendeZahl(ini_.text(a, QStringLiteral("Lgroup%1").arg(i)));
+            const auto s = IniDatei::fuehrendeZahl(ini_.text(a, QStringLiteral("Lseries%1").arg(i)));
+            const auto p = IniDatei::fuehrendeZahl(ini_.text(a, QStringLiteral("Lpoint%1").arg(i)));
+            const QString text = ini_.text(a, QStringLiteral("Ltext%1").arg(i));
+            if (g && s && p && !text.isEmpty()) c.LabelSetzen(int(*g), int(*s), qint32(*p), text);
+        }
+    }
+    // Adding series may size the window to fit them; the saved place and size come last.
+    QWidget* r = Rahmen(d);
+    const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
+    if (zustand != kFehlt) ZustandSetzen(r, zustand);
+    if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
+    fortschritt.ProgressBar()->setValue(100);
+    c.setZeichnenAus(false);
+    fortschritt.hide();
+}
+
+void Wiederherstellung::ausfuehren() {
+    if (!AlleFensterSchliessen()) return;
+    hauptfenster();
+    CheckSchnittstelle();
+
+    const int loggerZahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("LoggerZahl"), 0), kMaxFenster);
+    for (int n = 1; n <= loggerZahl && !verbindungGescheitert_; ++n) logger(n);
+    if (verbindungGescheitert_) {
+        SchnittstellePruefen();
+        MenuesPruefen();
+        return;
+    }
+
+    if (!geraeteMitDaten_.isEmpty() &&
+        Meldung(LeseText(793), MB_YESNO + MB_ICONQUESTION, Produktname()) == ID_YES)
+        LoggerLesenDialog();
+
+    for (auto it = slotVonAbschnitt_.cbegin(); it != slotVonAbschnitt_.cend(); ++it) fensterLage(it.key(), it.value());
+
+    const int diagrammZahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("DiagrammZahl"), 0), kMaxFenster);
+    for (int n = 1; n <= diagrammZahl; ++n) diagramm(n);
+    if (frm_WaitProgress::geladen()) frm_WaitProgress::entladen();
+    SchnittstellePruefen();
+    MenuesPruefen();
+}
+
+} // namespace
+
+bool AnsichtLaden(const QString& pfad) {
+    PauseSchalter pause(G.PauseAnsichtLaden);
+    IniDatei ini;
+    QString fehler;
+    if (!ini.laden(pfad, &fehler)) {
+        Meldung(LeseText(702) + QStringLiteral(" 75: ") + fehler, MB_ICONCRITICAL, Produktname() + QStringLiteral(" 10"));
+        return false;
+    }
+    if (ini.text(kHaupt, QStringLiteral("Program")) != QString::fromLatin1(kAnsichtProgramm)) return true;
+    Wiederherstellung(ini).ausfuehren();
+    return false;
+}
+
+bool AnsichtOeffnen() {
+    if (G.LeseVorgangAktiv) return false;
+    PauseSchalter pause(G.PauseAnsichtOeffnen);
+    Verzeichnisse& v = AktuelleVerzeichnisse();
+    const QStringList wahl = DateiOeffnenDialog(LeseText(18), v.view, LeseText(405), false);
+    if (wahl.isEmpty()) return false;
+    const QString pfad = wahl.first();
+    const bool fremd = AnsichtLaden(pfad);
+    v.view = QFileInfo(pfad).absolutePath();
+    VerzeichnisseSpeichern();
+    if (fremd) Meldung(LeseText(724), MB_ICONWARNING, LeseText(5));
+    return fremd;
+}
+
+void AnsichtenVerdrahten() {
+    Aktionen().AnsichtOeffnen = [] { AnsichtOeffnen(); };
+    Aktionen().AnsichtSpeichern = [] { AnsichtSpeichern(); };
+}
+
+} // namespace kv

@@ -1,0 +1,145 @@
+// Save View: the main window, every logger window and every diagram window into one .tvw file.
+
+#include "Ansichtformat.h"
+#include "AnsichtGemeinsam.h"
+#include "IniDatei.h"
+
+#include "analysis/frm_Diagramm.h"
+#include "bus/dialoge/CheckSchnittstelle.h"
+#include "bus/ui/CL_Connections.h"
+#include "data/fenster/frm_Logger.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
+#include "shell/core/Pfade.h"
+#include "shell/core/Texte.h"
+#include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MDI.h"
+
+#include <QFileInfo>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+namespace kv {
+
+using namespace ansicht;
+
+namespace {
+
+constexpr int kSchreibfehler = 75;   // path/file access error
+
+// The connection a device window uses: the one opened last, else the one chosen in the list.
+QString VerbindungsName() {
+    if (!AktiverAnschluss().isEmpty()) return AktiverAnschluss();
+    return CL_Connections().Name();
+}
+
+void LoggerSchreiben(IniDatei& ini, int n, frm_Logger& f, int slot) {
+    const QString a = LoggerAbschnitt(n);
+    const LoggerDaten& d = f.Daten();
+    ini.setzen(a, QStringLiteral("Name"), d.MyName());
+    ini.setzen(a, QStringLiteral("Schnittstelle"), Fenstertabellen::instanz().status(slot).Basisadresse);
+    if (f.P_DatenDatei())
+        ini.setzen(a, QStringLiteral("Pfad"), f.Filename());
+    else
+        ini.setzen(a, QStringLiteral("Verbindung"), VerbindungsName());
+    ini.setzen(a, QStringLiteral("Index"), n);
+    ini.setzen(a, QStringLiteral("Tab"), f.Register()->currentIndex());
+    ini.setzen(a, QStringLiteral("Daten"), f.P_Daten_Datensaetze());
+    if (QMdiSubWindow* r = f.rahmen())
+        FensterSchreiben(ini, a, r, false);
+    else
+        FensterSchreiben(ini, a, &f, false);
+    ini.setzen(a, QStringLiteral("Mehrfach"), d.Info_LoggerMehrfach ? -1 : 0);
+    ini.setzen(a, QStringLiteral("MehrfachNr"), d.Info_LMA_AufzeichnungsIndex);
+}
+
+void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, int>& abschnittVonSlot) {
+    const QString a = DiagrammAbschnitt(n);
+    if (QMdiSubWindow* r = d.rahmen())
+        FensterSchreiben(ini, a, r, false);
+    else
+        FensterSchreiben(ini, a, &d, false);
+    const DiagrammControl& c = *d.Diagram1;
+    ini.setzen(a, QStringLiteral("Toolbar"), c.Toolbar() ? -1 : 0);
+    int j = 0;
+    for (int g = 1; g <= d.NumGroups(); ++g) {
+        for (int s = 1; s <= d.NumSeries(g); ++s) {
+            // A series whose window is no longer saved cannot come back; it gets no key.
+            const int logger = abschnittVonSlot.value(d.QuellModul(g, s), 0);
+            if (logger <= 0) continue;
+            ini.setzen(a, QStringLiteral("Kurve%1").arg(++j),
+                       QStringLiteral("%1,%2").arg(logger).arg(d.QuellKanal(g, s)));
+        }
+        if (d.Zoomed(g)) {
+            ini.setzen(a, QStringLiteral("Xmin"), DatumZeitWert(d.Tmin()));
+            ini.setzen(a, QStringLiteral("Xmax"), DatumZeitWert(d.Tmax()));
+            ini.setzen(a, QStringLiteral("%1Ymin").arg(g), ZahlText(d.Ymin(g)));
+            ini.setzen(a, QStringLiteral("%1Ymax").arg(g), ZahlText(d.Ymax(g)));
+        }
+    }
+    ini.setzen(a, QStringLiteral("Name"), d.MyName());
+    ini.setzen(a, QStringLiteral("Cursor"), c.Cursor() ? -1 : 0);
+    ini.setzen(a, QStringLiteral("Legende"), c.Legende() ? -1 : 0);
+    ini.setzen(a, QStringLiteral("Symbole"), c.Symbole() ? -1 : 0);
+    ini.setzen(a, QStringLiteral("Xall"), c.ZoomedX() ? 0 : -1);
+    ini.setzen(a, QStringLiteral("Lcount"), c.Lcount());
+    for (int i = 1; i <= c.Lcount(); ++i) {
+        ini.setzen(a, QStringLiteral("Ltext%1").arg(i), c.Ltext(i));
+        ini.setzen(a, QStringLiteral("Lgroup%1").arg(i), c.Lgroup(i));
+        ini.setzen(a, QStringLiteral("Lseries%1").arg(i), c.Lseries(i));
+        ini.setzen(a, QStringLiteral("Lpoint%1").arg(i), c.Lpoint(i));
+    }
+}
+
+} // namespace
+
+int AnsichtSchreiben(const QString& pfad, QString* fehler) {
+    IniDatei ini;
+    ini.setzen(kHaupt, QStringLiteral("Version"), VersionsText());
+    ini.setzen(kHaupt, QStringLiteral("Program"), QString::fromLatin1(kAnsichtProgramm));
+    if (const QWidget* haupt = MDI::instanz())
+        FensterSchreiben(ini, kHaupt, haupt, true);
+    else
+        ini.setzen(kHaupt, QStringLiteral("State"), 0);
+
+    auto& t = Fenstertabellen::instanz();
+    QHash<int, int> abschnittVonSlot;
+    int n = 0;
+    for (int slot = 1; slot <= t.letzterLoggerSlot(); ++slot) {
+        if (t.loggerFrei(slot)) continue;
+        auto* f = dynamic_cast<frm_Logger*>(t.logger(slot));
+        if (!f) continue;
+        LoggerSchreiben(ini, ++n, *f, slot);
+        abschnittVonSlot.insert(slot, n);
+    }
+    ini.setzen(kHaupt, QStringLiteral("LoggerZahl"), n);
+    ini.setzen(kHaupt, QStringLiteral("Port"), CL_Connections().Port());
+
+    int m = 0;
+    for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
+        if (frm_Diagramm* d = DiagrammInSlot(slot)) DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot);
+    ini.setzen(kHaupt, QStringLiteral("DiagrammZahl"), m);
+    // Marks files of this program: their tab numbers already count every page (see the restore).
+    ini.setzen(kHaupt, QStringLiteral("Erzeuger"), G.ProgrammKennung);
+
+    return ini.speichern(pfad, fehler) ? 0 : kSchreibfehler;
+}
+
+int AnsichtSpeichern() {
+    if (G.LeseVorgangAktiv) return 0;
+    Verzeichnisse& v = AktuelleVerzeichnisse();
+    QString vorschlag = v.view.isEmpty() ? QString() : v.view + u'/';
+    const QString pfad = DateiSpeichernDialog(LeseText(19), vorschlag, LeseText(405));
+    if (pfad.isEmpty()) return 2;
+    v.view = QFileInfo(pfad).absolutePath();
+    VerzeichnisseSpeichern();
+    QString fehler;
+    const int r = AnsichtSchreiben(pfad, &fehler);
+    if (r != 0)
+        Meldung(LeseText(702) + u' ' + QString::number(r) + QStringLiteral(": ") + fehler, MB_ICONWARNING,
+                LeseText(19));
+    return r;
+}
+
+} // namespace kv

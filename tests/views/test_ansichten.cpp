@@ -1,0 +1,506 @@
+// Open View and Save View in the running main window: file windows, device windows on the
+// simulated bus and diagrams saved, closed and rebuilt; views naming missing files, missing
+// connections or absent loggers; foreign files; old tab numbering; zoom and labels of a view.
+
+#include "analysis/DiagrammVerdrahten.h"
+#include "analysis/frm_Diagramm.h"
+#include "analysis/frm_DiagrammOeffnen.h"
+#include "bus/datentexte/BusGeraeteTexte.h"
+#include "bus/dialoge/CheckSchnittstelle.h"
+#include "bus/sentrax/SentraxTest.h"
+#include "bus/transaktion/BusBibliothek.h"
+#include "bus/transaktion/SENTRAX_Deklarationen.h"
+#include "bus/ui/CL_Connections.h"
+#include "bus/ui/CL_Kurven.h"
+#include "bus/verbindungen/VerbindungsListe.h"
+#include "bus/verbindungen/VerbindungsSpeicher.h"
+#include "device/ui/GeraetVerdrahten.h"
+#include "loggerfenster/Umgebung.h"
+#include "sim/Bus.h"
+#include "views/Ansichtformat.h"
+#include "views/IniDatei.h"
+
+#include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace kv;
+
+namespace {
+
+struct SerienBild {
+    QString quelle;   // caption of the source window
+    int kanal;
+    bool operator==(const SerienBild&) const = default;
+};
+
+struct DiagrammBild {
+    QString name;
+    QList<QList<SerienBild>> gruppen;
+    double tmin, tmax;
+    QList<std::pair<double, double>> y;
+    bool zoom, cursor, legende, symbole, toolbar;
+    QStringList labels;
+};
+
+} // namespace
+
+class TestAnsichten : public QObject {
+    Q_OBJECT
+    Umgebung u;
+
+    void starten() {
+        u.start();
+        DiagrammeVerdrahten();
+        AnsichtenVerdrahten();
+    }
+
+    // The simulated demo bus with a clock standing still, configured as connection "Sim" and chosen.
+    void busStarten() {
+        BusTexteFuerDatenInstallieren();
+        BibliothekZuruecksetzen();
+        SetzeBusUhr({{}, [](double) {}});
+        GeraetVerdrahten();
+        QFile f(QStringLiteral(":/scenarios/demo.json"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        o.remove(QStringLiteral("modem"));
+        o[QStringLiteral("uhr")] = QJsonObject{{QStringLiteral("simuliert"), true},
+                                               {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
+        QFile s(u.pfad(QStringLiteral("demo.json")));
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write(QJsonDocument(o).toJson());
+        s.close();
+        VerbindungsListe liste;
+        liste.Laden();
+        Verbindung v;
+        v.Name = QStringLiteral("Sim");
+        v.Port = kSimPraefix + s.fileName();
+        v.Umsetzer = 0;
+        QVERIFY(liste.Uebernehmen(-1, v).ok());
+        QVERIFY(GewaehlteVerbindungSchreiben(v.Name));
+        SetzeJetztFunktion([] { return sentrax::TestSimulator() ? sentrax::TestSimulator()->uhr.serial() : 46000.0; });
+    }
+
+    static frm_Logger* logger(int slot) { return dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot)); }
+    static QList<frm_Diagramm*> diagramme() {
+        QList<frm_Diagramm*> l;
+        auto& t = Fenstertabellen::instanz();
+        for (int i = 1; i <= t.letzterDiagrammSlot(); ++i)
+            if (frm_Diagramm* d = DiagrammInSlot(i)) l << d;
+        return l;
+    }
+
+    static DiagrammBild bild(frm_Diagramm* d) {
+        DiagrammBild b;
+        b.name = d->MyName();
+        for (int g = 1; g <= d->NumGroups(); ++g) {
+            QList<SerienBild> serien;
+            for (int s = 1; s <= d->NumSeries(g); ++s)
+                serien << SerienBild{logger(d->QuellModul(g, s))->Titel(), d->QuellKanal(g, s)};
+            b.gruppen << serien;
+            b.y << std::pair{d->Ymin(g), d->Ymax(g)};
+        }
+        b.tmin = d->Tmin();
+        b.tmax = d->Tmax();
+        const DiagrammControl& c = *d->Diagram1;
+        b.zoom = c.ZoomedX();
+        b.cursor = c.Cursor();
+        b.legende = c.Legende();
+        b.symbole = c.Symbole();
+        b.toolbar = c.Toolbar();
+        for (int i = 1; i <= c.Lcount(); ++i)
+            b.labels << QStringLiteral("%1/%2/%3 %4").arg(c.Lgroup(i)).arg(c.Lseries(i)).arg(c.Lpoint(i)).arg(c.Ltext(i));
+        return b;
+    }
+
+    void allesSchliessen() {
+        for (frm_Diagramm* d : diagramme()) d->rahmen()->close();
+        for (frm_Logger* f : u.fenster()) {
+            f->setzeGeaendert(false);
+            Umgebung::schliessen(f);
+        }
+        Umgebung::aufraeumen();
+        QVERIFY(!FensterOffen());
+    }
+
+    QString speichern(const QString& name) {
+        const QString p = u.pfad(name);
+        u.dialoge->speichernAntworten << p;
+        Aktionen().AnsichtSpeichern();
+        return p;
+    }
+    void oeffnen(const QString& p) {
+        u.dialoge->oeffnenAntworten << QStringList{p};
+        Aktionen().AnsichtOeffnen();
+        Umgebung::aufraeumen();
+    }
+    QString ansichtDatei(const QString& name, const QByteArray& inhalt) {
+        const QString p = u.pfad(name);
+        QFile f(p);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(inhalt);
+        return p;
+    }
+    QStringList texte() const {
+        QStringList l;
+        for (const auto& m : u.meldungen->gezeigt) l << m.text;
+        return l;
+    }
+    // A diagram over the ticked channels of every window with data.
+    static frm_Diagramm* neuesDiagramm(const QString& name, std::function<bool(int quelle, int reihe)> haken = {}) {
+        frm_DiagrammOeffnen dlg(true, 0);
+        if (haken)
+            for (int q = 1; q <= dlg.Kurven1()->Quellen(); ++q)
+                for (int r = 1; r <= dlg.Kurven1()->ReihenAnzahl(q); ++r) dlg.Kurven1()->setMarkiert(q, r, haken(q, r));
+        dlg.txb_Name()->setText(name);
+        dlg.btn_OK_Click();
+        return DiagrammInSlot(dlg.DiagrammIndex);
+    }
+
+private slots:
+    void cleanup() {
+        u.ende();
+        SchnittstelleSchliessen();
+        BibliothekZuruecksetzen();
+        SetzeJetztFunktion({});
+        SetzeBusUhr({});
+    }
+
+    void speichernSchliessenOeffnenStelltAllesWiederHer() {
+        starten();
+        // A window closed before saving leaves slot 1 free: the saved windows sit in slots 2 and 3.
+        frm_Logger* x = u.oeffnen(u.datei("x.kv1", 1, 5));
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 3, 50));
+        frm_Logger* b = u.oeffnen(u.datei("b.kv1", 2, 20));
+        QVERIFY(x && a && b);
+        Umgebung::schliessen(x);
+        QCOMPARE(a->MyIndex(), 2);
+        a->setzeName(QStringLiteral("Kühlraum"));
+        a->setzeGeaendert(false);
+        a->Register()->setCurrentIndex(SeiteKommentar);
+        a->rahmen()->setGeometry(30, 40, 700, 500);
+
+        frm_Diagramm* d = neuesDiagramm(QStringLiteral("Übersicht"));
+        QVERIFY(d && d->NumGroups() == 2);
+        const double t5 = a->Daten().P_Daten_T(5), t30 = a->Daten().P_Daten_T(30);
+        QVERIFY(d->ZoomErweitert(1, t5, t30, -3.5, 25.25));
+        QVERIFY(d->Diagram1->LabelSetzen(1, 2, 10, QStringLiteral("Tür offen")));
+        d->aktion(QStringLiteral("mnu_DCursor"))->trigger();
+        d->aktion(QStringLiteral("mnu_DLegende"))->trigger();
+        d->Diagram1->setToolbar(false);
+        Umgebung::aufraeumen();   // the new diagram sizes itself first
+        d->rahmen()->setGeometry(100, 120, 600, 400);
+        neuesDiagramm(QStringLiteral("Nur b"), [](int q, int) { return q == 2; });
+
+        QList<DiagrammBild> vorher;
+        for (frm_Diagramm* dd : diagramme()) vorher << bild(dd);
+        QVERIFY(vorher[0].zoom && vorher[0].cursor && !vorher[0].legende && !vorher[0].toolbar);
+
+        const QString p = speichern(QStringLiteral("ansicht.tvw"));
+        QVERIFY(u.meldungen->gezeigt.isEmpty());
+        QCOMPARE(AktuelleVerzeichnisse().view, u.dir->path());
+        IniDatei ini;
+        QVERIFY(ini.laden(p));
+        QCOMPARE(ini.text(QStringLiteral("MDI"), QStringLiteral("Program")), QStringLiteral("TRMVIEW32"));
+        QCOMPARE(ini.zahl(QStringLiteral("MDI"), QStringLiteral("LoggerZahl"), 0), 2);
+        QCOMPARE(ini.text(QStringLiteral("Logger1"), QStringLiteral("Pfad")), a->Titel());
+        // Series name the logger's section, not its slot.
+        QCOMPARE(ini.text(QStringLiteral("Diagramm2"), QStringLiteral("Kurve1")), QStringLiteral("2,1"));
+
+        allesSchliessen();
+        oeffnen(p);
+        QCOMPARE(texte(), QStringList{});
+        QVERIFY(!G.PauseAnsichtLaden && !G.PauseAnsichtOeffnen);
+
+        const QList<frm_Logger*> fenster = u.fenster();
+        QCOMPARE(fenster.size(), 2);
+        frm_Logger* a2 = fenster[0];
+        QCOMPARE(a2->Titel(), u.pfad("a.kv1"));
+        QCOMPARE(fenster[1]->Titel(), u.pfad("b.kv1"));
+        QCOMPARE(a2->Daten().MyName(), QStringLiteral("Kühlraum"));
+        QVERIFY(!a2->Geaendert());
+        QCOMPARE(a2->Register()->currentIndex(), int(SeiteKommentar));
+        QCOMPARE(a2->rahmen()->geometry(), QRect(30, 40, 700, 500));
+
+        const QList<frm_Diagramm*> neu = diagramme();
+        QCOMPARE(neu.size(), 2);
+        QCOMPARE(neu[0]->rahmen()->geometry(), QRect(100, 120, 600, 400));
+        for (int i = 0; i < 2; ++i) {
+            const DiagrammBild n = bild(neu[i]);
+            const DiagrammBild& v = vorher[i];
+            QCOMPARE(n.name, v.name);
+            QVERIFY(n.gruppen == v.gruppen);
+            QCOMPARE(n.tmin, v.tmin);
+            QCOMPARE(n.tmax, v.tmax);
+            QVERIFY(n.y == v.y);
+            QCOMPARE(n.zoom, v.zoom);
+            QCOMPARE(n.cursor, v.cursor);
+            QCOMPARE(n.legende, v.legende);
+            QCOMPARE(n.symbole, v.symbole);
+            QCOMPARE(n.toolbar, v.toolbar);
+            QCOMPARE(n.labels, v.labels);
+        }
+        // The menu check marks follow the restored switches.
+        QVERIFY(neu[0]->aktion(QStringLiteral("mnu_DCursor"))->isChecked());
+        QVERIFY(!neu[0]->aktion(QStringLiteral("mnu_DLegende"))->isChecked());
+        QVERIFY(!neu[0]->aktion(QStringLiteral("mnu_DToolbar"))->isChecked());
+    }
+
+    void fehlendeDateiUndDiagrammOhneSerien() {
+        starten();
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 2, 30));
+        frm_Logger* b = u.oeffnen(u.datei("b.kv1", 2, 30));
+        QVERIFY(a && b);
+        neuesDiagramm(QStringLiteral("Nur b"), [](int q, int) { return q == 2; });
+        neuesDiagramm(QStringLiteral("Beide"));
+        const QString p = speichern(QStringLiteral("v.tvw"));
+        allesSchliessen();
+        QVERIFY(QFile::remove(u.pfad("b.kv1")));
+
+        oeffnen(p);
+        QCOMPARE(texte(), (QStringList{LeseText(719) + QStringLiteral(": ") + u.pfad("b.kv1"), LeseText(795)}));
+        QCOMPARE(u.meldungen->gezeigt[0].titel, LeseText(18));
+        QCOMPARE(u.fenster().size(), 1);
+        QCOMPARE(u.fenster()[0]->Titel(), u.pfad("a.kv1"));
+        const QList<frm_Diagramm*> d = diagramme();
+        QCOMPARE(d.size(), 1);
+        QCOMPARE(d[0]->MyName(), QStringLiteral("Beide"));
+        int serien = 0;
+        for (int g = 1; g <= d[0]->NumGroups(); ++g)
+            for (int s = 1; s <= d[0]->NumSeries(g); ++s) {
+                QCOMPARE(d[0]->QuellModul(g, s), u.fenster()[0]->MyIndex());
+                ++serien;
+            }
+        QCOMPARE(serien, 2);
+    }
+
+    void fremdeDateiAendertNichts_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::newRow("other program") << QByteArray("[MDI]\nVersion=7.24.0\nProgram=OTHER\nLoggerZahl=0\n");
+        QTest::newRow("any ini file") << QByteArray("[General]\nLanguage=ENG\n");
+        QTest::newRow("binary") << QByteArray("\x7f" "ELF\0\0\0\x01[MDI]\nProgram=TRMVIEW32\n", 30);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void fremdeDateiAendertNichts() {
+        QFETCH(QByteArray, inhalt);
+        starten();
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 2, 10));
+        QVERIFY(a);
+        neuesDiagramm(QStringLiteral("D"));
+        const QRect lage = a->rahmen()->geometry();
+        oeffnen(ansichtDatei(QStringLiteral("x.tvw"), inhalt));
+        QCOMPARE(texte(), QStringList{LeseText(724)});
+        QCOMPARE(u.meldungen->gezeigt[0].titel, LeseText(5));
+        QCOMPARE(u.fenster(), QList<frm_Logger*>{a});
+        QCOMPARE(a->rahmen()->geometry(), lage);
+        QCOMPARE(diagramme().size(), 1);
+    }
+
+    void tabVersatzNachVersion_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("zusatz");
+        QTest::addColumn<int>("seite");
+        QTest::newRow("7.12 counts one lower") << "7.12.0" << "" << 3;
+        QTest::newRow("7.13") << "7.13.0" << "" << 2;
+        QTest::newRow("8.1") << "8.1.2" << "" << 2;
+        QTest::newRow("no second dot") << "7.12" << "" << 2;
+        QTest::newRow("this program's own files") << "1.0.0" << "Erzeuger=KORVEDAT\n" << 2;
+    }
+    void tabVersatzNachVersion() {
+        QFETCH(QString, version);
+        QFETCH(QString, zusatz);
+        QFETCH(int, seite);
+        starten();
+        const QString datei = u.datei("a.kv1", 2, 10);
+        const QString p = ansichtDatei(QStringLiteral("t.tvw"),
+                                       QStringLiteral("[MDI]\nVersion=%1\nProgram=TRMVIEW32\n%2LoggerZahl=1\n"
+                                                      "[Logger1]\nSchnittstelle=256\nPfad=%3\nIndex=1\nTab=2\n")
+                                           .arg(version, zusatz, datei)
+                                           .toUtf8());
+        oeffnen(p);
+        QCOMPARE(texte(), QStringList{});
+        QCOMPARE(u.fenster().size(), 1);
+        QCOMPARE(u.fenster()[0]->Register()->currentIndex(), seite);
+    }
+
+    void hauptfensterMaximiertUndIndexNull() {
+        starten();
+        const QString a = u.datei("a.kv1", 2, 10), b = u.datei("b.kv1", 2, 10);
+        u.mdi->showNormal();
+        const QString p = ansichtDatei(
+            QStringLiteral("m.tvw"),
+            QStringLiteral("[MDI]\nVersion=7.24.0\nProgram=TRMVIEW32\nState=2\nLoggerZahl=2\nDiagrammZahl=1\n"
+                           "[Logger1]\nPfad=%1\nIndex=0\n[Logger2]\nPfad=%2\nIndex=2\n"
+                           "[Diagramm1]\nKurve1=1,1\nKurve2=2,1\nKurve3=x\nKurve4=2,2\n")
+                .arg(a, b)
+                .toUtf8());
+        oeffnen(p);
+        QVERIFY(u.mdi->isMaximized());
+        // The section with Index 0 is skipped, and so are the series that name it.
+        QCOMPARE(u.fenster().size(), 1);
+        QCOMPARE(u.fenster()[0]->Titel(), b);
+        QCOMPARE(diagramme().size(), 1);
+        frm_Diagramm* d = diagramme()[0];
+        // Unnamed: "Diagram 1". "x" ends nothing but names no series; the list goes on after it.
+        QCOMPARE(d->MyName(), LeseText(10) + QStringLiteral(" 1"));
+        int serien = 0;
+        for (int g = 1; g <= d->NumGroups(); ++g) serien += d->NumSeries(g);
+        QCOMPARE(serien, 2);
+    }
+
+    void zoomUndLabels_data() {
+        QTest::addColumn<int>("xall");
+        QTest::addColumn<int>("von");       // record numbers of Xmin / Xmax (beyond 50: later times)
+        QTest::addColumn<int>("bis");
+        QTest::addColumn<QString>("xminText");   // replaces Xmin when not empty
+        QTest::addColumn<QString>("lcount");
+        QTest::addColumn<int>("erwVon");    // expected range; 0: not zoomed
+        QTest::addColumn<int>("erwBis");
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("meldung");
+        QTest::newRow("range inside the data") << 0 << 5 << 30 << "" << "2" << 5 << 30 << 2 << 0;
+        QTest::newRow("time axis unzoomed spans the data") << -1 << 5 << 30 << "" << "1" << 1 << 50 << 1 << 0;
+        QTest::newRow("range past the data end keeps its span") << 0 << 40 << 70 << "" << "0" << 20 << 50 << 0 << 0;
+        QTest::newRow("range longer than the data") << 0 << 1 << 90 << "" << "0" << 1 << 50 << 0 << 0;
+        QTest::newRow("invalid zoom data") << 0 << 5 << 30 << "31.02.x" << "2" << 0 << 0 << 2 << 796;
+        QTest::newRow("100 labels restore none") << 0 << 5 << 30 << "" << "100" << 5 << 30 << 0 << 0;
+        QTest::newRow("non-numeric count") << 0 << 5 << 30 << "" << "zwei" << 5 << 30 << 0 << 0;
+    }
+    void zoomUndLabels() {
+        QFETCH(int, xall);
+        QFETCH(int, von);
+        QFETCH(int, bis);
+        QFETCH(QString, xminText);
+        QFETCH(QString, lcount);
+        QFETCH(int, erwVon);
+        QFETCH(int, erwBis);
+        QFETCH(int, labels);
+        QFETCH(int, meldung);
+        starten();
+        const QString datei = u.datei("a.kv1", 1, 50);
+        const double t1 = fixture::beispiel(1, 50).P_Daten_T(1);
+        auto t = [t1](int i) { return t1 + (i - 1) * 300.0 / 86400; };   // 300 s cycle
+        const QString xmin = xminText.isEmpty() ? DatumZeitText(t(von)) : xminText;
+        const QString p = ansichtDatei(
+            QStringLiteral("z.tvw"),
+            QStringLiteral("[MDI]\nVersion=7.24.0\nProgram=TRMVIEW32\nLoggerZahl=1\nDiagrammZahl=1\n"
+                           "[Logger1]\nPfad=%1\nIndex=1\n[Diagramm1]\nKurve1=1,1\nXmin=%2\nXmax=%3\n"
+                           "1Ymin=-4.5\n1Ymax=30\nXall=%4\nLcount=%5\n"
+                           "Ltext1=Tür\nLgroup1=1\nLseries1=1\nLpoint1=3\nLtext2=Ende\nLgroup2=1\nLseries2=1\nLpoint2=40\n")
+                .arg(datei, xmin, DatumZeitText(t(bis)))
+                .arg(xall)
+                .arg(lcount)
+                .toUtf8());
+        oeffnen(p);
+        QCOMPARE(texte(), meldung ? QStringList{LeseText(meldung)} : QStringList{});
+        QCOMPARE(diagramme().size(), 1);
+        frm_Diagramm* d = diagramme()[0];
+        const double sekunde = 1.0 / 86400;
+        if (erwVon == 0) {
+            QVERIFY(!d->Zoomed(1));
+        } else {
+            QVERIFY(d->Zoomed(1));
+            QVERIFY2(qAbs(d->Tmin() - t(erwVon)) < sekunde, qPrintable(DatumZeitText(d->Tmin())));
+            QVERIFY2(qAbs(d->Tmax() - t(erwBis)) < sekunde, qPrintable(DatumZeitText(d->Tmax())));
+            QCOMPARE(d->Ymin(1), -4.5);
+            QCOMPARE(d->Ymax(1), 30.0);
+        }
+        QCOMPARE(d->Diagram1->Lcount(), labels);
+        if (labels == 2) QCOMPARE(d->Diagram1->Ltext(2), QStringLiteral("Ende"));
+    }
+
+    void geraetefensterAnIhrenAdressen() {
+        starten();
+        busStarten();
+        QCOMPARE(SchnittstelleOeffnen(kSimPraefix + u.pfad(QStringLiteral("demo.json")), 0), 0);
+        AktiverAnschluss() = QStringLiteral("Sim");
+        for (int adresse : {5, 1}) NeuesLoggerfenster(QStringLiteral("L%1").arg(adresse), qint16(adresse), 0);
+        Umgebung::aufraeumen();
+        QCOMPARE(u.fenster().size(), 2);
+        const QString datei = u.datei("a.kv1", 1, 10);
+        u.oeffnen(datei);
+        const QString p = speichern(QStringLiteral("g.tvw"));
+        IniDatei ini;
+        QVERIFY(ini.laden(p));
+        QCOMPARE(ini.text(QStringLiteral("Logger1"), QStringLiteral("Verbindung")), QStringLiteral("Sim"));
+        QCOMPARE(ini.zahl(QStringLiteral("Logger1"), QStringLiteral("Schnittstelle"), 0), 5);
+        allesSchliessen();
+        CheckSchnittstelle();
+        QVERIFY(!G.SchnittstelleBelegt);
+
+        oeffnen(p);
+        QCOMPARE(texte(), QStringList{});
+        auto& t = Fenstertabellen::instanz();
+        const QList<frm_Logger*> f = u.fenster();
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(t.status(f[0]->MyIndex()).Basisadresse, qint16(5));
+        QCOMPARE(t.status(f[1]->MyIndex()).Basisadresse, qint16(1));
+        QVERIFY(!f[0]->P_DatenDatei() && !f[1]->P_DatenDatei());
+        QCOMPARE(f[0]->Titel(), QStringLiteral("01220001 ") + GeraetetypText(0x01220001));
+        QCOMPARE(f[2]->Titel(), datei);
+        QVERIFY(G.SchnittstelleBelegt);
+    }
+
+    void verbindungFehltLoggerFehltDatenFrage() {
+        starten();
+        busStarten();
+        // Daten > 0 for a device window: the view held read data, the person is asked to read again.
+        const QString p = ansichtDatei(
+            QStringLiteral("v.tvw"),
+            QByteArray("[MDI]\nVersion=7.24.0\nProgram=TRMVIEW32\nLoggerZahl=2\n"
+                       "[Logger1]\nSchnittstelle=2\nVerbindung=Werkstatt\nIndex=1\nDaten=120\n"
+                       "[Logger2]\nSchnittstelle=99\nVerbindung=Sim\nIndex=2\nDaten=5\n"));
+        u.meldungen->antwortQueue << ID_OK << ID_OK << ID_NO;
+        oeffnen(p);
+        QCOMPARE(texte(), (QStringList{LeseText(799), LeseText(729) + QStringLiteral(": ") + LeseText(911) + QStringLiteral(" 99"),
+                                       LeseText(793)}));
+        QCOMPARE(u.meldungen->gezeigt[2].knoepfe, MB_YESNO + MB_ICONQUESTION);
+        QCOMPARE(u.fenster().size(), 1);
+        QCOMPARE(Fenstertabellen::instanz().status(u.fenster()[0]->MyIndex()).Basisadresse, qint16(2));
+        // The connection chosen in the list stays the current one.
+        QCOMPARE(CL_Connections().Name(), QStringLiteral("Sim"));
+    }
+
+    void verbindungScheitertBeendetWiederherstellung() {
+        starten();
+        busStarten();
+        VerbindungsListe liste;
+        liste.Laden();
+        Verbindung v;
+        v.Name = QStringLiteral("Kaputt");
+        v.Port = kSimPraefix + u.pfad(QStringLiteral("fehlt.json"));
+        QVERIFY(liste.Uebernehmen(-1, v).ok());
+        const QString datei = u.datei("a.kv1", 1, 10);
+        const QString p = ansichtDatei(
+            QStringLiteral("k.tvw"),
+            QStringLiteral("[MDI]\nVersion=7.24.0\nProgram=TRMVIEW32\nLoggerZahl=2\nDiagrammZahl=1\n"
+                           "[Logger1]\nSchnittstelle=1\nVerbindung=Kaputt\nIndex=1\n"
+                           "[Logger2]\nPfad=%1\nIndex=2\n[Diagramm1]\nKurve1=2,1\n")
+                .arg(datei)
+                .toUtf8());
+        oeffnen(p);
+        QVERIFY(!G.SchnittstelleBelegt);
+        QVERIFY(!FensterOffen());
+        QVERIFY(!G.PauseAnsichtLaden && !G.PauseAnsichtOeffnen);
+    }
+
+    void nichtsWaehrendEinesLesevorgangs() {
+        starten();
+        G.LeseVorgangAktiv = true;
+        Aktionen().AnsichtSpeichern();
+        Aktionen().AnsichtOeffnen();
+        QCOMPARE(u.dialoge->aufrufe.size(), 0);
+        G.LeseVorgangAktiv = false;
+        Aktionen().AnsichtOeffnen();   // cancelled dialog: no message
+        QCOMPARE(u.dialoge->aufrufe.size(), 1);
+        QCOMPARE(u.dialoge->aufrufe[0].titel, LeseText(18));
+        QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(405));
+        QCOMPARE(texte(), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestAnsichten)
+#include "test_ansichten.moc"
