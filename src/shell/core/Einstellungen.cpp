@@ -140,7 +140,7 @@ int SuchOptionLesen() {
     bool ok = false;
     const int v = t.toInt(&ok);
     if (!ok) {
-        Meldung(QStringLiteral("Probleme beim Öffnen des Eintrages"), MB_OK);
+        Meldung(LeseText(456), MB_OK);
         return 1;
     }
     return v;
