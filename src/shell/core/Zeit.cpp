@@ -199,46 +199,38 @@ RegionaleFormate RegionAusSystem() {
 
 // ---- duration and value texts ----
 
-QString SekundenText(qint32 s) {
+namespace {
+
+// Hours (days counted as hours), minutes and seconds, each only when present.
+QString stundenMinutenSekunden(qint64 s) {
     QString t;
     if (s >= 3600) {
-        const qint32 h = s / 3600;
-        t += QString::number(h) + u' ' + LeseText(872) + u' ';
-        s -= h * 3600;
+        t += QString::number(s / 3600) + u' ' + LeseText(872) + u' ';
+        s %= 3600;
     }
     if (s >= 60) {
-        const qint32 m = s / 60;
-        t += QString::number(m) + u' ' + LeseText(871) + u' ';
-        s -= m * 60;
+        t += QString::number(s / 60) + u' ' + LeseText(871) + u' ';
+        s %= 60;
     }
     if (s > 0) t += QString::number(s) + u' ' + LeseText(870);
-    if (t.isEmpty()) t = QStringLiteral("0 ") + LeseText(870);
     return t;
 }
+
+QString oderNullSekunden(const QString& t) { return t.isEmpty() ? QStringLiteral("0 ") + LeseText(870) : t; }
+
+} // namespace
+
+QString SekundenText(qint32 s) { return oderNullSekunden(stundenMinutenSekunden(s)); }
 
 QString DauerText(double s) {
     QString t;
     qint64 rest = qint64(std::floor(s));
-    if (rest >= 3600) {
-        const qint64 d = rest / 86400;
-        if (d > 0) {
-            t += QString::number(d) + u' ' + LeseText(d == 1 ? 873 : 874) + u' ';
-            rest -= d * 86400;
-        }
+    const qint64 d = rest >= 3600 ? rest / 86400 : 0;
+    if (d > 0) {
+        t += QString::number(d) + u' ' + LeseText(d == 1 ? 873 : 874) + u' ';
+        rest -= d * 86400;
     }
-    if (rest >= 3600) {
-        const qint64 h = rest / 3600;
-        t += QString::number(h) + u' ' + LeseText(872) + u' ';
-        rest -= h * 3600;
-    }
-    if (rest >= 60) {
-        const qint64 m = rest / 60;
-        t += QString::number(m) + u' ' + LeseText(871) + u' ';
-        rest -= m * 60;
-    }
-    if (rest > 0) t += QString::number(rest) + u' ' + LeseText(870);
-    if (t.isEmpty()) t = QStringLiteral("0 ") + LeseText(870);
-    return t;
+    return oderNullSekunden(t + stundenMinutenSekunden(rest));
 }
 
 QString MinutenText(qint16 m) {
