@@ -26,6 +26,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
 #include "sim/Bus.h"
+#include "support/DemoBus.h"
 #include "support/Skript.h"
 
 #include <QCheckBox>
@@ -131,18 +132,9 @@ private slots:
         mdi->timer().stop();
         Region() = RegionaleFormate{};
 
-        QFile f(QStringLiteral(":/scenarios/demo.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        o.remove(QStringLiteral("modem"));
-        o[QStringLiteral("uhr")] =
-            QJsonObject{{QStringLiteral("simuliert"), true},
-                        {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
-        QFile s(dir->filePath(QStringLiteral("demo.json")));
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(QJsonDocument(o).toJson());
-        s.close();
-        QCOMPARE(SchnittstelleOeffnen(QStringLiteral("SIM:") + s.fileName(), 0), 0);
+        const QString szenario = DemoBusMitStehenderUhr(dir->path());
+        QVERIFY(!szenario.isEmpty());
+        QCOMPARE(SchnittstelleOeffnen(QStringLiteral("SIM:") + szenario, 0), 0);
         SetzeJetztFunktion([this] { return bus().uhr.serial(); });
         ZeitzoneLesen();
         gesendet.clear();

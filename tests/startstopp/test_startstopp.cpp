@@ -27,6 +27,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
 #include "sim/Bus.h"
+#include "support/DemoBus.h"
 #include "support/Skript.h"
 
 #include <QAction>
@@ -115,19 +116,9 @@ private slots:
         mdi->timer().stop();
         Region() = RegionaleFormate{};
 
-        // The demo bus on a clock that stands still at 10.12.2026 12:00.
-        QFile f(QStringLiteral(":/scenarios/demo.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        o.remove(QStringLiteral("modem"));
-        o[QStringLiteral("uhr")] =
-            QJsonObject{{QStringLiteral("simuliert"), true},
-                        {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
-        QFile s(dir->filePath(QStringLiteral("demo.json")));
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(QJsonDocument(o).toJson());
-        s.close();
-        QCOMPARE(SchnittstelleOeffnen(QStringLiteral("SIM:") + s.fileName(), 0), 0);
+        const QString szenario = DemoBusMitStehenderUhr(dir->path());
+        QVERIFY(!szenario.isEmpty());
+        QCOMPARE(SchnittstelleOeffnen(QStringLiteral("SIM:") + szenario, 0), 0);
         SetzeJetztFunktion([this] { return bus().uhr.serial(); });
         ZeitzoneLesen();
         gesendet.clear();

@@ -12,6 +12,7 @@
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Connections.h"
 #include "bus/ui/CL_Kurven.h"
+#include "support/DemoBus.h"
 #include "bus/verbindungen/VerbindungsListe.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "device/ui/GeraetVerdrahten.h"
@@ -63,21 +64,13 @@ class TestAnsichten : public QObject {
         BibliothekZuruecksetzen();
         SetzeBusUhr({{}, [](double) {}});
         GeraetVerdrahten();
-        QFile f(QStringLiteral(":/scenarios/demo.json"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-        o.remove(QStringLiteral("modem"));
-        o[QStringLiteral("uhr")] = QJsonObject{{QStringLiteral("simuliert"), true},
-                                               {QStringLiteral("start"), QStringLiteral("2026-12-10T12:00:00")}};
-        QFile s(u.pfad(QStringLiteral("demo.json")));
-        QVERIFY(s.open(QIODevice::WriteOnly));
-        s.write(QJsonDocument(o).toJson());
-        s.close();
+        const QString szenario = DemoBusMitStehenderUhr(QFileInfo(u.pfad(QStringLiteral("demo.json"))).path());
+        QVERIFY(!szenario.isEmpty());
         VerbindungsListe liste;
         liste.Laden();
         Verbindung v;
         v.Name = QStringLiteral("Sim");
-        v.Port = kSimPraefix + s.fileName();
+        v.Port = kSimPraefix + szenario;
         v.Umsetzer = 0;
         QVERIFY(liste.Uebernehmen(-1, v).ok());
         QVERIFY(GewaehlteVerbindungSchreiben(v.Name));
