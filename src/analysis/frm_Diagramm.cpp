@@ -3,6 +3,7 @@
 #include "analysis/frm_DiagrammOeffnen.h"
 
 #include "data/fenster/FensterAnordnung.h"
+#include "shell/ui/MenueBausteine.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Texte.h"
@@ -88,25 +89,11 @@ void frm_Diagramm::schliessen() {
 }
 
 QAction* frm_Diagramm::neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang) {
-    QAction* a = m->addAction(name);
-    a->setObjectName(name);
-    aktionen_.insert(name, a);
-    connect(a, &QAction::triggered, this, [f = std::move(f), nurOhneLesevorgang] {
-        AktivitaetMerken();
-        // While a memory readout runs, nothing that touches files, the logger or diagrams starts.
-        if (nurOhneLesevorgang && G.LeseVorgangAktiv) return;
-        f();
-    });
-    return a;
+    return MenueAktion(m, name, aktionen_, this, std::move(f), nurOhneLesevorgang);
 }
 
 void frm_Diagramm::menuesAnlegen() {
-    auto menue = [this](const char* name) {
-        auto* m = new QMenu(this);
-        m->setObjectName(QLatin1String(name));
-        connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
-        return m;
-    };
+    auto menue = [this](const char* name) { return KindMenue(this, name); };
     auto trenner = [this](QMenu* m, const char* name) { aktionen_.insert(QLatin1String(name), m->addSeparator()); };
     auto mdiRuf = [](void (MDI::*f)()) {
         return [f] {

@@ -8,6 +8,7 @@
 #include "data/fenster/FensterAnordnung.h"
 #include "data/fenster/Gitter.h"
 #include "data/fenster/LoggerfensterHaken.h"
+#include "shell/ui/MenueBausteine.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Texte.h"
@@ -28,25 +29,11 @@ namespace kv {
 
 QAction* frm_Logger::neueAktion(QMenu* m, const QString& name, std::function<void()> f,
                                 bool nurOhneLesevorgang) {
-    QAction* a = m->addAction(name);
-    a->setObjectName(name);
-    aktionen_.insert(name, a);
-    connect(a, &QAction::triggered, this, [f = std::move(f), nurOhneLesevorgang] {
-        AktivitaetMerken();
-        // While a memory readout runs, nothing that touches files, the logger or diagrams starts.
-        if (nurOhneLesevorgang && G.LeseVorgangAktiv) return;
-        f();
-    });
-    return a;
+    return MenueAktion(m, name, aktionen_, this, std::move(f), nurOhneLesevorgang);
 }
 
 void frm_Logger::menuesAnlegen() {
-    auto menue = [this](const char* name) {
-        auto* m = new QMenu(this);
-        m->setObjectName(QLatin1String(name));
-        connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
-        return m;
-    };
+    auto menue = [this](const char* name) { return KindMenue(this, name); };
     mnuDatei_ = menue("mnu_Datei");
     neueAktion(
         mnuDatei_, QStringLiteral("mnu_DOeffnen"),

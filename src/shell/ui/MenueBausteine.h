@@ -1,0 +1,22 @@
+#pragma once
+// Building blocks for the child windows' own menus: every item marks user activity, and items that
+// touch files, loggers or diagrams do nothing while a memory readout runs.
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace kv {
+
+// A menu owned by the window, named by its control name.
+QMenu* KindMenue(QWidget* fenster, const char* name);
+
+// Adds an item named by its control name to the menu and to the window's item register.
+QAction* MenueAktion(QMenu* m, const QString& name, QHash<QString, QAction*>& register_, QWidget* fenster,
+                     std::function<void()> f, bool nurOhneLesevorgang);
+
+} // namespace kv
