@@ -3,6 +3,7 @@
 #include "EinzelInstanz.h"
 #include "Verdrahtung.h"
 
+#include "shell/core/AlteEinstellungen.h"
 #include "shell/core/Befehlszeile.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/EinstellungsSpeicher.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     instanz.lauschen();
 
     kv::InteraktiveResponderInstallieren();
+    // Before anything writes to our store: an upgrade takes over the old program's values.
+    kv::AlteEinstellungenPruefen();
     kv::SubsystemeVerdrahten(optionen);
 
     kv::MDI mdi;

@@ -1,6 +1,6 @@
 #pragma once
-// Little-endian fields in byte buffers, and the single-byte text encoding of data files
-// (Windows-1252, the code page the files were written in).
+// Little-endian fields in byte buffers, and the single-byte text encoding of data files (the PC's
+// ANSI code page, see shell/core/Codepage.h).
 
 #include <QByteArray>
 #include <QString>
@@ -37,8 +37,9 @@ inline qint16 flagge(bool b) {
     return b ? -1 : 0;
 }
 
-// Windows-1252 <-> Unicode. Characters the code page lacks are written as '?'.
-QString Dekodieren(const char* p, qsizetype n);
-QByteArray Kodieren(const QString& s);
+// Code page bytes <-> Unicode. Characters the code page lacks are written as '?' and collected
+// in *verloren.
+QString Dekodieren(const char* p, qsizetype n, int codepage);
+QByteArray Kodieren(const QString& s, int codepage, QString* verloren = nullptr);
 
 } // namespace kv::binaer

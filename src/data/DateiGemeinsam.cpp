@@ -55,11 +55,11 @@ int UnbekanntMelden() {
     return 724;
 }
 
-QString FeldText(const char* p, qsizetype n) {
+QString FeldText(const char* p, qsizetype n, int codepage) {
     // Fixed-length text fields are padded with blanks; files from other writers may pad with NULs.
     while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
         --n;
-    return binaer::Dekodieren(p, n);
+    return binaer::Dekodieren(p, n, codepage);
 }
 
 } // namespace intern
@@ -84,11 +84,15 @@ void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {
     d.Kommentar = s.Kommentar;
     QString name = s.Name;
     if (name.isEmpty() && s.LoggerBezeichner) {
+        // Only designations that say something; none at all leaves the name empty.
         QStringList teile;
         for (const KanalDaten& k : s.Kanal)
-            teile << k.Bezeichner;
+            if (!k.Bezeichner.trimmed().isEmpty()) teile << k.Bezeichner;
         name = teile.join(QStringLiteral(" - "));
     }
+    // A name longer than a window holds (another writer's file) is kept as far as it fits; the
+    // ellipsis shows that the rest was dropped.
+    if (name.size() > MaxNamenLaenge) name = name.left(MaxNamenLaenge - 1) + QChar(0x2026);
     d.SetzeMyName(name);
 }
 

@@ -16,6 +16,6 @@ int LaufzeitfehlerMelden(const QFileDevice& f, int titelText, int icon);
 int UngueltigMelden();
 int UnbekanntMelden();
 // A fixed-length text field without its padding.
-QString FeldText(const char* p, qsizetype n);
+QString FeldText(const char* p, qsizetype n, int codepage);
 
 } // namespace kv::intern

@@ -3,6 +3,7 @@
 #include "data/DateiIntern.h"
 #include "data/DatenDatei.h"
 
+#include "shell/core/Codepage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -129,37 +130,49 @@ void vonLittleEndian(double* w, qsizetype n) {
             w[i] = f64(reinterpret_cast<const char*>(w + i));
 }
 
-// Everything after the values: comment, name, extended records. Returns false when the file's
-// layout does not hold together.
-bool schwanzLesen(const QByteArray& t, qint32 version, DateiStaging& s) {
+// Everything after the values: comment, name, extended records. A file cut short there keeps
+// what it has: a name cut off is taken as far as it goes, missing extended records are built from
+// the channel records as for the older versions; s.Maengel names what was missing.
+void schwanzLesen(const QByteArray& t, qint32 version, DateiStaging& s) {
     const char* p = t.constData();
     const qsizetype n = t.size();
     qsizetype e = 0;
     while (e < n && p[e] != kEnde && p[e] != '\0')
         ++e;
-    s.Kommentar = binaer::Dekodieren(p, e);
+    s.Kommentar = binaer::Dekodieren(p, e, s.Codepage);
     qsizetype pos = e + 1; // past the comment's end byte
-    if (pos < n) {
-        if (pos + 2 > n) return false;
+    bool nameFehlt = false;
+    if (pos + 2 > n) {
+        // Versions before 4 may end after the comment; a version-4 file always has its name block.
+        nameFehlt = version >= 4;
+        pos = n;
+    } else {
         const int laenge = i16(p + pos) & 0x7FFF;
         pos += 2;
-        if (pos + laenge > n) return false;
-        if (laenge < 256) s.Name = binaer::Dekodieren(p + pos, laenge);
-        pos += laenge + 1; // name and its end byte
+        if (pos + laenge > n) {
+            nameFehlt = true;
+            if (laenge < 256) s.Name = binaer::Dekodieren(p + pos, n - pos, s.Codepage);
+            pos = n;
+        } else {
+            if (laenge < 256) s.Name = binaer::Dekodieren(p + pos, laenge, s.Codepage);
+            pos += laenge + 1; // name and its end byte
+        }
     }
+    if (nameFehlt) s.Maengel << LeseText(1255);
+    int vorhanden = 0; // complete extended records in the file
     if (version >= 4) {
-        const qsizetype bedarf = qsizetype(s.Kopf.Serien) * kErweitertLaenge;
-        if (bedarf > 0 && pos + bedarf > n) return false;
-        for (int k = 0; k < s.Kopf.Serien; ++k)
+        const qsizetype rest = pos < n ? n - pos : 0;
+        vorhanden = int(std::min<qsizetype>(s.Kopf.Serien, rest / kErweitertLaenge));
+        for (int k = 0; k < vorhanden; ++k)
             s.Erweitert[k] = erweitertLesen(p + pos + k * kErweitertLaenge);
-    } else {
-        for (int k = 0; k < s.Kopf.Serien; ++k)
-            s.Erweitert[k] = ErweitertAusKanal(s.Kanal[k]);
+        if (vorhanden < s.Kopf.Serien) s.Maengel << LeseText(1256);
     }
-    return true;
+    for (int k = vorhanden; k < s.Kopf.Serien; ++k)
+        s.Erweitert[k] = ErweitertAusKanal(s.Kanal[k]);
 }
 
-QByteArray kopfAbbild(const LoggerDaten& d, qint64 kommentarOffset, qint32 kommentarZeichen) {
+QByteArray kopfAbbild(const LoggerDaten& d, qint64 kommentarOffset, qint32 kommentarZeichen, int cp,
+                      QString* verloren) {
     const qint32 S = d.P_Daten_Serien();
     QByteArray b(kWerte, '\0');
     char* p = b.data();
@@ -183,7 +196,7 @@ QByteArray kopfAbbild(const LoggerDaten& d, qint64 kommentarOffset, qint32 komme
         kanalSchreiben(p + kKanalBasis + 30 * k, kd);
         alarmSchreiben(p + kAlarmBasis + 30 * k, d.Alarm[k - 1]);
         setzeI32(p + kEinheitBasis + 100 * k, kd.EinheitCode);
-        QByteArray bez = Kodieren(kd.Bezeichner).left(kBezeichnerLaenge);
+        QByteArray bez = Kodieren(kd.Bezeichner, cp, verloren).left(kBezeichnerLaenge);
         bez.append(kBezeichnerLaenge - bez.size(), ' ');
         std::memcpy(p + kBezeichnerBasis + 100 * k, bez.constData(), kBezeichnerLaenge);
     }
@@ -191,14 +204,14 @@ QByteArray kopfAbbild(const LoggerDaten& d, qint64 kommentarOffset, qint32 komme
     return b;
 }
 
-QByteArray schwanzAbbild(const LoggerDaten& d) {
+QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
     QString kommentar = d.Kommentar;
     // The reader ends the comment at either byte, so a typed one would cut the file apart.
     kommentar.replace(QChar(kEnde), u' ').replace(QChar(u'\0'), u' ');
     if (kommentar.isEmpty()) kommentar = QStringLiteral(" ");
-    QByteArray b = Kodieren(kommentar);
+    QByteArray b = Kodieren(kommentar, cp, verloren);
     b.append(kEnde);
-    const QByteArray name = Kodieren(d.MyName().left(MaxNamenLaenge));
+    const QByteArray name = Kodieren(d.MyName().left(MaxNamenLaenge), cp, verloren);
     char l[2];
     setzeI16(l, qint16(name.size()));
     b.append(l, 2);
@@ -211,10 +224,12 @@ QByteArray schwanzAbbild(const LoggerDaten& d) {
     return b;
 }
 
-// Writes the whole file image to dev; false on a write error.
-bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f) {
+// Writes the whole file image to dev; false on a write error. Characters the code page cannot
+// hold are collected in *verloren.
+bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QString* verloren = nullptr) {
+    const int cp = DateiCodepage();
     const qint64 werteBytes = qint64(d.Werte().size()) * 8;
-    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(d.Kommentar.size())))) return false;
+    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(d.Kommentar.size()), cp, verloren))) return false;
     const char* w = reinterpret_cast<const char*>(d.Werte().data());
     QByteArray tausch;
     for (qint64 fertig = 0; fertig < werteBytes;) {
@@ -230,7 +245,7 @@ bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f) {
         fertig += n;
         if (f) f(int(fertig * 100 / werteBytes));
     }
-    return dev.write(schwanzAbbild(d)) >= 0;
+    return dev.write(schwanzAbbild(d, cp, verloren)) >= 0;
 }
 
 bool pruefeSchreibbar(const LoggerDaten& d) {
@@ -253,6 +268,7 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     const char* p = kopf.constData();
 
     DateiStaging s;
+    s.Codepage = DateiCodepage();
     s.Version = i32(p + kVersion);
     if (s.Version > kAktuelleVersion) return intern::UnbekanntMelden();
     if (s.Version < 1 || kopf.size() < kWerte) return intern::UngueltigMelden();
@@ -284,7 +300,7 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
         kd = kanalLesen(p + kKanalBasis + 30 * k);
         kd.KanalID = KanalIDText(s.ID, k);
         if (s.LoggerBezeichner)
-            kd.Bezeichner = intern::FeldText(p + kBezeichnerBasis + 100 * k, kBezeichnerLaenge);
+            kd.Bezeichner = intern::FeldText(p + kBezeichnerBasis + 100 * k, kBezeichnerLaenge, s.Codepage);
         s.Alarm[k - 1] = alarmLesen(p + kAlarmBasis + 30 * k);
     }
 
@@ -292,7 +308,7 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     const QByteArray schwanz = datei.read(groesse - kommentar);
     if (schwanz.size() != groesse - kommentar)
         return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
-    if (!schwanzLesen(schwanz, s.Version, s)) return intern::UngueltigMelden();
+    schwanzLesen(schwanz, s.Version, s);
 
     DateiKopfUebernehmen(d, s, false);
     d.DateiFormatVersion = s.Version;
@@ -312,6 +328,15 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
         if (f) f(int(fertig * 100 / werteBytes));
     }
     DateiKanaeleUebernehmen(d, s);
+    d.DateiMaengel = s.Maengel;
+    if (!s.Maengel.isEmpty()) {
+        // The header and the values are sound and shown; the file itself stays as it is until
+        // the person saves.
+        QString text = LeseText(1254);
+        for (const QString& m : std::as_const(s.Maengel))
+            text += QStringLiteral("\n - ") + m;
+        Meldung(text, MB_OK + MB_ICONWARNING, LeseText(5));
+    }
     return 0;
 }
 
@@ -339,7 +364,8 @@ int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
     }
     // The new file is complete on disk before it replaces the old one, so a failed save loses nothing.
     QSaveFile datei(pfad);
-    bool ok = datei.open(QIODevice::WriteOnly) && schreiben(datei, d, f);
+    QString verloren;
+    bool ok = datei.open(QIODevice::WriteOnly) && schreiben(datei, d, f, &verloren);
     ok = ok && datei.commit();
     if (!ok) {
         const int n = intern::Fehlernummer(datei) ? intern::Fehlernummer(datei) : 57;
@@ -348,6 +374,9 @@ int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
         if (meldungBeiFehler) Meldung(text, MB_OK + MB_ICONCRITICAL, LeseText(6));
         return n;
     }
+    // Saved, but not every letter could be: say which, once for the whole file.
+    if (!verloren.isEmpty() && meldungBeiFehler)
+        Meldung(LeseText(1257).arg(DateiCodepage()).arg(verloren), MB_OK + MB_ICONWARNING, LeseText(6));
     return 0;
 }
 

@@ -6,7 +6,10 @@
 
 #include "data/DateiIntern.h"
 #include "data/DatenDatei.h"
+
 #include "data/GeraeteTexte.h"
+
+#include "shell/core/Codepage.h"
 
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -113,9 +116,10 @@ int AltDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
         return intern::LaufzeitfehlerMelden(datei, 260, MB_ICONCRITICAL);
 
     DateiStaging s;
+    s.Codepage = DateiCodepage();
     s.Version = 0;
     s.ID = id;
-    VersionstextAuswerten(intern::FeldText(p + kVersionstext, 10), s.ProgVersion, s.ProgKennung);
+    VersionstextAuswerten(intern::FeldText(p + kVersionstext, 10, s.Codepage), s.ProgVersion, s.ProgKennung);
     s.Kopf.Serien = 1;
     s.Kopf.Datensaetze = N;
     s.Kopf.Zyklus = i16(p + kZyklus);
@@ -133,12 +137,12 @@ int AltDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
 
     KanalDaten k;
     k.Adresse = i16(p + kAdresse);
-    k.EinheitCode = EinheitSuchen(intern::FeldText(p + kEinheit, 15));
+    k.EinheitCode = EinheitSuchen(intern::FeldText(p + kEinheit, 15, s.Codepage));
     k.MessartCode = KeineMessart; // the legacy file keeps no measuring kind
     k.DP = i16(p + kDP);
     k.AnzeigeMin = f64(p + kAnzeigeMin);
     k.AnzeigeMax = f64(p + kAnzeigeMax);
-    k.Bezeichner = intern::FeldText(p + kBezeichner, 64);
+    k.Bezeichner = intern::FeldText(p + kBezeichner, 64, s.Codepage);
     k.KanalID = KanalIDText(id, 1);
     KanalAlarm a;
     a.MinVorhanden = true;
@@ -150,8 +154,8 @@ int AltDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     s.Alarm = {a};
     s.Erweitert = {ErweitertAusKanal(k)};
     s.LoggerBezeichner = !k.Bezeichner.isEmpty();
-    s.LoggerMemoryType = binaer::Dekodieren(p + kSpeicherart, 30);
-    s.Kommentar = intern::FeldText(p + kKommentar, 200).trimmed();
+    s.LoggerMemoryType = binaer::Dekodieren(p + kSpeicherart, 30, s.Codepage);
+    s.Kommentar = intern::FeldText(p + kKommentar, 200, s.Codepage).trimmed();
     s.Name = k.Bezeichner;
 
     DateiKopfUebernehmen(d, s, false);

@@ -38,6 +38,8 @@ struct DateiStaging {
     QList<KanalDaten> Kanal;
     QList<KanalErweitert> Erweitert;
     QList<KanalAlarm> Alarm;
+    QStringList Maengel; // what a damaged file lacked, as texts for the message
+    int Codepage = 1252; // of the file's texts
 };
 
 // Identity and header of the staging copy into the window's data; dimensions its values (all zero

@@ -161,6 +161,8 @@ public:
     QList<qint32> LMA_Datensaetze, LMA_Zyklus;
     QString Kommentar;             // the comment as typed
     qint32 DateiFormatVersion = 0; // version of the data file read (0 legacy or none)
+    // Parts the data file read lacked (its header and values were complete); empty for a sound file.
+    QStringList DateiMaengel;
 
     // Logger state read from the device.
     qint32 P_Serien = 0;

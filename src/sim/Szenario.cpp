@@ -316,6 +316,8 @@ std::unique_ptr<Bus> SzenarioLaden(const QByteArray& json, QString& fehler) {
     bus->stoerungen(f.value(u"korrupt").toDouble(0), f.value(u"verlust").toDouble(0),
                     quint32(f.value(u"seed").toInt(1)));
     if (f.contains(u"abbruchNach")) bus->verbindungAbbrechenNach(f.value(u"abbruchNach").toInt());
+    bus->umsetzer.pruefungFehler = f.value(u"sx3000Pruefung").toInt(0);
+    bus->umsetzer.pruefungFehlerMal = f.value(u"sx3000PruefungMal").toInt(-1);
     return bus;
 }
 

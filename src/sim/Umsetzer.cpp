@@ -56,6 +56,10 @@ BefehlAntwort Umsetzer::befehl(const BefehlAnfrage& a) {
     };
     initFertig();
 
+    if (a.adresse == kAdresseSX3000 && a.befehl == 14 && pruefungFehler != 0 && pruefungFehlerMal != 0) {
+        if (pruefungFehlerMal > 0) --pruefungFehlerMal;
+        return status(qint16(pruefungFehler));
+    }
     if (a.adresse == kAdresseSX3000 && a.befehl == 14)
         return status(typ == SX3000 ? st::OK : typ == SX2000 ? st::UmsetzerBefehlFehlt
                                                              : (typ == SXW2 || typ == Kabel) ? st::KeineAntwort

@@ -36,6 +36,10 @@ public:
     int sxw2Weckversuche = 2;
     bool sxw2BatterieLeer = false;
     QSet<int> stummeAdressen;    // modules at these addresses do not answer
+    // A line fault on the SX3000 presence check (e.g. -20, -22): the status it gets instead of
+    // the converter's answer, as often as pruefungFehlerMal says (-1: always).
+    int pruefungFehler = 0;
+    int pruefungFehlerMal = -1;
 
     void geoeffnet();            // the program opened the port
     sentrax::protokoll::BefehlAntwort befehl(const sentrax::protokoll::BefehlAnfrage& a);

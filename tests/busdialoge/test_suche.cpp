@@ -123,6 +123,50 @@ private slots:
         QTest::newRow("only unknown modules on a dial-up line")
             << bus(R"("modem":{},"logger":[{"id":"01320001","adresse":1}])") << 1 << true << true
             << QList<int>{} << QStringList{} << QList<int>{750};
+        QTest::newRow("dial-up collision, Yes moves every module")
+            << bus(R"("modem":{},"logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"A"}]},
+                 {"id":"01200002","adresse":1,"kanaele":[{"bezeichner":"B"}]},
+                 {"id":"01200003","adresse":2,"kanaele":[{"bezeichner":"C"}]}])")
+            << 1 << true << true << QList<int>{ID_YES} << QStringList{"1:A", "2:B", "3:C"} << QList<int>{787};
+        QTest::newRow("dial-up collision, generic converter")
+            << bus(R"("modem":{},"logger":[{"id":"01200001","adresse":2,"kanaele":[{"bezeichner":"A"}]},
+                 {"id":"01200002","adresse":1,"kanaele":[{"bezeichner":"B"}]},
+                 {"id":"01200003","adresse":2,"kanaele":[{"bezeichner":"C"}]}])")
+            << 5 << true << true << QList<int>{ID_YES} << QStringList{"1:B", "2:A", "3:C"} << QList<int>{787};
+        QTest::newRow("dial-up collision, No")
+            << bus(R"("modem":{},"logger":[{"id":"01200001","adresse":1},{"id":"01200002","adresse":1}])") << 1
+            << true << true << QList<int>{ID_NO} << QStringList{} << QList<int>{787};
+        QTest::newRow("SXW2 over a telephone line is woken first")
+            << bus(R"("modem":{},"sxw2":{"weckversuche":4},"logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"A"}]},
+                 {"id":"01200002","adresse":2,"kanaele":[{"bezeichner":"B"}]}])")
+            << 6 << true << true << QList<int>{} << QStringList{"1:A", "2:B"} << QList<int>{};
+        QTest::newRow("SX2000 initialisation numbers ten loggers")
+            << bus(R"("logger":[{"id":"01200001","adresse":3},{"id":"01200002","adresse":3},
+                 {"id":"01200003","adresse":1},{"id":"01200004","adresse":2},{"id":"01200005","adresse":4},
+                 {"id":"01200006","adresse":5},{"id":"01200007","adresse":6},{"id":"01200008","adresse":7},
+                 {"id":"01200009","adresse":8},{"id":"01200010","adresse":9}])")
+            << 0 << false << true << QList<int>{ID_OK}
+            << QStringList{"1:", "2:", "3:", "4:", "5:", "6:", "7:", "8:", "9:", "10:"} << QList<int>{746};
+        QTest::newRow("SX2000 scan goes on past 9 while addresses answer")
+            << bus(R"("logger":[{"id":"01200001","adresse":8},{"id":"01200002","adresse":9},
+                 {"id":"01200003","adresse":10},{"id":"01200004","adresse":12}])")
+            << 0 << false << true << QList<int>{} << QStringList{"8:", "9:", "10:"} << QList<int>{};
+        QTest::newRow("line fault on the presence check, SX2000")
+            << bus(R"("fehler":{"sx3000Pruefung":-22},)" + kLuecke) << 0 << false << true << QList<int>{}
+            << QStringList{} << QList<int>{1252};
+        QTest::newRow("line fault on the presence check, SX3000")
+            << bus(R"("fehler":{"sx3000Pruefung":-20},)" + kLuecke) << 1 << false << true << QList<int>{}
+            << QStringList{} << QList<int>{1252};
+        QTest::newRow("line fault on the presence check, generic full search")
+            << bus(R"("fehler":{"sx3000Pruefung":-21},)" + kLuecke) << 5 << false << false << QList<int>{}
+            << QStringList{} << QList<int>{1252};
+        QTest::newRow("factory-fresh module alone at address 0, Yes")
+            << bus(R"("logger":[{"id":"01200007","adresse":0,"kanaele":[{"bezeichner":"New"}]},
+                 {"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"Old"}]}])")
+            << 1 << false << false << QList<int>{ID_YES} << QStringList{"1:New", "2:Old"} << QList<int>{785};
+        QTest::newRow("factory-fresh module alone at address 0, No")
+            << bus(R"("logger":[{"id":"01200007","adresse":0},{"id":"01200001","adresse":1}])") << 1 << false
+            << false << QList<int>{ID_NO} << QStringList{} << QList<int>{785};
         QTest::newRow("nothing on a dial-up line, SX3000")
             << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_OK, ID_NO} << QStringList{}
             << QList<int>{750, 733};
@@ -154,6 +198,105 @@ private slots:
             QCOMPARE(d->cl_Logger()->Text(1), IdText(d->Liste[0].ID) + u' ' + d->Liste[0].Typ);
             QVERIFY(!d->Liste[0].Typ.isEmpty());
         }
+    }
+
+    // A full search that renumbers the modules asks first while device windows are open, and
+    // goes ahead only when every one of them closed: none may stay on an address that then
+    // belongs to another logger.
+    void umadressierenMitOffenenFenstern_data() {
+        QTest::addColumn<int>("umsetzer");
+        QTest::addColumn<bool>("schnell");
+        QTest::addColumn<QList<int>>("antworten");
+        QTest::addColumn<bool>("verweigert"); // the window keeps itself open (unsaved data)
+        QTest::addColumn<QList<int>>("texte");
+        QTest::addColumn<bool>("umadressiert");
+        // 01200005 at 1 and 01200001 at 2: an initialisation numbers them the other way round.
+        QTest::newRow("full search, Yes") << 5 << false << QList<int>{ID_YES} << false << QList<int>{1250} << true;
+        QTest::newRow("full search, No") << 5 << false << QList<int>{ID_NO} << false << QList<int>{1250} << false;
+        QTest::newRow("full search, window stays")
+            << 5 << false << QList<int>{ID_YES} << true << QList<int>{1250, 1251} << false;
+        QTest::newRow("fast search collision, window stays")
+            << 1 << true << QList<int>{ID_YES} << true << QList<int>{787, 1251} << false;
+        QTest::newRow("SX2000 initialisation, window stays")
+            << 0 << true << QList<int>{ID_OK} << true << QList<int>{746, 1251} << false;
+    }
+    void umadressierenMitOffenenFenstern() {
+        QFETCH(int, umsetzer);
+        QFETCH(bool, schnell);
+        QFETCH(QList<int>, antworten);
+        QFETCH(bool, verweigert);
+        QFETCH(QList<int>, texte);
+        QFETCH(bool, umadressiert);
+        // the two at address 2 collide for the converters that need a collision to renumber
+        const QByteArray module = umsetzer == 5 ? R"("logger":[{"id":"01200005","adresse":1},{"id":"01200001","adresse":2}])"
+                                                : R"("logger":[{"id":"01200005","adresse":1},{"id":"01200001","adresse":2},
+                                                               {"id":"01200003","adresse":2}])";
+        QCOMPARE(fx.verbinden(bus(module), umsetzer), 0);
+        const int slot = NeuesLoggerfenster(IdText(0x01200005), 1, 0);
+        fx.fenster[slot]->schliessenVerweigern = verweigert;
+        for (int a : antworten)
+            fx.meldungen->antwortQueue << a;
+        auto d = suchen(schnell);
+        QString fehler;
+        QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));
+        if (texte.first() == 1250) QCOMPARE(fx.meldungen->gezeigt[0].knoepfe, MB_YESNO + MB_ICONQUESTION);
+        QCOMPARE(fx.offeneGeraete().isEmpty(), umadressiert);
+        QCOMPARE(d->Liste.isEmpty(), !umadressiert);
+        // whatever window is still open talks to the logger it was opened for
+        qint32 id = 0;
+        qint16 k = 0;
+        double w = 0;
+        QCOMPARE(BusBefehl(1, 12, k, w, id), 0);
+        QCOMPARE(quint32(id), umadressiert ? 0x01200001u : 0x01200005u);
+    }
+
+    // Without device windows nothing is asked: the search renumbers as before.
+    void vollsucheOhneFensterFragtNicht() {
+        QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200005","adresse":1},{"id":"01200001","adresse":2}])"), 5), 0);
+        auto d = suchen(false);
+        QVERIFY(fx.meldungen->gezeigt.isEmpty());
+        QCOMPARE(eintraege(d->Liste), (QStringList{"1:", "2:"}));
+        QCOMPARE(d->Liste[0].ID, 0x01200001);
+    }
+
+    // A fault of the line during the presence check is told as what it is.
+    void pruefungsFehlerText() {
+        QCOMPARE(fx.verbinden(bus(R"("fehler":{"sx3000Pruefung":-22},)" + kLuecke), 0), 0);
+        auto d = suchen();
+        QCOMPARE(fx.meldungen->gezeigt.size(), 1);
+        QCOMPARE(fx.meldungen->gezeigt[0].text, LeseText(1252) + u'\n' + BusFehlertext(-22) + u'\n' + LeseText(751) +
+                                                    u'\n' + LeseText(752) + u'\n' + LeseText(753) + u'\n' +
+                                                    LeseText(754));
+        QVERIFY(!fx.meldungen->gezeigt[0].text.contains(LeseText(747)));
+        // the same fault in the OK pass opens nothing
+        fx.bus().umsetzer.pruefungFehler = 0;
+        fx.meldungen->gezeigt.clear();
+        auto e = suchen();
+        QCOMPARE(e->Liste.size(), 3);
+        fx.bus().umsetzer.pruefungFehler = -20;
+        e->btn_OK_Click();
+        QString fehler;
+        QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, {1252}, fehler), qPrintable(fehler));
+        QVERIFY(fx.offeneGeraete().isEmpty());
+        QVERIFY(e->Cancelled);
+    }
+
+    // The only logger of the list was swapped: the new one opens under its own type.
+    void getauschterLoggerBekommtSeinenTyp() {
+        QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200001","adresse":1}])"), 1), 0);
+        auto d = suchen();
+        QCOMPARE(d->Liste.size(), 1);
+        for (sim::BusModul& m : fx.bus().module)
+            m.id = 0x38100004;
+        QVERIFY(GeraetetypText(0x38100004) != GeraetetypText(0x01200001));
+        d->btn_OK_Click();
+        const QMap<int, int> offen = fx.offeneGeraete();
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(fx.fenster[offen.firstKey()]->windowTitle(), IdText(0x38100004) + u' ' + GeraetetypText(0x38100004));
+        QList<LetzterLogger> gespeichert;
+        LetzteLoggerLesen(QStringLiteral("Test"), gespeichert);
+        QCOMPARE(gespeichert[0].ID, 0x38100004);
+        QCOMPARE(gespeichert[0].Typ, GeraetetypText(0x38100004));
     }
 
     void stilleLeitungWirdAufgelegt() {

@@ -5,11 +5,14 @@
 
 #include "data/Binaer.h"
 #include "data/DatenDatei.h"
+#include "shell/core/Codepage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/EinstellungsSpeicher.h"
 #include "shell/core/Texte.h"
 #include "support/Skript.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -122,6 +125,7 @@ private slots:
         meldungen = SkriptMeldungen::installieren();
     }
     void cleanup() {
+        SetzeCodepageVorgabe(0);
         // Keep the files of a failed test for a look.
         if (QTest::currentTestFailed()) dir->setAutoRemove(false);
         Speicher::SetzeVerzeichnis(QString());
@@ -292,7 +296,6 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("text");
         const QByteArray gut = DateiAbbild(fixture::beispiel(2, 5));
-        const qint32 C = 4007 + 8 * 10;
         auto mit32 = [&](int o, qint32 v) {
             QByteArray b = gut;
             setzeI32(b.data() + o, v);
@@ -302,24 +305,12 @@ private slots:
         QTest::newRow("version 0") << mit32(50, 0) << 791;
         QTest::newRow("cut in header") << gut.left(3000) << 791;
         QTest::newRow("cut in values") << gut.left(4007 + 40) << 791;
-        QTest::newRow("cut in extended records") << gut.left(gut.size() - 50) << 791;
         QTest::newRow("14 series") << mit32(999, 14) << 791;
         QTest::newRow("negative series") << mit32(999, -1) << 791;
         QTest::newRow("negative records") << mit32(2003, -1) << 791;
         QTest::newRow("records beyond the file") << mit32(2003, 0x7FFFFFFF) << 791;
         QTest::newRow("comment beyond the file") << mit32(99, gut.size() + 10) << 791;
         QTest::newRow("comment position negative") << mit32(99, -100) << 791;
-        {
-            QByteArray b = gut.left(C);
-            b.append(QByteArray(300, 'k')); // a comment that never ends
-            QTest::newRow("comment without end") << b << 791;
-        }
-        {
-            QByteArray b = gut;
-            const qsizetype name = gut.indexOf('\x04', C) + 1;
-            setzeI16(b.data() + name, 2000);
-            QTest::newRow("name length beyond the file") << b << 791;
-        }
         QTest::newRow("empty file") << QByteArray() << 791;
     }
     void beschaedigt() {
@@ -332,6 +323,177 @@ private slots:
         QCOMPARE(meldungen->gezeigt[0].text, LeseText(text));
         QCOMPARE(meldungen->gezeigt[0].titel, LeseText(5));
         QCOMPARE(d.P_Daten_Datensaetze(), 0);
+    }
+
+    // A version-4 file cut short after its values still shows header and values; one message names
+    // what is missing, and the file stays untouched.
+    void schwanzBeschaedigt_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("fehlt"); // texts of the missing parts
+        QTest::addColumn<int>("erweitertGelesen"); // extended records taken from the file
+        LoggerDaten a = fixture::beispiel(2, 5);
+        a.SetzeMyName(QStringLiteral("Kühlhaus Nord"));
+        const QByteArray gut = DateiAbbild(a);
+        const qint32 C = 4007 + 8 * 10;
+        const qsizetype nameAt = gut.indexOf('\x04', C) + 1;
+        const qsizetype P = nameAt + 2 + 13 + 1;
+        QTest::newRow("one extended record short")
+            << gut.left(gut.size() - 50) << "Kühlhaus Nord" << QList<int>{1256} << 1;
+        QTest::newRow("extended records missing") << gut.left(P) << "Kühlhaus Nord" << QList<int>{1256} << 0;
+        QTest::newRow("name cut short") << gut.left(nameAt + 2 + 5) << "Kühlh" << QList<int>{1255, 1256} << 0;
+        QTest::newRow("name length missing") << gut.left(nameAt + 1) << "Raum 1 - Raum 2" << QList<int>{1255, 1256} << 0;
+        QTest::newRow("ends after the comment") << gut.left(nameAt) << "Raum 1 - Raum 2" << QList<int>{1255, 1256} << 0;
+        {
+            QByteArray b = gut.left(C);
+            b.append(QByteArray(300, 'k')); // a comment that never ends
+            QTest::newRow("comment without end") << b << "Raum 1 - Raum 2" << QList<int>{1255, 1256} << 0;
+        }
+        {
+            QByteArray b = gut;
+            setzeI16(b.data() + nameAt, 2000);
+            QTest::newRow("name length beyond the file") << b << "Raum 1 - Raum 2" << QList<int>{1255, 1256} << 0;
+        }
+    }
+    void schwanzBeschaedigt() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        QFETCH(QList<int>, fehlt);
+        QFETCH(int, erweitertGelesen);
+        SetzeCodepageVorgabe(kCodepageWesteuropa);
+        const LoggerDaten a = fixture::beispiel(2, 5);
+        const QString ziel = pfad(QStringLiteral("kurz.kv1"));
+        QVERIFY(fixture::schreibeDatei(ziel, bytes));
+        const QDateTime vorher = QFileInfo(ziel).lastModified();
+        LoggerDaten d;
+        QCOMPARE(DateiLaden(ziel, d), 0);
+        QCOMPARE(d.Kopf().Serien, 2);
+        QCOMPARE(d.Kopf().Start, a.Kopf().Start);
+        QVERIFY(d.Werte() == a.Werte());
+        QCOMPARE(d.MyName(), name);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QString text = LeseText(1254);
+        QStringList maengel;
+        for (int k : fehlt) {
+            text += QStringLiteral("\n - ") + LeseText(k);
+            maengel << LeseText(k);
+        }
+        QCOMPARE(meldungen->gezeigt[0].text, text);
+        QCOMPARE(d.DateiMaengel, maengel);
+        // complete records are the file's; the others come from the channel records
+        for (int s = 0; s < 2; ++s)
+            QCOMPARE(d.Erweitert[s].BereichMax, s < erweitertGelesen ? a.Erweitert[s].BereichMax : a.Kanal[s].AnzeigeMax);
+        QCOMPARE(fixture::leseDatei(ziel), bytes);
+        QCOMPARE(QFileInfo(ziel).lastModified(), vorher);
+        // saving writes a sound file again
+        QCOMPARE(DateiSpeichern(d, ziel, true), 0);
+        LoggerDaten n;
+        QCOMPARE(DateiLaden(ziel, n), 0);
+        QVERIFY(n.DateiMaengel.isEmpty());
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+    }
+
+    // Names from other writers: longer than a window takes, or no designation worth showing.
+    void fensternamenAusDatei_data() {
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<QStringList>("bezeichner");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("255 characters") << 255 << QStringList{"A", "B"} << QString(253, u'n') + QChar(0x2026);
+        QTest::newRow("254 characters") << 254 << QStringList{"A", "B"} << QString(254, u'n');
+        QTest::newRow("no name, no designations") << 0 << QStringList{"", " "} << QString();
+        QTest::newRow("no name, one designation") << 0 << QStringList{"", "Keller"} << QStringLiteral("Keller");
+    }
+    void fensternamenAusDatei() {
+        QFETCH(int, laenge);
+        QFETCH(QStringList, bezeichner);
+        QFETCH(QString, erwartet);
+        LoggerDaten a = fixture::beispiel(2, 1);
+        a.SetzeMyName(QString());
+        for (int s = 0; s < 2; ++s)
+            a.Kanal[s].Bezeichner = bezeichner[s];
+        QByteArray b = DateiAbbild(a);
+        const qsizetype nameAt = b.indexOf('\x04', 4007 + 16) + 1;
+        QByteArray block(2, '\0');
+        setzeI16(block.data(), qint16(laenge));
+        block += QByteArray(laenge, 'n');
+        b.replace(nameAt, 2, block); // the empty name's length becomes the long name
+        QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("n.kv1")), b));
+        LoggerDaten d;
+        QCOMPARE(DatenDateiLesen(pfad(QStringLiteral("n.kv1")), d), 0);
+        QVERIFY(meldungen->gezeigt.isEmpty());
+        QCOMPARE(d.MyName(), erwartet);
+    }
+
+    // Comment, window name and designation in each language's letters under each code page: what
+    // the code page holds survives save and open unchanged, the rest becomes '?' and one message
+    // says which characters.
+    void sprachenRundreise_data() {
+        QTest::addColumn<int>("codepage");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("zurueck");
+        QTest::addColumn<QString>("verloren");
+        const QString de = QStringLiteral("Größe Ärger Übel Öfen ß");
+        const QString cs = QStringLiteral("Příliš žluťoučký kůň úpěl ďábelské ódy ŘŠČŽÝÁÍÉ");
+        const QString fr = QStringLiteral("Élève à Noël, garçon, œuvre, être, naïf");
+        QTest::newRow("German 1252") << 1252 << de << de << "";
+        QTest::newRow("German 1250") << 1250 << de << de << "";
+        QTest::newRow("Czech 1250") << 1250 << cs << cs << "";
+        QTest::newRow("Czech 1252") << 1252 << cs
+                                    << QStringLiteral("P?íliš žlu?ou?ký k?? úp?l ?ábelské ódy ?Š?ŽÝÁÍÉ")
+                                    << QStringLiteral("řťčůňěďŘČ");
+        QTest::newRow("French 1252") << 1252 << fr << fr << "";
+        QTest::newRow("French 1250") << 1250 << fr << QStringLiteral("Él?ve ? Noël, garçon, ?uvre, ?tre, na?f")
+                                     << QStringLiteral("èàœêï");
+    }
+    void sprachenRundreise() {
+        QFETCH(int, codepage);
+        QFETCH(QString, text);
+        QFETCH(QString, zurueck);
+        QFETCH(QString, verloren);
+        SetzeCodepageVorgabe(codepage);
+        LoggerDaten a = fixture::beispiel(1, 3);
+        a.Kommentar = text;
+        QVERIFY(a.SetzeMyName(text));
+        a.Kanal[0].Bezeichner = text.left(40);
+        const QByteArray bytes = speichere(a, QStringLiteral("t.kv1"));
+        QVERIFY(!bytes.isEmpty());
+        if (verloren.isEmpty()) {
+            QVERIFY(meldungen->gezeigt.isEmpty());
+        } else {
+            QCOMPARE(meldungen->gezeigt.size(), 1); // once for the whole file, not per field
+            QCOMPARE(meldungen->gezeigt[0].text, LeseText(1257).arg(codepage).arg(verloren));
+            QCOMPARE(meldungen->gezeigt[0].titel, LeseText(6));
+        }
+        LoggerDaten b;
+        QCOMPARE(DateiLaden(pfad(QStringLiteral("t.kv1")), b), 0);
+        QCOMPARE(b.Kommentar, zurueck);
+        QCOMPARE(b.MyName(), zurueck);
+        QCOMPARE(b.Kanal[0].Bezeichner, zurueck.left(40).trimmed());
+        // one byte per character, in the code page's own numbering
+        const qsizetype c = i32(bytes.constData() + 99) - 1;
+        QCOMPARE(bytes.at(c + text.size()), '\x04');
+        if (codepage == 1250 && text.contains(u'ř'))
+            QCOMPARE(quint8(bytes.at(c + 1)), quint8(0xF8)); // "ř" of "Příliš"
+        if (codepage == 1252 && text.contains(u'œ'))
+            QCOMPARE(quint8(bytes.at(c + text.indexOf(u'œ'))), quint8(0x9C));
+    }
+
+    // The same file read under the other code page shows other letters: the code page in force
+    // decides, also for legacy files.
+    void codepageEntscheidetBeimLesen() {
+        fixture::AltDatei alt;
+        alt.bezeichner = "Sklep \xE8\xED\xF8";   // "číř" in 1250, "èíø" in 1252
+        alt.kommentar = "\x8A\x9E";             // "Šž" in both
+        QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("alt.kvf")), alt.abbild()));
+        LoggerDaten d;
+        SetzeCodepageVorgabe(kCodepageMitteleuropa);
+        QCOMPARE(DateiLaden(pfad(QStringLiteral("alt.kvf")), d), 0);
+        QCOMPARE(d.Kanal[0].Bezeichner, QStringLiteral("Sklep číř"));
+        QCOMPARE(d.Kommentar, QStringLiteral("Šž"));
+        LoggerDaten w;
+        SetzeCodepageVorgabe(kCodepageWesteuropa);
+        QCOMPARE(DateiLaden(pfad(QStringLiteral("alt.kvf")), w), 0);
+        QCOMPARE(w.Kanal[0].Bezeichner, QStringLiteral("Sklep èíø"));
     }
 
     // Every 16- and 32-bit position of a small file set to extreme values: the reader either loads
@@ -355,7 +517,8 @@ private slots:
                 const int rc = DatenDateiLesen(ziel, d);
                 if (rc == 0) {
                     ++geladen;
-                    QVERIFY(meldungen->gezeigt.isEmpty());
+                    // a tail cut apart loads with one message naming what it lacked
+                    QCOMPARE(meldungen->gezeigt.size(), d.DateiMaengel.isEmpty() ? 0 : 1);
                     QCOMPARE(d.Werte().size(), size_t(d.P_Daten_Serien()) * size_t(d.P_Daten_Datensaetze()));
                 } else {
                     ++abgelehnt;

@@ -5,6 +5,7 @@
 #include "Umgebung.h"
 #include "data/fenster/KommentarSeite.h"
 #include "data/fenster/KommentarVorlage.h"
+#include "shell/core/Codepage.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -329,6 +330,34 @@ private slots:
         QFETCH(QString, inhalt);
         QFETCH(QStringList, eintraege);
         QCOMPARE(VorlagenEintraege(inhalt), eintraege);
+    }
+
+    // A template that is not UTF-8 was written in the PC's code page: read in the one in force.
+    void vorlageInDerCodepage_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("codepage");
+        QTest::addColumn<QStringList>("eintraege");
+        QTest::newRow("Czech in 1250") << QByteArray("M\xEC" "st\xF8" "en\xED" ",Zkou\x9A" "ka") << 1250
+                                       << QStringList{"Měření", "Zkouška"};
+        QTest::newRow("French in 1252") << QByteArray("El\xE8ve,\x9Cuvre") << 1252 << QStringList{"Elève", "œuvre"};
+        QTest::newRow("UTF-8 whatever the code page") << QByteArray("Měření,Größe") << 1252
+                                                      << QStringList{"Měření", "Größe"};
+    }
+    void vorlageInDerCodepage() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, codepage);
+        QFETCH(QStringList, eintraege);
+        const QString pfad = u.dir->filePath(QStringLiteral("vorlage.txt"));
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        SetzeCodepageVorgabe(codepage);
+        QStringList gelesen;
+        const bool ok = VorlageLesen(pfad, gelesen);
+        SetzeCodepageVorgabe(0);
+        QVERIFY(ok);
+        QCOMPARE(gelesen, eintraege);
     }
 
     void vorlageWaehlenUndLaden() {

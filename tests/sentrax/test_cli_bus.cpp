@@ -45,6 +45,66 @@ private slots:
         QVERIFY(g.fehler.contains(QStringLiteral("-26")));
     }
 
+    // The search on buses that once fooled it: ten modules on an SX2000, faults on the presence
+    // check, a sleeping SXW2 behind a modem, collisions and unassigned modules.
+    void suchSzenarien_data() {
+        QTest::addColumn<QByteArray>("szenario");
+        QTest::addColumn<QStringList>("args"); // after --port
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QStringList>("aus");    // lines expected on standard output
+        QTest::addColumn<QString>("fehler");     // text expected on standard error
+        QByteArray zehn = R"({"logger":[)";
+        for (int a = 1; a <= 10; ++a)
+            zehn += QByteArray(a > 1 ? "," : "") + R"({"id":"0120000)" + QByteArray::number(a % 10) + R"(","adresse":)" +
+                    QByteArray::number(a) + "}";
+        zehn += "]}";
+        QTest::newRow("SX2000 scan past nine") << zehn << QStringList{"--converter", "0", "search"} << 0
+                                               << QStringList{"9\t01200009", "10\t01200000"} << "";
+        QTest::newRow("SX2000 collision listed")
+            << QByteArray(R"({"logger":[{"id":"01200001","adresse":2},{"id":"01200002","adresse":2}]})")
+            << QStringList{"--converter", "0", "search"} << 0 << QStringList{"2\t?\t\t-26"} << "";
+        QTest::newRow("fault on the presence check, SX2000")
+            << QByteArray(R"({"fehler":{"sx3000Pruefung":-22},"logger":[{"id":"01200001","adresse":1}]})")
+            << QStringList{"--converter", "0", "search"} << 1 << QStringList{} << "-22";
+        QTest::newRow("fault on the presence check, SX3000")
+            << QByteArray(R"({"fehler":{"sx3000Pruefung":-20},"logger":[{"id":"01200001","adresse":1}]})")
+            << QStringList{"--converter", "1", "search"} << 1 << QStringList{} << "-20";
+        QTest::newRow("SX3000 found on an SX2000 line")
+            << QByteArray(R"({"umsetzer":1,"logger":[{"id":"01200001","adresse":1}]})")
+            << QStringList{"--converter", "0", "search"} << 1 << QStringList{} << "SX3000 was detected";
+        QTest::newRow("SXW2 behind a modem is woken")
+            << QByteArray(R"({"modem":{},"sxw2":{"weckversuche":3},"logger":[{"id":"01200001","adresse":1}]})")
+            << QStringList{"--converter", "6", "--phone", "123", "search"} << 0 << QStringList{"1\t01200001"} << "";
+        QTest::newRow("dial-up collision")
+            << QByteArray(R"({"modem":{},"logger":[{"id":"01200001","adresse":1},{"id":"01200002","adresse":1}]})")
+            << QStringList{"--converter", "1", "--phone", "123", "search"} << 0
+            << QStringList{"1\t01200001", "1\t01200002"} << "";
+        QTest::newRow("unassigned module")
+            << QByteArray(R"({"logger":[{"id":"01200001","adresse":0},{"id":"01200002","adresse":1}]})")
+            << QStringList{"--converter", "1", "search", "--all"} << 0
+            << QStringList{"0\t01200001", "There are modules connected, whose bus addresses are not yet assigned"} << "";
+    }
+    void suchSzenarien() {
+        QFETCH(QByteArray, szenario);
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QStringList, aus);
+        QFETCH(QString, fehler);
+        QTemporaryDir d;
+        const QString pfad = d.filePath(QStringLiteral("s.json"));
+        QFile f(pfad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(szenario);
+        f.close();
+        const Lauf l = cli(QStringList{"bus", "--port", "SIM:" + pfad} + args);
+        QVERIFY2(l.rc == rc, qPrintable(l.aus + l.fehler));
+        for (const QString& zeile : aus)
+            QVERIFY2(l.aus.contains(zeile), qPrintable(l.aus));
+        if (!fehler.isEmpty()) QVERIFY2(l.fehler.contains(fehler), qPrintable(l.fehler));
+        if (l.fehler.contains(QStringLiteral("-22")) || l.fehler.contains(QStringLiteral("-20")))
+            QVERIFY(!l.fehler.contains(QStringLiteral("SX3000 was detected")));
+    }
+
     void senden_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("rc");

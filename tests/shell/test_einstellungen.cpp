@@ -42,6 +42,25 @@ private slots:
         QCOMPARE(AnzahlVerbindungen(), 0);
     }
 
+    void hintergrundfarbe_data() {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<uint>("farbe");
+        QTest::newRow("VB hexadecimal") << "&HE1FFFF" << 0xE1FFFFu;
+        QTest::newRow("VB hexadecimal with long suffix") << "&H80FF&" << 0x0080FFu;
+        QTest::newRow("bare hexadecimal as the default is written") << "C0FFFF" << 0xC0FFFFu;
+        QTest::newRow("decimal") << "14811135" << 14811135u;
+        QTest::newRow("decimal small") << "255" << 255u;
+        QTest::newRow("not a colour") << "pale yellow" << 0xE1FFFFu;
+        QTest::newRow("beyond 24 bits") << "&H80000005" << 0xE1FFFFu;
+    }
+    void hintergrundfarbe() {
+        QFETCH(QString, gespeichert);
+        QFETCH(uint, farbe);
+        Speicher::Schreiben(kApp, QStringLiteral("MDI Settings"), QStringLiteral("BackColor of read only elements"),
+                            gespeichert);
+        QCOMPARE(HintergrundNurLesen(), quint32(farbe));
+    }
+
     void exportDezimalpunktNachRegion_data() {
         QTest::addColumn<QString>("trenner");
         QTest::addColumn<int>("wahl");

@@ -105,11 +105,28 @@ bool oeffnen(const Optionen& o) {
         sentrax::SXCloseCom();
         return false;
     }
-    if (o.umsetzer == 6) UmsetzerWecken();
+    if (o.umsetzer == 6) UmsetzerWecken(!o.rufnummer.isEmpty());
     return true;
 }
 
 int suche(const Optionen& o, bool alle) {
+    // The SX2000 and the SX3000 tell themselves apart by the presence check; a fault on the line
+    // there decides nothing and is reported as what it is.
+    if (o.umsetzer == 0 || o.umsetzer == 1) {
+        const int p = Sx3000Pruefen();
+        if (p < 0 && !Sx3000Fehlt(p)) {
+            err() << kv::LeseText(1252) << ' ' << statusText(p) << Qt::endl;
+            return ExitFehler;
+        }
+        if (o.umsetzer == 0 && p >= 0) {
+            err() << kv::LeseText(747) << Qt::endl;
+            return ExitFehler;
+        }
+        if (o.umsetzer == 1 && p < 0) {
+            err() << kv::LeseText(748) << Qt::endl;
+            return ExitFehler;
+        }
+    }
     QList<GefundenesModul> gefunden;
     const int r = ModuleSuchen(o.umsetzer, alle, gefunden);
     if (r < 0) {
@@ -122,8 +139,18 @@ int suche(const Optionen& o, bool alle) {
     }
     out() << kv::LeseText(860) << '\t' << kv::LeseText(914) << '\t' << kv::LeseText(918) << Qt::endl;
     QMap<int, int> proAdresse;
+    QStringList kollisionen;
+    bool unvergeben = false;
     for (const GefundenesModul& m : gefunden) ++proAdresse[m.adresse];
     for (const GefundenesModul& m : gefunden) {
+        if ((m.kollision || proAdresse[m.adresse] > 1) && !kollisionen.contains(QString::number(m.adresse)))
+            kollisionen << QString::number(m.adresse);
+        if (m.adresse == 0) unvergeben = true;
+        if (m.kollision) {
+            // the address scan only hears that several modules answer at once
+            out() << m.adresse << "\t?\t\t" << statusText(-26) << Qt::endl;
+            continue;
+        }
         qint16 k = 0, z = 0;
         QString bezeichner;
         const int t = sentrax::SXTransmitString(m.adresse, 1, k, bezeichner, z);
@@ -133,6 +160,10 @@ int suche(const Optionen& o, bool alle) {
         if (proAdresse[m.adresse] > 1) out() << '\t' << statusText(-26);
         out() << Qt::endl;
     }
+    if (unvergeben) out() << kv::LeseText(785) << Qt::endl;
+    if (!kollisionen.isEmpty())
+        out() << kv::LeseText(787) << kollisionen.join(QStringLiteral(", ")) << kv::LeseText(788) << ' '
+              << kv::LeseText(789) << Qt::endl;
     return ExitOk;
 }
 

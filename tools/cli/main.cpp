@@ -1,5 +1,6 @@
 // korvedat-cli: the program's data and bus routines for scripts and the field.
 
+#include "shell/core/Codepage.h"
 #include "CliBefehl.h"
 
 #include "shell/core/Einstellungen.h"
@@ -36,6 +37,8 @@ void hilfe() {
     out() << "korvedat-cli " << QCoreApplication::applicationVersion() << "\n\nUsage:\n";
     for (const CliBefehl* b : AlleBefehle()) out() << "  korvedat-cli " << b->aufruf << "\n";
     out() << "\nGeneral options: --lang de|en|cs|fr (language of texts and messages)\n"
+             "                 --codepage 1250|1252 (code page of texts in data files; default: the\n"
+             "                 program's setting, else the one of the locale or the language)\n"
              "Run 'korvedat-cli help COMMAND' for the details of one command.\n";
 }
 } // namespace
@@ -90,6 +93,17 @@ int main(int argc, char** argv) {
         }
         kv::SetzeSprachBasis(kv::SprachBasisAusKuerzel(k));
         args.remove(lang, 2);
+    }
+    const int cp = args.indexOf(QStringLiteral("--codepage"));
+    if (cp >= 0) {
+        bool ok = false;
+        const int n = args.value(cp + 1).toInt(&ok);
+        if (!ok || !kv::CodepageBekannt(n)) {
+            err() << "--codepage takes 1250 or 1252" << Qt::endl;
+            return ExitAufruf;
+        }
+        kv::SetzeCodepageVorgabe(n);
+        args.remove(cp, 2);
     }
 
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h") {

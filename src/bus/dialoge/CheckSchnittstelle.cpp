@@ -52,7 +52,7 @@ int GeraetefensterMitAdresse(int adresse) {
     return 0;
 }
 
-void GeraetefensterSchliessen() {
+bool GeraetefensterSchliessen() {
     auto& t = Fenstertabellen::instanz();
     for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
         LoggerFensterZugang* f = t.logger(i);
@@ -65,6 +65,7 @@ void GeraetefensterSchliessen() {
     // Closed windows free their slots when they are deleted; that must have happened before
     // anyone asks whether a device window is still open.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return !GeraetefensterOffen();
 }
 
 void CheckSchnittstelle() {

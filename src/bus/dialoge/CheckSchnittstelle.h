@@ -18,7 +18,9 @@ void MenuesPruefen(); // CheckMDIMenues of the main window, when there is one
 // ---- device windows ----
 bool GeraetefensterOffen();
 int GeraetefensterMitAdresse(int adresse); // slot, 0 when none
-void GeraetefensterSchliessen();
+// Closes every device window; true when none is left (a window may keep itself open, e.g. when its
+// unsaved data are not to be dropped).
+bool GeraetefensterSchliessen();
 
 // The search dialog while it is loaded (CheckSchnittstelle and the automatic disconnect ask it).
 frm_LoggerOeffnen*& OffenerSuchDialog();

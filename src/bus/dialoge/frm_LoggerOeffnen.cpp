@@ -186,12 +186,21 @@ void frm_LoggerOeffnen::btn_OK_Click() {
             speichern = false;
             break;
         }
+        if (e.Adresse <= 0) {
+            // a module at its factory address 0 gets an address from a new search first
+            Meldung(LeseText(785) + u'\n' + LeseText(1253), MB_ICONWARNING, windowTitle());
+            continue;
+        }
         Warten(0.2f);
-        if (G.Umsetzertyp != 1 && sx3000Antwortet(sx3000Pruefen())) {
-            Meldung(LeseText(747) + u'\n' + LeseText(751) + u'\n' + LeseText(752), MB_ICONWARNING,
-                    windowTitle());
-            Cancelled = true;
-            break;
+        if (G.Umsetzertyp != 1) {
+            const Sx3000 p = sx3000Pruefen();
+            if (p != Sx3000::NichtErkannt) {
+                Meldung(p == Sx3000::Fehler ? pruefungsFehlerText()
+                                            : LeseText(747) + u'\n' + LeseText(751) + u'\n' + LeseText(752),
+                        MB_ICONWARNING, windowTitle());
+                Cancelled = true;
+                break;
+            }
         }
         qint32 id = 0;
         qint16 k = 0;
@@ -224,6 +233,11 @@ void frm_LoggerOeffnen::btn_OK_Click() {
             break;
         }
         if (id == e.ID || Liste.size() < 2) {
+            if (id != e.ID) {
+                // The only logger of the list was swapped: the new one is taken as it is.
+                e.ID = id;
+                e.Typ = GeraetetypText(id);
+            }
             if (FamilieLogger(id))
                 NeuesLoggerfenster(IdText(id) + u' ' + e.Typ, qint16(e.Adresse), 0);
             else

@@ -77,14 +77,26 @@ private:
     Weiter kollisionBehandeln(int adresse, QList<Modul>& module);
     Weiter sx2000Initialisieren();
     Weiter adressenVergeben(int adresse, QList<Modul>& module);
+    // The SX2000 scan: addresses 1 to 9, and on while further addresses answer (an initialisation
+    // numbers every module from 1 on, also more than nine).
+    Weiter sx2000Scan(QList<Modul>& module, int& kollision);
     bool modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool remote);
     void sucheBeginnen(const QString& text);
     void sucheBeenden();
     void listeLeeren();
     void wartenZeigen(const QString& text);
     void listeSpeichern();
-    int sx3000Pruefen(); // the presence check at 4092, straight through the library
-    static bool sx3000Antwortet(int r) { return r != -23 && r != -32 && r != -34; }
+    // The presence check at 4092, straight through the library. Only its defined answers decide:
+    // 0 an SX3000 answered, -23/-32/-34 none is there; anything else is a fault of the line.
+    enum class Sx3000 { Erkannt, NichtErkannt, Fehler };
+    Sx3000 sx3000Pruefen();
+    QString pruefungsFehlerText() const; // the fault of the last presence check, with the check list
+    // Before modules get new addresses: no device window may stay on an address that will belong
+    // to another logger. Asks first when `fragen` and a device window is open; false: do not re-address.
+    bool umadressierenVorbereiten(bool fragen);
+    // Over a telephone line the address scan cannot tell colliding modules apart; the converter's
+    // own search can. False when it failed (the message was shown).
+    bool alleModuleSuchen(QList<Modul>& module);
     bool meldenUndStoppen(const QString& text, int knoepfe);
     void hoeheAnpassen();
 

@@ -82,12 +82,62 @@ bool frm_LoggerOeffnen::meldenUndStoppen(const QString& text, int knoepfe) {
     return false;
 }
 
-int frm_LoggerOeffnen::sx3000Pruefen() {
+frm_LoggerOeffnen::Sx3000 frm_LoggerOeffnen::sx3000Pruefen() {
     qint16 k = 0;
     double w = 0;
     qint32 z = -1;
     letztePruefung_ = Bibliothek().SXTransmit(4092, 14, k, w, z);
-    return letztePruefung_;
+    if (letztePruefung_ >= 0) return Sx3000::Erkannt;
+    if (letztePruefung_ == -23 || letztePruefung_ == -32 || letztePruefung_ == -34) return Sx3000::NichtErkannt;
+    return Sx3000::Fehler;
+}
+
+QString frm_LoggerOeffnen::pruefungsFehlerText() const {
+    QString text = LeseText(1252) + u'\n' + BusFehlertext(letztePruefung_) + zeilen({751, 752, 753, 754});
+    if (G.Umsetzertyp == 6 && letztePruefung_ == -24) text += zeilen({763});
+    return text;
+}
+
+bool frm_LoggerOeffnen::umadressierenVorbereiten(bool fragen) {
+    if (!GeraetefensterOffen()) return true;
+    if (fragen && Meldung(LeseText(1250), MB_YESNO + MB_ICONQUESTION, windowTitle()) != ID_YES) return false;
+    if (GeraetefensterSchliessen()) return true;
+    Meldung(LeseText(1251), MB_ICONWARNING, windowTitle());
+    return false;
+}
+
+bool frm_LoggerOeffnen::alleModuleSuchen(QList<Modul>& module) {
+    const int n = Bibliothek().SXSearchAddresses(0);
+    if (n < 0) {
+        meldenUndStoppen(BusFehlertext(n) + zeilen({751, 752}), MB_ICONWARNING);
+        return false;
+    }
+    module.clear();
+    for (int i = 0; i < n; ++i)
+        module.append({Bibliothek().SXReadID(i), Bibliothek().SXReadAddress(i)});
+    return true;
+}
+
+frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Scan(QList<Modul>& module, int& kollision) {
+    bool antwort = false; // did the address before answer?
+    for (int a = 1; a <= kMaxRemoteAdresse && (a <= 9 || antwort); ++a) {
+        qint32 id = 0;
+        qint16 k = 0;
+        double wert = 0;
+        const int r = BusBefehl(a, 12, k, wert, id);
+        antwort = r != kKeineAntwort;
+        if (Kollisionsfehler(r)) {
+            if (kollision < 0) kollision = a;
+        } else if (r == kKeineAntwort) {
+            continue;
+        } else if (r < 0) {
+            meldenUndStoppen(BusFehlertext(r) + zeilen({751, 752, 753, 754}), MB_ICONWARNING);
+            return Weiter::Stopp;
+        } else if (FamilieGezaehlt(id)) {
+            module.append({id, a});
+        }
+    }
+    return Weiter::Lesen;
 }
 
 void frm_LoggerOeffnen::NeueSucheLocal() {
@@ -115,38 +165,36 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheLokal() {
     };
 
     if (typ == 0) {
-        if (sx3000Antwortet(sx3000Pruefen())) {
-            meldenUndStoppen(LeseText(747) + zeilen({751, 752}), MB_ICONWARNING);
+        const Sx3000 p = sx3000Pruefen();
+        if (p != Sx3000::NichtErkannt) {
+            meldenUndStoppen(p == Sx3000::Fehler ? pruefungsFehlerText() : LeseText(747) + zeilen({751, 752}),
+                             MB_ICONWARNING);
             return ende(Weiter::Stopp);
         }
-        for (int a = 1; a <= 9; ++a) {
-            qint32 id = 0;
-            qint16 k = 0;
-            double wert = 0;
-            const int r = BusBefehl(a, 12, k, wert, id);
-            if (Kollisionsfehler(r)) {
-                if (kollision < 0) kollision = a;
-            } else if (r == kKeineAntwort) {
-                continue;
-            } else if (r < 0) {
-                meldenUndStoppen(BusFehlertext(r) + zeilen({751, 752, 753, 754}), MB_ICONWARNING);
-                return ende(Weiter::Stopp);
-            } else if (FamilieGezaehlt(id)) {
-                module.append({id, a});
-            }
-        }
+        if (sx2000Scan(module, kollision) == Weiter::Stopp) return ende(Weiter::Stopp);
     } else {
         int n = 0;
         if (typ == 1) {
-            if (sx3000Pruefen() == kKeineAntwort) {
-                meldenUndStoppen(LeseText(748) + zeilen({751, 752, 753}), MB_ICONWARNING);
+            const Sx3000 p = sx3000Pruefen();
+            if (p != Sx3000::Erkannt) {
+                meldenUndStoppen(p == Sx3000::Fehler ? pruefungsFehlerText()
+                                                     : LeseText(748) + zeilen({751, 752, 753}),
+                                 MB_ICONWARNING);
                 return ende(Weiter::Stopp);
             }
             n = Bibliothek().SXSearchAddresses(schnell ? 1 : 0);
         } else {
+            // The system initialisation numbers every module anew.
             auto sysinit = [&]() -> bool {
-                if (sx3000Antwortet(sx3000Pruefen())) {
-                    meldenUndStoppen(LeseText(747) + zeilen({751, 752}), MB_ICONWARNING);
+                const Sx3000 p = sx3000Pruefen();
+                if (p != Sx3000::NichtErkannt) {
+                    meldenUndStoppen(p == Sx3000::Fehler ? pruefungsFehlerText()
+                                                         : LeseText(747) + zeilen({751, 752}),
+                                     MB_ICONWARNING);
+                    return false;
+                }
+                if (!umadressierenVorbereiten(true)) {
+                    listeLeeren();
                     return false;
                 }
                 n = Bibliothek().SXSysinit(255);
@@ -183,6 +231,9 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheLokal() {
             // every module takes part in a new address assignment, the counted ones are read
             module.append(m);
         }
+        // A factory-fresh module sits at address 0 even when it is alone there: it needs an
+        // address before anything can talk to it.
+        if (kollision < 0 && belegt.contains(0)) kollision = 0;
     }
 
     if (kollision >= 0) {
@@ -248,6 +299,8 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
         }
     }
     if (kollision >= 0) {
+        // The scan saw only that several modules share an address, not who they are.
+        if (G.Umsetzertyp != 0 && !alleModuleSuchen(module)) return ende(Weiter::Stopp);
         const Weiter w = kollisionBehandeln(kollision, module);
         if (w != Weiter::Lesen) return ende(w);
     }
@@ -307,7 +360,10 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Initialisieren() {
         listeLeeren();
         return Weiter::Stopp;
     }
-    GeraetefensterSchliessen();
+    if (!umadressierenVorbereiten(false)) {
+        listeLeeren();
+        return Weiter::Stopp;
+    }
     if ((r = BusBefehl(254, 240)) < 0) {
         meldenUndStoppen(BusFehlertext(r), MB_ICONWARNING);
         return Weiter::Stopp;
@@ -329,6 +385,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Initialisieren() {
 frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::adressenVergeben(int adresse, QList<Modul>& module) {
     const QString frage = zeilen({789, 790});
     QString text;
+    bool geparkt = false; // a module waits at the parking address
     if (adresse != 0) {
         text = LeseText(787) + QString::number(adresse) + LeseText(788) + frage;
     } else {
@@ -350,18 +407,21 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::adressenVergeben(int adresse, QList
             BusBefehl(251, 240);
             text = LeseText(785) + frage;
         } else {
+            geparkt = true;
             qint32 kanaele = gelesen;
             r = BusBefehl(0, 208, k, w, kanaele);
             text = LeseText(r < 0 || kanaele <= 1 ? 785 : 786) + frage;
         }
     }
-    if (Meldung(text, MB_YESNO + MB_ICONINFORMATION, windowTitle()) != ID_YES) {
+    auto lassen = [&] {
+        if (geparkt) BusBefehl(251, 240); // the parked module goes back where it was
         BusBefehl(255, 240);
         Warten(0.5f);
         listeLeeren();
         return Weiter::Stopp;
-    }
-    GeraetefensterSchliessen();
+    };
+    if (Meldung(text, MB_YESNO + MB_ICONINFORMATION, windowTitle()) != ID_YES) return lassen();
+    if (!umadressierenVorbereiten(false)) return lassen();
     for (int i = 1; i <= module.size(); ++i) {
         const int r = BusBefehl(i, 13, module[i - 1].id);
         if (r < 0) {

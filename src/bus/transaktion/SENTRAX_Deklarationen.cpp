@@ -229,17 +229,25 @@ int SchnittstelleOeffnen(const QString& port, int umsetzer) {
         G.SchnittstellenText += QStringLiteral(" (SX2000)");
     else if (umsetzer == 1)
         G.SchnittstellenText += QStringLiteral(" (SX3000)");
-    else if (umsetzer == 6) {
-        // The battery converter sleeps; presence checks wake it. A second is plenty for that.
-        const qint64 beginn = TickMs();
-        for (;;) {
-            const int w = BusBefehl(255, 14, -1);
-            if (w == 0 || Kollisionsfehler(w) || TickMs() - beginn >= 1000) break;
-        }
-    }
+    else if (umsetzer == 6)
+        UmsetzerWecken();
     fortschrittSchliessen();
     menuesPruefen();
     return r;
+}
+
+int UmsetzerWecken() {
+    // The battery converter sleeps; presence checks wake it. A second is plenty on a direct line;
+    // over a telephone line each check takes a round trip (and its repetitions), so allow more. The
+    // count of checks bounds the loop should the clock stand still.
+    const qint64 grenzeMs = G.FernverbindungOffen ? 5000 : 1000;
+    const qint64 beginn = TickMs();
+    int w = 0;
+    for (int versuch = 1; versuch <= 50; ++versuch) {
+        w = BusBefehl(255, 14, -1);
+        if (w == 0 || Kollisionsfehler(w) || TickMs() - beginn >= grenzeMs) break;
+    }
+    return w;
 }
 
 int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, const QString& name,
@@ -311,6 +319,8 @@ int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, con
                 G.SchnittstellenText = PortAnzeige(port);
                 G.FernverbindungOffen = true;
                 G.SchnittstelleBelegt = true;
+                // A battery converter at the far end sleeps just like one on a direct line.
+                if (umsetzer == 6) UmsetzerWecken();
                 schritt = 60;
                 ergebnis = r;
                 menuesPruefen();

@@ -53,6 +53,9 @@ int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, con
                       bool autoTrennen, int minuten);
 void SchnittstelleSchliessen();
 void VerbindungTrennen();
+// Wakes a sleeping SXW2 converter with presence checks until it answers (or reports a collision,
+// or the time is up: a second on a direct line, longer over a telephone line). Returns the last result.
+int UmsetzerWecken();
 // "COM3" for COM port 3, the port text itself for every other kind.
 QString PortAnzeige(const QString& port);
 

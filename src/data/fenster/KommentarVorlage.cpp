@@ -1,6 +1,7 @@
 #include "data/fenster/KommentarVorlage.h"
 
 #include "data/DatenDatei.h"
+#include "shell/core/Codepage.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -61,7 +62,7 @@ bool VorlageLesen(const QString& pfad, QStringList& eintraege, QString* fehler) 
     // Templates written on this machine are UTF-8; older ones are in the single-byte code page.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(roh);
-    if (utf8.hasError()) text = QString::fromLatin1(roh);
+    if (utf8.hasError()) text = CodepageDekodieren(roh.constData(), roh.size(), DateiCodepage());
     eintraege = VorlagenEintraege(text);
     return true;
 }

@@ -83,10 +83,17 @@ bool FensterEinstellungenSpeichern(const FensterEinstellungen& f) {
 quint32 HintergrundNurLesen() {
     bool ok = false;
     QString t = Lesen(kApp, sMDI, QStringLiteral("BackColor of read only elements"), QStringLiteral("E1FFFF")).trimmed();
-    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) t = t.mid(2);
-    if (t.endsWith(u'&')) t.chop(1);
-    const quint32 v = t.toUInt(&ok, 16);
-    return ok ? v : 0xE1FFFF;
+    if (t.endsWith(u'&')) t.chop(1); // a long-integer suffix
+    quint32 v = 0;
+    if (t.startsWith(QStringLiteral("&H"), Qt::CaseInsensitive)) {
+        v = t.mid(2).toUInt(&ok, 16);
+    } else {
+        // A colour written as a plain number is decimal (as a colour value is usually stored);
+        // digits with the letters A-F can only be hexadecimal, as the default is written.
+        v = t.toUInt(&ok, 10);
+        if (!ok) v = t.toUInt(&ok, 16);
+    }
+    return ok && v <= 0xFFFFFF ? v : 0xE1FFFF;
 }
 
 // ---- general ----

@@ -144,6 +144,10 @@ QStringList Schluessel(const QString& app, const QString& abschnitt) {
     return out;
 }
 
+bool Leer(const QString& app) {
+    return oeffnen(app)->allKeys().isEmpty();
+}
+
 bool Schreiben(const QString& app, const QString& abschnitt, const QString& schluessel, const QString& wert,
                SpeicherFehler* fehler) {
     auto s = oeffnen(app);

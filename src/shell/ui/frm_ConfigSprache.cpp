@@ -1,10 +1,12 @@
 #include "shell/ui/frm_ConfigSprache.h"
 
+#include "shell/core/Codepage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +40,24 @@ frm_ConfigSprache::frm_ConfigSprache(bool ersterStart, QWidget* eltern)
         connect(knoepfe_[i], &QPushButton::clicked, this, [this, i] { btn_Language_Click(i); });
     }
     lay->setRowMinimumHeight(4, 0);
+    if (!ersterStart_) {
+        // Texts in data files are single bytes of one code page; a user whose files come from a
+        // PC set up otherwise than this one can choose it here. The choice counts at once.
+        auto* lbl = new QLabel(LeseText(1258), this);
+        codepage_ = new QComboBox(this);
+        codepage_->setObjectName(QStringLiteral("cmb_Codepage"));
+        codepage_->addItem(LeseText(1259).arg(CodepageAusUmgebung()), 0);
+        codepage_->addItem(QStringLiteral("1250 - ") + LeseText(1260), kCodepageMitteleuropa);
+        codepage_->addItem(QStringLiteral("1252 - ") + LeseText(1261), kCodepageWesteuropa);
+        codepage_->setCurrentIndex(codepage_->findData(GespeicherteCodepage()));
+        lbl->setBuddy(codepage_);
+        lay->addWidget(lbl, 8, 0);
+        lay->addWidget(codepage_, 9, 0);
+        connect(codepage_, &QComboBox::currentIndexChanged, this, [this] {
+            AktivitaetMerken();
+            CodepageSpeichern(codepage_->currentData().toInt());
+        });
+    }
     lay->setContentsMargins(20, 16, 20, 16);
     const int aktuell = SprachBasis();
     for (int i = 0; i < 4; ++i)

@@ -1,8 +1,10 @@
 #pragma once
 // The language dialog: four prompts, one per language, and four buttons with the language names.
+// Later (not at the first start) it also offers the code page of texts in data files.
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -16,6 +18,7 @@ public:
 
     QLabel* lbl_Query(int i) const { return query_[i]; }
     QPushButton* btn_Language(int i) const { return knoepfe_[i]; }
+    QComboBox* cmb_Codepage() const { return codepage_; } // nullptr at the first start
 
     // The language of button i: 0 German, 1 English, 2 French, 3 Czech; anything else English.
     static int SpracheVonKnopf(int i);
@@ -26,6 +29,7 @@ private:
     bool ersterStart_;
     QLabel* query_[4];
     QPushButton* knoepfe_[4];
+    QComboBox* codepage_ = nullptr;
 };
 
 } // namespace kv
