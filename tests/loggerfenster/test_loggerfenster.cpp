@@ -337,7 +337,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("codepage");
         QTest::addColumn<QStringList>("eintraege");
-        QTest::newRow("Czech in 1250") << QByteArray("M\xEC" "st\xF8" "en\xED" ",Zkou\x9A" "ka") << 1250
+        QTest::newRow("Czech in 1250") << QByteArray("M\xEC\xF8" "en\xED" ",Zkou\x9A" "ka") << 1250
                                        << QStringList{"Měření", "Zkouška"};
         QTest::newRow("French in 1252") << QByteArray("El\xE8ve,\x9Cuvre") << 1252 << QStringList{"Elève", "œuvre"};
         QTest::newRow("UTF-8 whatever the code page") << QByteArray("Měření,Größe") << 1252

@@ -53,10 +53,11 @@ private slots:
         QTest::addColumn<int>("rc");
         QTest::addColumn<QStringList>("aus");    // lines expected on standard output
         QTest::addColumn<QString>("fehler");     // text expected on standard error
-        QByteArray zehn = R"({"logger":[)";
+        // ten loggers at 1 to 10, as an initialisation numbers them
+        QByteArray zehn = "{\"logger\":[";
         for (int a = 1; a <= 10; ++a)
-            zehn += QByteArray(a > 1 ? "," : "") + R"({"id":"0120000)" + QByteArray::number(a % 10) + R"(","adresse":)" +
-                    QByteArray::number(a) + "}";
+            zehn += QByteArray(a > 1 ? "," : "") + "{\"id\":\"0120000" + QByteArray::number(a % 10) +
+                    "\",\"adresse\":" + QByteArray::number(a) + "}";
         zehn += "]}";
         QTest::newRow("SX2000 scan past nine") << zehn << QStringList{"--converter", "0", "search"} << 0
                                                << QStringList{"9\t01200009", "10\t01200000"} << "";
