@@ -1,5 +1,7 @@
 #include "shell/core/Texte.h"
 
+#include "shell/core/QtTexte.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -11,6 +13,10 @@ namespace kv {
 namespace {
 
 int g_sprachBasis = Englisch;
+
+// Texts 2..999 sit at block + k. Numbers from 1000 on (texts the program added later) would run into
+// the next block that way, so they sit at block * 10 + k: 11000.., 21000.., 31000.., 51000...
+int textId(int basis, int k) { return k < 1000 ? basis + k : basis * 10 + k; }
 
 // "k<TAB>text" per line; "\n", "\t" and "\\" are escapes; lines starting with '#' are notes.
 QString unescape(const QString& s) {
@@ -45,7 +51,7 @@ void ladeDatei(QMap<int, QString>& tabelle, const QString& pfad, int basis) {
             qCritical("string table %s: unreadable line '%s'", qPrintable(pfad), qPrintable(zeile));
             continue;
         }
-        tabelle.insert(basis + k, unescape(zeile.mid(tab + 1)));
+        tabelle.insert(basis == 0 ? k : textId(basis, k), unescape(zeile.mid(tab + 1)));
     }
 }
 
@@ -80,6 +86,7 @@ int BusSprachOffset() { return BusSprachOffsetFuer(g_sprachBasis); }
 
 void SetzeSprachBasis(int basis) {
     g_sprachBasis = (basis == Deutsch || basis == Tschechisch || basis == Franzoesisch) ? basis : Englisch;
+    QtUebersetzungLaden(g_sprachBasis);
 }
 
 QString RohText(int id) { return tabelle().value(id); }
@@ -88,7 +95,7 @@ QList<int> AlleTextIds() { return tabelle().keys(); }
 
 QString LeseTextIn(int basis, int k) {
     const auto& t = tabelle();
-    const auto it = t.constFind(basis + k);
+    const auto it = t.constFind(textId(basis, k));
     if (it == t.constEnd()) {
         qCritical("text %d is missing in language block %d", k, basis);
         return QStringLiteral("<%1?>").arg(k);
