@@ -1,4 +1,5 @@
 #include "analysis/DiagrammControl.h"
+#include "analysis/DiagrammZugang.h"
 
 #include "analysis/Achsen.h"
 #include "shell/core/Globales.h"
@@ -37,6 +38,7 @@ DiagrammControl::DiagrammControl(QWidget* eltern) : QWidget(eltern) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(240, 160);
     toolbarAnlegen();
+    new DiagrammZugang(this);   // what the diagram shows, for screen readers
 }
 
 void DiagrammControl::toolbarAnlegen() {

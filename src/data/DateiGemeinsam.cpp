@@ -2,6 +2,7 @@
 
 #include "data/DateiIntern.h"
 #include "data/DatenDatei.h"
+#include "data/DatenLog.h"
 
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
@@ -127,7 +128,9 @@ int DateiTypPruefen(const QString& pfad) {
 int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     if (!QFileInfo::exists(pfad)) return 53;
     if (f) f(0);
-    return pfad.toUpper().endsWith(u".KVF") ? AltDateiLesen(pfad, d, f) : DatenDateiLesen(pfad, d, f);
+    const int r = pfad.toUpper().endsWith(u".KVF") ? AltDateiLesen(pfad, d, f) : DatenDateiLesen(pfad, d, f);
+    qCDebug(lcData).noquote() << "read" << pfad << "result" << r;
+    return r;
 }
 
 int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster) {

@@ -2,6 +2,7 @@
 // and read them in blocks into the window's data.
 
 #include "device/Geraet.h"
+#include "device/GeraetLog.h"
 
 #include "bus/sentrax/Sentrax.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
@@ -48,6 +49,8 @@ int BlockLesen(int adresse, qint32 start, qint32 n, std::vector<double>& werte) 
         qint32 zahl = n;
         qint16 kennung = 0;
         r = sentrax::SXTransmit(adresse, befehl::Blocklesen, kennung, std::span<double>(werte), zahl);
+        qCDebug(lcDevice) << "block read at address" << adresse << "from" << start << "wanted" << n << "got" << zahl
+                          << "result" << r << "attempt" << versuch;
         if (r >= 0 && zahl == n) return 0;
         andereAnzahl = r >= 0;
         if (versuch == 4) break;

@@ -1,4 +1,5 @@
 #include "Bericht.h"
+#include "print/DruckLog.h"
 
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -101,6 +102,8 @@ bool Bericht::beginnen(const QString& fehlerTitel) {
     }
     dpmm_ = drucker_.resolution() / 25.4;
     seite_ = 1;
+    qCDebug(lcPrint).noquote() << "report to" << (drucker_.outputFileName().isEmpty() ? drucker_.printerName() : drucker_.outputFileName())
+                               << "at" << drucker_.resolution() << "dpi";
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "Bus.h"
+#include "SimLog.h"
 
 #include "bus/sentrax/protokoll/Nachricht.h"
 #include "bus/sentrax/protokoll/Status.h"
@@ -34,6 +35,7 @@ void Bus::modulHinzufuegen(quint32 id, quint16 adresse, Logger* l, int kanal) {
 void Bus::geoeffnet(int umsetzerTyp) {
     umsetzer.typ = umsetzerTypFest.value_or(umsetzerTyp);
     umsetzer.geoeffnet();
+    qCDebug(lcSim) << "bus opened, converter type" << umsetzer.typ;
     leser_.leeren();
     letzteAnfrage_.clear();
 }

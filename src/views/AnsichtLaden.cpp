@@ -3,6 +3,7 @@
 
 #include "Ansichtformat.h"
 #include "AnsichtGemeinsam.h"
+#include "AnsichtLog.h"
 #include "IniDatei.h"
 
 #include "analysis/DiagrammUebergabe.h"
@@ -369,6 +370,7 @@ void Wiederherstellung::ausfuehren() {
 } // namespace
 
 bool AnsichtLaden(const QString& pfad) {
+    qCDebug(lcViews).noquote() << "restore" << pfad;
     PauseSchalter pause(G.PauseAnsichtLaden);
     IniDatei ini;
     QString fehler;

@@ -1,6 +1,7 @@
 // Save View: the main window, every logger window and every diagram window into one .tvw file.
 
 #include "Ansichtformat.h"
+#include "views/AnsichtLog.h"
 #include "AnsichtGemeinsam.h"
 #include "IniDatei.h"
 
@@ -95,6 +96,7 @@ void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, i
 } // namespace
 
 int AnsichtSchreiben(const QString& pfad, QString* fehler) {
+    qCDebug(lcViews).noquote() << "save" << pfad;
     IniDatei ini;
     ini.setzen(kHaupt, QStringLiteral("Version"), VersionsText());
     ini.setzen(kHaupt, QStringLiteral("Program"), QString::fromLatin1(kAnsichtProgramm));

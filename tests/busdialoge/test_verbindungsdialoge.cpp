@@ -367,6 +367,9 @@ private slots:
     }
 
     void ganzerWegUeberPseudoterminal() {
+#ifndef SENTRAX_SIM
+        QSKIP("built without pseudo-terminals (KV_WITH_PTY off)");
+#else
         QProcess p;
         const QString pfad = fx.dir->filePath(QStringLiteral("pty.json"));
         {
@@ -396,6 +399,7 @@ private slots:
         QCOMPARE(LetzteLoggerLesen(QStringLiteral("Serial"), l), 2);
         QCOMPARE(l[1].Labels, (QStringList{"A", "B"}));
         QCOMPARE(G.SchnittstellenText, knoten + QStringLiteral(" (SX3000)"));
+#endif
     }
 };
 

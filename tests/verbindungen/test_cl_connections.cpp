@@ -4,6 +4,7 @@
 #include "FakePasswortSpeicher.h"
 #include "bus/ui/CL_Connections.h"
 #include "bus/ui/ConnTexte.h"
+#include "bus/sentrax/Sentrax.h"
 #include "bus/ui/VerbindungsEditor.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "shell/core/Einstellungen.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QLabel>
 #include <QtTest>
 
 using namespace kv;
@@ -412,6 +414,78 @@ private slots:
         QCOMPARE(feld<QTreeWidget>(&w, "lst_Verbindungen")->headerItem()->text(1), LeseTextIn(Deutsch, 932));
         QCOMPARE(feld<QPushButton>(&w, "btn_Neu")->text(), LeseTextIn(Deutsch, 223));
         QVERIFY(!w.VersionsText().isEmpty());
+    }
+
+    // The empty list says what to do first, in each mode, and goes once there is a connection.
+    void leereListeSagtWasZuerstZuTunIst() {
+        CL_Connections w;
+        w.setBearbeitbar(true);
+        auto* hinweis = feld<QLabel>(&w, "lbl_Leer");
+        QVERIFY(hinweis->isVisibleTo(&w));
+        QCOMPARE(hinweis->text(), LeseTextIn(Englisch, 1360).arg(QStringLiteral("Add")));
+        w.setBearbeitbar(false);
+        QCOMPARE(hinweis->text(), LeseTextIn(Englisch, 1361).arg(QStringLiteral("Configuration"),
+                                                                 QStringLiteral("Logger Connection")));
+        w.SpracheSetzen(Deutsch);
+        QVERIFY(hinweis->text().startsWith(LeseTextIn(Deutsch, 1361).left(20)));
+        QVERIFY(w.Uebernehmen(-1, direkt(QStringLiteral("Lab"))));
+        QVERIFY(!hinweis->isVisibleTo(&w));
+    }
+
+    // The editor offers the ports this computer has and says what a COM number stands for.
+    void editorKenntDieSchnittstellen() {
+        const QList<SeriellerPort> ports = VorhandenePorts();
+        CL_Connections w;
+        w.setBearbeitbar(true);
+        QVERIFY(w.Uebernehmen(-1, direkt(QStringLiteral("Com"), QStringLiteral("3"))));
+        QStringList liste, zugaenglich;
+        QString hinweisCom, hinweisFremd, portFremd, artNeu;
+        imEditor([&](VerbindungsEditor* e) {
+            auto* geraete = feld<QComboBox>(e, "cmb_Geraet");
+            for (int i = 0; i < geraete->count(); ++i) liste << geraete->itemText(i);
+            hinweisCom = feld<QLabel>(e, "lbl_PortHinweis")->text();
+            feld<QComboBox>(e, "cmb_PortArt")->setCurrentIndex(VerbindungsEditor::WahlGeraet);
+            geraete->setEditText(QStringLiteral("/dev/no-such-port"));
+            hinweisFremd = feld<QLabel>(e, "lbl_PortHinweis")->text();
+            portFremd = e->Eingabe().Port;
+            for (const char* n : {"txb_Name", "cmb_PortArt", "spn_Com", "cmb_Geraet", "cmb_Umsetzer", "spn_Verzoegerung",
+                                  "txb_Rufnummer", "txb_Init", "spn_Minuten"})
+                zugaenglich << e->findChild<QWidget*>(QLatin1String(n))->accessibleName();
+            feld<QPushButton>(e, "btn_Abbrechen")->click();
+        });
+        w.GewaehlteBearbeiten();
+        QStringList namen;
+        for (const SeriellerPort& p : ports) namen << p.name;
+        QCOMPARE(liste, namen);
+        QVERIFY2(hinweisCom.startsWith(LeseTextIn(Englisch, 1362).arg(3).arg(sentrax::PortGeraet(3))), qPrintable(hinweisCom));
+        QCOMPARE(hinweisFremd, LeseTextIn(Englisch, 1363));
+        QCOMPARE(portFremd, QStringLiteral("/dev/no-such-port"));
+        for (const QString& n : zugaenglich) QVERIFY2(!n.isEmpty() && !n.contains(u'&'), qPrintable(zugaenglich.join(u'|')));
+        QCOMPARE(zugaenglich[2], ConnTextIn(Englisch, CT_ComPort));
+
+        // A new connection starts on the first port of the list where this computer has one.
+        imEditor([&](VerbindungsEditor* e) {
+            artNeu = QString::number(feld<QComboBox>(e, "cmb_PortArt")->currentIndex()) + u' ' + e->Eingabe().Port;
+            feld<QPushButton>(e, "btn_Abbrechen")->click();
+        });
+        w.NeueVerbindung();
+        QCOMPARE(artNeu, ports.isEmpty() ? QStringLiteral("0 1")
+                                         : QStringLiteral("%1 %2").arg(int(VerbindungsEditor::WahlGeraet)).arg(PortTextFuer(ports[0].name)));
+    }
+
+    void portAusDerListe_data() {
+        QTest::addColumn<QString>("eintrag");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("Windows COM") << "COM7" << "7";
+        QTest::newRow("lower case") << "com12" << "12";
+        QTest::newRow("device node") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+        QTest::newRow("COM0 is no COM port") << "COM0" << "COM0";
+        QTest::newRow("blanks") << " /dev/ttyS1 " << "/dev/ttyS1";
+    }
+    void portAusDerListe() {
+        QFETCH(QString, eintrag);
+        QFETCH(QString, port);
+        QCOMPARE(PortTextFuer(eintrag), port);
     }
 };
 

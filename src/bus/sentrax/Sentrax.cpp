@@ -2,6 +2,8 @@
 
 #include "Sentrax.h"
 
+#include "BusLog.h"
+
 #include "Leitung.h"
 #include "Port.h"
 #include "SentraxTest.h"
@@ -56,7 +58,7 @@ int portOeffnen(const QString& port, int baud, int umsetzer) {
         QString fehler;
         auto bus = p.art == PortArt::Demo ? sim::DemoBus() : sim::SzenarioDatei(p.geraet, fehler);
         if (!bus) {
-            qWarning().noquote() << "simulator scenario:" << fehler;
+            qCWarning(lcBus).noquote() << "simulator scenario:" << fehler;
             return PortFehlt;
         }
         auto st = std::make_unique<SimTransport>(std::move(bus), umsetzer);
@@ -65,7 +67,11 @@ int portOeffnen(const QString& port, int baud, int umsetzer) {
         break;
     }
     }
-    if (const int r = t->oeffnen(); r < 0) return r;
+    if (const int r = t->oeffnen(); r < 0) {
+        qCDebug(lcBus).noquote() << "open" << port << "failed:" << r;
+        return r;
+    }
+    qCDebug(lcBus).noquote() << "open" << port << "converter" << umsetzer;
     Sitzung& s = S();
     s.leitung = std::make_unique<Leitung>(std::move(t));
     s.leitung->zusatzMs = s.zusatzMs;
@@ -146,6 +152,8 @@ int SXModemEnterPassword(const QString& passwort) {
     TextNachricht t;
     const int r = auswerten(s.leitung->anfrage(Op::Passwort, [&](Kopf k) { return Kodieren(k, anfrage); }, antwort),
                             antwort, TextNachrichtLesen, t);
+    // The password itself never reaches a log, not even its length.
+    qCDebug(lcBus) << "modem password sent, result" << (r < 0 ? r : t.status);
     return r < 0 ? r : t.status;
 }
 

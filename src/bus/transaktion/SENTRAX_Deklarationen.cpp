@@ -9,12 +9,12 @@
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
-#include <QLoggingCategory>
+#include "bus/sentrax/BusLog.h"
+
 #include <cmath>
 #include <exception>
 
-// Trace records and connection events; off unless enabled (QT_LOGGING_RULES="korvedat.bus.debug=true").
-Q_LOGGING_CATEGORY(lcBus, "korvedat.bus", QtWarningMsg)
+// Trace records and connection events go to the bus category (QT_LOGGING_RULES="korvedat.bus.debug=true").
 
 namespace kv {
 

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -76,9 +77,16 @@ CL_Connections::CL_Connections(QWidget* parent) : QWidget(parent), basis_(Sprach
     knoepfe->addWidget(bearbeiten_);
     knoepfe->addWidget(loeschen_);
     knoepfe->addStretch(1);
+    leer_ = new QLabel;
+    leer_->setObjectName(QStringLiteral("lbl_Leer"));
+    leer_->setWordWrap(true);
+    leer_->hide();
+    auto* links = new QVBoxLayout;
+    links->addWidget(leer_);
+    links->addWidget(baum_, 1);
     auto* haupt = new QHBoxLayout(this);
     haupt->setContentsMargins(0, 0, 0, 0);
-    haupt->addWidget(baum_, 1);
+    haupt->addLayout(links, 1);
     haupt->addLayout(knoepfe);
 
     auto* entf = new QShortcut(QKeySequence::Delete, baum_, nullptr, nullptr, Qt::WidgetShortcut);
@@ -101,6 +109,7 @@ void CL_Connections::SpracheSetzen(int basis) {
 
 void CL_Connections::texteSetzen() {
     baum_->setHeaderLabels({LeseTextIn(basis_, 934), LeseTextIn(basis_, 932), LeseTextIn(basis_, 933)});
+    baum_->setAccessibleName(OhneKuerzel(LeseTextIn(basis_, 151)));
     neu_->setText(LeseTextIn(basis_, 223));
     bearbeiten_->setText(LeseTextIn(basis_, 224));
     loeschen_->setText(LeseTextIn(basis_, 225));
@@ -112,6 +121,22 @@ void CL_Connections::setBearbeitbar(bool b) {
     bearbeiten_->setVisible(b);
     loeschen_->setVisible(b);
     knoepfeAnpassen();
+    leerHinweisZeigen();
+}
+
+void CL_Connections::leerHinweisZeigen() {
+    // An empty list says what to do first: in configure mode how to add a connection, in connect
+    // mode where connections are configured.
+    const bool leer = liste_.Anzahl() == 0;
+    leer_->setVisible(leer);
+    if (!leer) return;
+    auto menuText = [this](int k) {
+        QString t = OhneKuerzel(LeseTextIn(basis_, k));
+        while (t.endsWith(u'.')) t.chop(1);
+        return t;
+    };
+    leer_->setText(bearbeitbar_ ? LeseTextIn(basis_, 1360).arg(menuText(223))
+                                : LeseTextIn(basis_, 1361).arg(menuText(150), menuText(151)));
 }
 
 void CL_Connections::knoepfeAnpassen() {
@@ -141,6 +166,7 @@ void CL_Connections::fuellen(int auswahl) {
     }
     fuelltGerade_ = false;
     knoepfeAnpassen();
+    leerHinweisZeigen();
     spaltenAnpassen();
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
@@ -81,6 +82,7 @@ private:
     void spaltenAnpassen();
     void texteSetzen();
     void knoepfeAnpassen();
+    void leerHinweisZeigen();
     void zeileAktiviert();
     void auswahlGeaendert();
     bool bearbeiten(int index);
@@ -90,6 +92,7 @@ private:
     bool bearbeitbar_ = false;
     bool fuelltGerade_ = false;
     QTreeWidget* baum_;
+    QLabel* leer_;   // tells what to do first while the list is empty
     QPushButton* neu_;
     QPushButton* bearbeiten_;
     QPushButton* loeschen_;

@@ -1,5 +1,6 @@
 #include "bus/ui/VerbindungsEditor.h"
 
+#include "bus/sentrax/Sentrax.h"
 #include "bus/ui/ConnTexte.h"
 #include "shell/core/Texte.h"
 
@@ -12,12 +13,55 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSerialPortInfo>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kv {
+
+namespace {
+
+int comAusName(const QString& name) {
+    static const QRegularExpression com(QStringLiteral("^COM([1-9][0-9]{0,2})$"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = com.match(name);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString portZeile(const SeriellerPort& p) {
+    return p.beschreibung.isEmpty() ? p.name : p.name + QStringLiteral(" \u2013 ") + p.beschreibung;
+}
+
+} // namespace
+
+QList<SeriellerPort> VorhandenePorts() {
+    QList<SeriellerPort> ports;
+    for (const QSerialPortInfo& i : QSerialPortInfo::availablePorts()) {
+        QString beschreibung = i.description().trimmed();
+        if (!i.manufacturer().trimmed().isEmpty() && !beschreibung.contains(i.manufacturer().trimmed()))
+            beschreibung = beschreibung.isEmpty() ? i.manufacturer().trimmed()
+                                                  : beschreibung + QStringLiteral(" (") + i.manufacturer().trimmed() + u')';
+        ports.append({i.systemLocation().startsWith(u'/') ? i.systemLocation() : i.portName(), beschreibung});
+    }
+    std::sort(ports.begin(), ports.end(), [](const SeriellerPort& a, const SeriellerPort& b) {
+        // USB adapters first: they are what people plug converters into today.
+        const bool ua = !a.beschreibung.isEmpty(), ub = !b.beschreibung.isEmpty();
+        if (ua != ub) return ua;
+        const int ca = comAusName(a.name), cb = comAusName(b.name);
+        if (ca && cb) return ca < cb;
+        return a.name < b.name;
+    });
+    return ports;
+}
+
+QString PortTextFuer(const QString& listenName) {
+    const QString t = listenName.trimmed();
+    const int n = comAusName(t);
+    return n ? QString::number(n) : t;
+}
 
 QString UmsetzerText(int basis, int typ) {
     switch (typ) {
@@ -71,9 +115,18 @@ VerbindungsEditor::VerbindungsEditor(int basis, const Verbindung& start, bool ne
     geraet_->setObjectName(QStringLiteral("cmb_Geraet"));
     geraet_->setEditable(true);
     geraet_->setInsertPolicy(QComboBox::NoInsert);
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts())
-        if (p.systemLocation().startsWith(u'/')) geraet_->addItem(p.systemLocation());
+    ports_ = VorhandenePorts();
+    const QList<SeriellerPort>& ports = ports_;
+    for (const SeriellerPort& p : ports) {
+        geraet_->addItem(p.name);
+        geraet_->setItemData(geraet_->count() - 1, portZeile(p), Qt::ToolTipRole);
+    }
     geraet_->setMinimumContentsLength(16);
+    geraet_->lineEdit()->setPlaceholderText(ports.isEmpty() ? LeseTextIn(basis, 1364) : QString());
+    portHinweis_ = new QLabel;
+    portHinweis_->setObjectName(QStringLiteral("lbl_PortHinweis"));
+    portHinweis_->setWordWrap(true);
+    portHinweis_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     simulator_ = new QLineEdit;
     simulator_->setObjectName(QStringLiteral("txb_Simulator"));
     portSeiten_ = new QStackedWidget;
@@ -124,6 +177,7 @@ VerbindungsEditor::VerbindungsEditor(int basis, const Verbindung& start, bool ne
     auto* form = new QFormLayout;
     form->addRow(LeseTextIn(basis, 934), name_);
     form->addRow(LeseTextIn(basis, 932), portZeile);
+    form->addRow(QString(), portHinweis_);
     form->addRow(LeseTextIn(basis, 933), umsetzer_);
     form->addRow(ConnTextIn(basis, CT_Zusatzverzoegerung), verzoegerung_);
 
@@ -143,7 +197,26 @@ VerbindungsEditor::VerbindungsEditor(int basis, const Verbindung& start, bool ne
     haupt->addWidget(knoepfe);
 
     connect(portArt_, &QComboBox::currentIndexChanged, this, &VerbindungsEditor::portArtGewaehlt);
+    connect(com_, &QSpinBox::valueChanged, this, &VerbindungsEditor::portHinweisZeigen);
+    connect(geraet_, &QComboBox::currentTextChanged, this, &VerbindungsEditor::portHinweisZeigen);
     eintragen(start);
+#ifndef Q_OS_WIN
+    // A new connection starts on the ports this computer has: on Unix they are device nodes, and a
+    // COM number would only be a guess at one of them.
+    if (neu && start.Port == Verbindung{}.Port && !ports.isEmpty()) {
+        portArt_->setCurrentIndex(WahlGeraet);
+        geraet_->setCurrentIndex(0);
+    }
+#else
+    if (neu && start.Port == Verbindung{}.Port)
+        for (const SeriellerPort& p : ports)
+            if (const int n = comAusName(p.name)) {
+                com_->setValue(n);
+                break;
+            }
+#endif
+    portHinweisZeigen();
+    ZugaenglicheNamenSetzen();
     setMinimumWidth(460);
 }
 
@@ -182,6 +255,43 @@ void VerbindungsEditor::eintragen(const Verbindung& v) {
 
 void VerbindungsEditor::portArtGewaehlt(int i) {
     portSeiten_->setCurrentIndex(std::clamp(i, 0, 3));
+    portHinweisZeigen();
+}
+
+void VerbindungsEditor::portHinweisZeigen() {
+    if (!portHinweis_) return;
+    // Says what the entry is on this computer: the device a COM number stands for, and whether
+    // such a port exists (with the adapter's name).
+    QString geraet;
+    if (portArt_->currentIndex() == WahlCom) geraet = sentrax::PortGeraet(com_->value());
+    else if (portArt_->currentIndex() == WahlGeraet) geraet = geraet_->currentText().trimmed();
+    QString text;
+    if (!geraet.isEmpty()) {
+        const auto it = std::find_if(ports_.cbegin(), ports_.cend(), [&](const SeriellerPort& p) {
+            return p.name.compare(geraet, Qt::CaseInsensitive) == 0;
+        });
+        if (portArt_->currentIndex() == WahlCom) text = LeseTextIn(basis_, 1362).arg(com_->value()).arg(geraet);
+        if (it == ports_.cend()) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + LeseTextIn(basis_, 1363);
+        else if (!it->beschreibung.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + it->beschreibung;
+    }
+    portHinweis_->setText(text);
+    portHinweis_->setVisible(!text.isEmpty());
+}
+
+void VerbindungsEditor::ZugaenglicheNamenSetzen() {
+    // Fields without a label of their own (the port row holds three) get their names here, so a
+    // screen reader says what each one takes.
+    name_->setAccessibleName(OhneKuerzel(LeseTextIn(basis_, 934)));
+    portArt_->setAccessibleName(OhneKuerzel(LeseTextIn(basis_, 932)));
+    com_->setAccessibleName(ConnTextIn(basis_, CT_ComPort));
+    geraet_->setAccessibleName(ConnTextIn(basis_, CT_Geraetedatei));
+    simulator_->setAccessibleName(ConnTextIn(basis_, CT_Simulator));
+    umsetzer_->setAccessibleName(OhneKuerzel(LeseTextIn(basis_, 933)));
+    verzoegerung_->setAccessibleName(ConnTextIn(basis_, CT_Zusatzverzoegerung));
+    init_->setAccessibleName(ConnTextIn(basis_, CT_InitString));
+    rufnummer_->setAccessibleName(ConnTextIn(basis_, CT_Rufnummer));
+    minuten_->setAccessibleName(OhneKuerzel(LeseTextIn(basis_, 409)).trimmed());
+    portHinweis_->setAccessibleName(LeseTextIn(basis_, 1365));
 }
 
 Verbindung VerbindungsEditor::Eingabe() const {
@@ -191,9 +301,14 @@ Verbindung VerbindungsEditor::Eingabe() const {
     case WahlCom:
         v.Port = QString::number(com_->value());
         break;
-    case WahlGeraet:
-        v.Port = geraet_->currentText();
+    case WahlGeraet: {
+        // A port picked from the list may be "COM3" on Windows: that is COM number 3. A typed or
+        // stored text stays as it is, so a record that needs repair is not changed behind one's back.
+        const QString t = geraet_->currentText();
+        const bool ausListe = std::any_of(ports_.cbegin(), ports_.cend(), [&](const SeriellerPort& p) { return p.name == t.trimmed(); });
+        v.Port = ausListe ? PortTextFuer(t) : t;
         break;
+    }
     case WahlDemo:
         v.Port = kDemoPort;
         break;

@@ -11,11 +11,22 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 class QStackedWidget;
 
 namespace kv {
+
+// The serial ports this computer has, as QSerialPortInfo reports them: device node (Unix) or COMn
+// (Windows), with the adapter's description.
+struct SeriellerPort {
+    QString name;          // "/dev/ttyUSB0" or "COM3"
+    QString beschreibung;  // "FT232R USB UART", may be empty
+};
+QList<SeriellerPort> VorhandenePorts();
+// The stored port text for a port of the list: a COM number for "COMn", else the device node.
+QString PortTextFuer(const QString& listenName);
 
 class VerbindungsEditor : public QDialog {
     Q_OBJECT
@@ -34,6 +45,8 @@ private:
     void okGedrueckt();
     void portArtGewaehlt(int i);
     void eintragen(const Verbindung& v);
+    void portHinweisZeigen();
+    void ZugaenglicheNamenSetzen();
 
     int basis_;
     Pruefung pruefung_;
@@ -42,6 +55,8 @@ private:
     QStackedWidget* portSeiten_;
     QSpinBox* com_;
     QComboBox* geraet_;
+    QLabel* portHinweis_ = nullptr;   // what the chosen COM number or port is on this computer
+    QList<SeriellerPort> ports_; // the ports this computer had when the dialog opened
     QLineEdit* simulator_;
     QComboBox* umsetzer_;
     QSpinBox* verzoegerung_;
@@ -51,6 +66,7 @@ private:
     QCheckBox* autoTrennen_;
     QSpinBox* minuten_;
 };
+
 
 // Display texts shared by the editor and the list.
 QString UmsetzerText(int sprachBasis, int typ);

@@ -1,5 +1,7 @@
 #include "shell/core/Texte.h"
 
+#include "shell/core/QtTexte.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMap>
@@ -85,6 +87,7 @@ int BusSprachOffset() { return BusSprachOffsetFuer(g_sprachBasis); }
 
 void SetzeSprachBasis(int basis) {
     g_sprachBasis = (basis == Deutsch || basis == Tschechisch || basis == Franzoesisch) ? basis : Englisch;
+    QtUebersetzungLaden(g_sprachBasis);
 }
 
 QString RohText(int id) { return tabelle().value(id); }

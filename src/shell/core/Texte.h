@@ -1,6 +1,7 @@
 #pragma once
 // The program's string table: every text a user sees, in German, English, Czech and French.
-// A text is addressed by its number k (2..999); the language block is chosen by SprachBasis.
+// A text is addressed by its number k (2..999, and 1000.. for later additions); the language block
+// is chosen by SprachBasis.
 
 #include <QString>
 #include <QStringList>

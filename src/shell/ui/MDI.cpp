@@ -8,6 +8,7 @@
 #include "shell/ui/FensterZugang.h"
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/ShellAktionen.h"
+#include "shell/ui/MenueBausteine.h"
 #include "shell/ui/Symbole.h"
 #include "shell/ui/frm_ConfigSprache.h"
 #include "shell/ui/frm_SoftInfo.h"
@@ -66,6 +67,7 @@ void MDI::menuesAnlegen() {
     auto neu = [this](QMenu* menue, const QString& name, auto slot) {
         QAction* a = menue->addAction(name);
         a->setObjectName(name);
+        StandardKuerzelSetzen(a);
         aktionen_.insert(name, a);
         connect(a, &QAction::triggered, this, [slot] {
             AktivitaetMerken();
@@ -123,6 +125,7 @@ void MDI::menuesAnlegen() {
     });
     mnu_Info = menuBar()->addAction(QStringLiteral("mnu_Info"));
     mnu_Info->setObjectName(QStringLiteral("mnu_Info"));
+    StandardKuerzelSetzen(mnu_Info);
     aktionen_.insert(QStringLiteral("mnu_Info"), mnu_Info);
     connect(mnu_Info, &QAction::triggered, this, [this] {
         AktivitaetMerken();
@@ -132,6 +135,23 @@ void MDI::menuesAnlegen() {
     for (QMenu* m : {mnu_Datei, mnu_Logger, mnu_Konfiguration})
         connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
     eigeneMenues_ = menuBar()->actions();
+
+    // Next and previous child window from anywhere in the main window (Ctrl+Tab, Ctrl+F6, ...).
+    for (const auto& [name, taste] : {std::pair{"mnu_ANaechstes", QKeySequence::NextChild},
+                                      std::pair{"mnu_AVorheriges", QKeySequence::PreviousChild}}) {
+        auto* a = new QAction(this);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(taste);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        aktionen_.insert(a->objectName(), a);
+        const bool vor = taste == QKeySequence::NextChild;
+        connect(a, &QAction::triggered, this, [this, vor] {
+            AktivitaetMerken();
+            if (vor) mdi_->activateNextSubWindow();
+            else mdi_->activatePreviousSubWindow();
+        });
+    }
 
 }
 
@@ -210,6 +230,8 @@ void MDI::TexteSetzen() {
     aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setText(LeseText(151));
     aktionen_[QStringLiteral("mnu_KSprache")]->setText(LeseText(152));
     mnu_Info->setText(LeseText(199));
+    aktionen_[QStringLiteral("mnu_ANaechstes")]->setText(LeseText(1358));
+    aktionen_[QStringLiteral("mnu_AVorheriges")]->setText(LeseText(1359));
     static const QList<QPair<QString, int>> tipps{{"open", 310}, {"save", 311}, {"print", 316}, {"search", 312},
                                                   {"start", 319}, {"stop", 318}, {"read", 313}, {"clear", 602},
                                                   {"diagram", 309}, {"interface", 314}, {"info", 315}};
@@ -220,6 +242,11 @@ void MDI::TexteSetzen() {
     panels_[0]->setToolTip(LeseText(300));
     panels_[1]->setToolTip(LeseText(301));
     panels_[2]->setToolTip(LeseText(303));
+    // The panels show values: screen readers name them as the tooltips do.
+    panels_[0]->setAccessibleName(LeseText(300));
+    panels_[1]->setAccessibleName(LeseText(301));
+    panels_[2]->setAccessibleName(LeseText(303));
+    panels_[3]->setAccessibleName(LeseText(409).trimmed());
     // Commands whose subsystem is not part of this build stay disabled.
     aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
     aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
@@ -335,6 +362,7 @@ void MDI::menueleisteFuer(KindFenster* kind) {
     QMenuBar* mb = menuBar();
     for (QAction* a : mb->actions()) mb->removeAction(a);
     mb->addActions(eintraege.isEmpty() ? eigeneMenues_ : eintraege);
+    for (QAction* a : mb->actions()) StandardKuerzelSetzen(a);   // the About command of a child, too
 }
 
 bool MDI::eventFilter(QObject* o, QEvent* e) {

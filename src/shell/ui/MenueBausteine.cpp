@@ -3,6 +3,7 @@
 #include "shell/core/Globales.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QWidget>
 
@@ -15,10 +16,28 @@ QMenu* KindMenue(QWidget* fenster, const char* name) {
     return m;
 }
 
+void StandardKuerzelSetzen(QAction* a) {
+    static const QHash<QString, QKeySequence::StandardKey> kuerzel{
+        {QStringLiteral("mnu_DOeffnen"), QKeySequence::Open},
+        {QStringLiteral("mnu_DSpeichern"), QKeySequence::Save},
+        {QStringLiteral("mnu_DSpeichernUnter"), QKeySequence::SaveAs},
+        {QStringLiteral("mnu_DDrucken"), QKeySequence::Print},
+        {QStringLiteral("mnu_DSchliessen"), QKeySequence::Close},
+        {QStringLiteral("mnu_DEnde"), QKeySequence::Quit},
+        {QStringLiteral("mnu_Info"), QKeySequence::HelpContents},
+    };
+    const auto it = kuerzel.constFind(a->objectName());
+    if (it == kuerzel.constEnd()) return;
+    a->setShortcuts(it.value());
+    // Only the active window's menus are in the menu bar, so one key never means two items.
+    a->setShortcutContext(Qt::WindowShortcut);
+}
+
 QAction* MenueAktion(QMenu* m, const QString& name, QHash<QString, QAction*>& register_, QWidget* fenster,
                      std::function<void()> f, bool nurOhneLesevorgang) {
     QAction* a = m->addAction(name);
     a->setObjectName(name);
+    StandardKuerzelSetzen(a);
     register_.insert(name, a);
     QObject::connect(a, &QAction::triggered, fenster, [f = std::move(f), nurOhneLesevorgang] {
         AktivitaetMerken();

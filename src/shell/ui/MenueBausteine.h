@@ -15,6 +15,10 @@ namespace kv {
 // A menu owned by the window, named by its control name.
 QMenu* KindMenue(QWidget* fenster, const char* name);
 
+// Gives the item named by its control name the platform's standard key for its command (Open,
+// Save, Print, Close, Quit, Help); other items are left alone.
+void StandardKuerzelSetzen(QAction* a);
+
 // Adds an item named by its control name to the menu and to the window's item register.
 QAction* MenueAktion(QMenu* m, const QString& name, QHash<QString, QAction*>& register_, QWidget* fenster,
                      std::function<void()> f, bool nurOhneLesevorgang);

@@ -1,0 +1,3 @@
+#include "bus/sentrax/BusLog.h"
+
+Q_LOGGING_CATEGORY(lcBus, "korvedat.bus", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "device/GeraetLog.h"
+
+Q_LOGGING_CATEGORY(lcDevice, "korvedat.device", QtInfoMsg)

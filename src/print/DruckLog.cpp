@@ -1,0 +1,3 @@
+#include "print/DruckLog.h"
+
+Q_LOGGING_CATEGORY(lcPrint, "korvedat.print", QtInfoMsg)

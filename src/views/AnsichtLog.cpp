@@ -1,0 +1,3 @@
+#include "views/AnsichtLog.h"
+
+Q_LOGGING_CATEGORY(lcViews, "korvedat.views", QtInfoMsg)
