@@ -5,6 +5,7 @@
 
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "data/Export.h"
+#include "shell/core/Codepage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Texte.h"
@@ -73,7 +74,7 @@ private slots:
         QCOMPARE(DateiSpeichern(fixture::beispiel(1, 20, false), pfad(QStringLiteral("b.kv1")), true), 0);
         QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("alt.kvf")), fixture::AltDatei().abbild()));
         QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("kaputt.kv1")),
-                                       DateiAbbild(fixture::beispiel(2, 5)).left(4100)));
+                                       DateiAbbild(fixture::beispiel(2, 5)).left(4050))); // cut in the values
         QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("fremd.txt")), QByteArray("hello")));
     }
 
@@ -156,6 +157,23 @@ private slots:
         QVERIFY(l.aus.contains(QStringLiteral("last:        ") +
                                DatumZeitText(NormalzeitZuOrtszeit(d.Kopf().Stopp))));
         QVERIFY(l.fehler.contains(LeseText(724)));
+    }
+
+    // --codepage says in which code page the file's texts are read (and written).
+    void codepageAufDerBefehlszeile() {
+        LoggerDaten d = fixture::beispiel(1, 3);
+        QVERIFY(d.SetzeMyName(QStringLiteral("Příliš žluťoučký kůň")));
+        SetzeCodepageVorgabe(kCodepageMitteleuropa);
+        const QString datei = pfad(QStringLiteral("cz.kv1"));
+        QCOMPARE(DateiSchreiben(d, datei, true), 0);
+        SetzeCodepageVorgabe(0);
+        Lauf l = cli({"--codepage", "1250", "info", datei});
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(l.aus.contains(QStringLiteral("window name: Příliš žluťoučký kůň")), qPrintable(l.aus));
+        l = cli({"--codepage", "1252", "info", datei});
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(l.aus.contains(QStringLiteral("window name: Pøíliš žlu")), qPrintable(l.aus)); // the same bytes in 1252
+        QCOMPARE(cli({"--codepage", "437", "info", datei}).rc, 2);
     }
 
     void convert() {

@@ -1,4 +1,5 @@
 #include "FakeLogger.h"
+#include "shell/core/Codepage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/EinstellungsSpeicher.h"
 #include "shell/core/Globales.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -130,6 +132,25 @@ private slots:
         QCOMPARE(SprachBasis(), int(Tschechisch));
         QCOMPARE(mdi->dateiMenue()->title(), RohText(3100));
         SetzeSprachBasis(Englisch);
+    }
+
+    // The code page of data files is chosen in the language dialog (not at the first start, when
+    // nothing can be read yet) and counts at once; "automatic" removes the stored choice.
+    void codepageImSprachdialog() {
+        QVERIFY(!frm_ConfigSprache(true).cmb_Codepage());
+        frm_ConfigSprache dlg(false);
+        QComboBox* c = dlg.cmb_Codepage();
+        QVERIFY(c);
+        QCOMPARE(c->count(), 3);
+        QCOMPARE(c->currentData().toInt(), 0);
+        QCOMPARE(c->itemText(0), LeseText(1259).arg(CodepageAusUmgebung()));
+        c->setCurrentIndex(c->findData(1250));
+        QCOMPARE(Speicher::Lesen(kApp, "International", "Codepage"), QStringLiteral("1250"));
+        QCOMPARE(DateiCodepage(), 1250);
+        frm_ConfigSprache wieder(false);
+        QCOMPARE(wieder.cmb_Codepage()->currentData().toInt(), 1250);
+        wieder.cmb_Codepage()->setCurrentIndex(0);
+        QVERIFY(!Speicher::Vorhanden(kApp, "International", "Codepage"));
     }
 
     void spracheSpaeterWechseln_data() {

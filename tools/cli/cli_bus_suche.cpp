@@ -21,7 +21,7 @@ int UmsetzerWecken(bool fern) {
         double w = 0;
         qint32 z = -1;
         r = sentrax::SXTransmit(255, 14, k, w, z);
-    } while (r != 0 && !kollision(r) && t.elapsed() < (fern ? 5000 : 1000) && ++versuche < 50);
+    } while (r != 0 && !kollision(r) && t.elapsed() < (fern ? 5000 : 1000) && ++versuche < 2000);
     return r;
 }
 

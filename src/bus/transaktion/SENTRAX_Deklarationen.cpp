@@ -243,7 +243,7 @@ int UmsetzerWecken() {
     const qint64 grenzeMs = G.FernverbindungOffen ? 5000 : 1000;
     const qint64 beginn = TickMs();
     int w = 0;
-    for (int versuch = 1; versuch <= 50; ++versuch) {
+    for (int versuch = 1; versuch <= 2000; ++versuch) {
         w = BusBefehl(255, 14, -1);
         if (w == 0 || Kollisionsfehler(w) || TickMs() - beginn >= grenzeMs) break;
     }
