@@ -174,7 +174,11 @@ bool Archive::open(const QString& text) {
         // keeps safe against power loss up to the last transactions.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
                                    "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536"})
-            if (ok && !q.exec(QLatin1String(pragma))) ok = d_->fehlschlag(q.lastError());
+            if (ok && !q.exec(QLatin1String(pragma))) {
+                // Typically a file that is no SQLite database at all.
+                d_->fehlschlag(q.lastError());
+                ok = d_->fehlschlag(LeseText(1405).arg(d_->fehler));
+            }
     }
     db = QSqlDatabase(); // the connection must have no handles left when it is removed
     if (ok) ok = d_->schemaAnlegen();
