@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev qtkeychain-qt6-dev libgl1-mesa-dev
       xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring
-      libqt6sql6-sqlite libqt6sql6-psql postgresql)
+      libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

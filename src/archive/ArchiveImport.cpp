@@ -7,6 +7,7 @@
 // committed before our insert returns (the unique key makes it wait), so the comparison sees them.
 
 #include "archive/ArchiveIntern.h"
+#include "archive/ArchiveRecords.h"
 
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
@@ -42,11 +43,6 @@ Wert wertAus(double v) {
     return w;
 }
 
-bool gleich(const Wert& a, const QVariant& wert, const QVariant& code) {
-    if (a.leer) return wert.isNull() && code.isNull();
-    if (a.istFehler) return wert.isNull() && !code.isNull() && code.toInt() == a.code;
-    return code.isNull() && !wert.isNull() && wert.toDouble() == a.wert;
-}
 
 const QVariant kNullDouble{QMetaType::fromType<double>()};
 const QVariant kNullInt{QMetaType::fromType<int>()};
@@ -234,6 +230,29 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
                 if (p && !p(erledigt, gesamt)) return scheitern(true);
             }
         }
+    } else if (sqliteDirekt(db)) {
+        for (int s = 1; s <= S; ++s) {
+            const qint64 basis = erledigt;
+            QString fehler;
+            const bool ok = sqliteEinfuegen(
+                db, kanalId[size_t(s - 1)], N,
+                [&](qint64 i, RecordRow& r) {
+                    const Wert w = wertAus(daten.P_Daten_Y(s, qint32(i + 1)));
+                    r.utc = t.utc[size_t(i)];
+                    r.std_ = t.std_[size_t(i)];
+                    r.hatWert = !w.istFehler && !w.leer;
+                    r.wert = w.wert;
+                    r.hatCode = w.istFehler;
+                    r.code = w.code;
+                },
+                neu[size_t(s - 1)], fehler, [&](qint64 fertig) { return !p || p(basis + fertig, gesamt); });
+            if (!ok) {
+                if (fehler.isEmpty()) return scheitern(true);
+                return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
+            }
+            erledigt += N;
+            if (p && !p(erledigt, gesamt)) return scheitern(true);
+        }
     } else {
         auto anweisung = [&](int zeilen) {
             QString sql = QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value, error_code) VALUES ");
@@ -274,28 +293,25 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
         const qint64 hinzu = neu[size_t(s - 1)];
         r.added += hinzu;
         if (hinzu == N) continue;
-        QSqlQuery v(db);
-        v.setForwardOnly(true);
-        if (!d.ausfuehren(v, QStringLiteral("SELECT t_utc, value, error_code FROM records WHERE channel_id = ? "
-                                            "AND t_utc >= ? AND t_utc <= ? ORDER BY t_utc"),
-                          {kanalId[size_t(s - 1)], utcMin, utcMax}))
-            return scheitern();
         qint64 gleiche = 0, k = 0;
-        while (v.next()) {
-            const qint64 tu = v.value(0).toLongLong();
-            while (k < N && t.utc[size_t(k)] < tu) ++k;
-            if (k >= N) break;
-            const qint64 i = k;
-            if (t.utc[size_t(i)] != tu) continue;
-            if (gleich(wertAus(daten.P_Daten_Y(s, qint32(i + 1))), v.value(1), v.value(2))) {
+        QString fehler;
+        const bool gelesen = recordsLesen(db, kanalId[size_t(s - 1)], utcMin, utcMax, [&](const RecordRow& z) {
+            while (k < N && t.utc[size_t(k)] < z.utc) ++k;
+            if (k >= N || t.utc[size_t(k)] != z.utc) return;
+            const Wert w = wertAus(daten.P_Daten_Y(s, qint32(k + 1)));
+            const bool gleich = w.leer       ? !z.hatWert && !z.hatCode
+                                : w.istFehler ? !z.hatWert && z.hatCode && z.code == w.code
+                                              : !z.hatCode && z.hatWert && z.wert == w.wert;
+            if (gleich) {
                 ++gleiche;
             } else {
                 ++r.conflicts;
-                const double serial = (t.std_[size_t(i)] + kEpocheSerialSekunden) / SekundenProTag;
+                const double serial = (t.std_[size_t(k)] + kEpocheSerialSekunden) / SekundenProTag;
                 if (ersterKonflikt == 0 || serial < ersterKonflikt) ersterKonflikt = serial;
             }
             ++k;
-        }
+        }, fehler);
+        if (!gelesen) return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
         r.present += gleiche - hinzu;
     }
     r.firstConflict = ersterKonflikt;

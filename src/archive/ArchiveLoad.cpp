@@ -3,6 +3,7 @@
 // between readouts) holds the device error "No measured value".
 
 #include "archive/ArchiveIntern.h"
+#include "archive/ArchiveRecords.h"
 
 #include "data/DatenDatei.h"
 #include "shell/core/Texte.h"
@@ -82,25 +83,17 @@ bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const 
     const qint64 stdVon = from > 0 ? stdSeconds(from) : std::numeric_limits<qint64>::min() / 2;
     const qint64 stdBis = to > 0 ? stdSeconds(to) : std::numeric_limits<qint64>::max() / 2;
     std::vector<KanalRecords> kanaele(size_t(kanalIds.size()));
-    QSqlQuery r(db);
-    r.setForwardOnly(true);
     for (int s = 0; s < kanalIds.size(); ++s) {
-        if (!d.ausfuehren(r, QStringLiteral("SELECT t_std, value, error_code FROM records WHERE channel_id = ? "
-                                            "AND t_utc >= ? AND t_utc <= ? ORDER BY t_utc"),
-                          {kanalIds[s], stdVon - 86400 * 2, stdBis + 86400 * 2}))
-            return false;
         KanalRecords& k = kanaele[size_t(s)];
-        while (r.next()) {
-            const qint64 ts = r.value(0).toLongLong();
-            if (ts < stdVon || ts > stdBis) continue;
-            const QVariant code = r.value(2);
-            const QVariant wert = r.value(1);
-            k.t.push_back(ts);
-            k.y.push_back(!code.isNull()  ? Fehlerwertgrenze + code.toInt()
-                          : wert.isNull() ? Fehlerwertgrenze + kKeinWertCode
-                                          : wert.toDouble());
-        }
-        r.finish();
+        QString fehler;
+        const bool ok = recordsLesen(db, kanalIds[s], stdVon - 86400 * 2, stdBis + 86400 * 2, [&](const RecordRow& z) {
+            if (z.std_ < stdVon || z.std_ > stdBis) return;
+            k.t.push_back(z.std_);
+            k.y.push_back(z.hatCode   ? Fehlerwertgrenze + z.code
+                          : !z.hatWert ? Fehlerwertgrenze + kKeinWertCode
+                                       : z.wert);
+        }, fehler);
+        if (!ok) return d.fehlschlag(LeseText(1404).arg(fehler));
         if (p && !p(s + 1, kanalIds.size())) return d.fehlschlag(LeseText(1409));
     }
 
