@@ -64,7 +64,7 @@ OpenFromArchiveDialog::OpenFromArchiveDialog(const QList<LoggerSummary>& loggers
         for (const ChannelSummary& c : l.channels)
             namen << (c.designation.isEmpty() ? QString::number(c.index) : c.designation);
         auto* z = new QTreeWidgetItem(liste_, {l.serial + QStringLiteral("  ") + l.type, l.name, namen.join(QStringLiteral(", ")),
-                                               QLocale().toString(l.count()), zeitText(l.first()), zeitText(l.last())});
+                                               QString::number(l.count()), zeitText(l.first()), zeitText(l.last())});
         z->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }
     for (int c = 0; c < liste_->columnCount(); ++c) liste_->resizeColumnToContents(c);
