@@ -1,6 +1,7 @@
 #include "Verdrahtung.h"
 
 #include "analysis/DiagrammVerdrahten.h"
+#include "archive/ui/ArchiveWiring.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
@@ -24,6 +25,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     DiagrammeVerdrahten();
     DruckVerdrahten();
     AnsichtenVerdrahten();
+    archive::wireArchive();
 }
 
 } // namespace kv

@@ -6,7 +6,9 @@ pkgs=(cmake g++ ninja-build pkg-config
       xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring
       # Qt's own texts in German, Czech and French; building and checking the .deb and the
       # desktop integration files
-      qt6-translations-l10n dpkg-dev file desktop-file-utils appstream shared-mime-info)
+      qt6-translations-l10n dpkg-dev file desktop-file-utils appstream shared-mime-info
+      # the record archive: Qt's SQLite and PostgreSQL drivers, a real server for its tests
+      libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

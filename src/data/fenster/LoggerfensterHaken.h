@@ -35,6 +35,8 @@ struct LoggerfensterHaken {
     std::function<bool(frm_Logger&)> ExportEinstellungen;
     // Removes every diagram series whose source is this logger slot.
     std::function<void(int slot)> DiagrammSerienEntfernen;
+    // Adds this window's records to the configured archive and reports what was added.
+    std::function<void(frm_Logger&)> InsArchivSpeichern;
     // The data of this logger slot changed (a memory readout): the diagrams that show it take the
     // new values and rescale.
     std::function<void(int slot)> DiagrammDatenGeaendert;

@@ -26,7 +26,8 @@ int frm_Logger::Speichern() {
     if (G.LeseVorgangAktiv) return 2;
     // A current-format file is written back in place; a legacy file cannot be, and a device window
     // has no file yet: both ask for a name.
-    if (dateifenster_ && !daten_.Filename.toUpper().contains(QStringLiteral(".KVF")))
+    // A window opened from the archive has no file behind it either.
+    if (dateifenster_ && !daten_.Filename.isEmpty() && !daten_.Filename.toUpper().contains(QStringLiteral(".KVF")))
         return FILE_DateiSpeichern(Titel(), true);
     return DateiSpeichernUnter();
 }

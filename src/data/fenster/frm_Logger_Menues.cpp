@@ -42,9 +42,21 @@ void frm_Logger::menuesAnlegen() {
         },
         true);
     neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DArchivOeffnen"),
+        [] {
+            if (Aktionen().ArchivOeffnen) Aktionen().ArchivOeffnen();
+        },
+        true);
+    neueAktion(
         mnuDatei_, QStringLiteral("mnu_DSpeichern"), [this] { Speichern(); }, true);
     neueAktion(
         mnuDatei_, QStringLiteral("mnu_DSpeichernUnter"), [this] { DateiSpeichernUnter(); }, true);
+    neueAktion(
+        mnuDatei_, QStringLiteral("mnu_DArchivSpeichern"),
+        [this] {
+            if (Haken().InsArchivSpeichern && daten_.P_Daten_Datensaetze() > 0) Haken().InsArchivSpeichern(*this);
+        },
+        true);
     neueAktion(
         mnuDatei_, QStringLiteral("mnu_DSchliessen"),
         [this] {
@@ -159,6 +171,12 @@ void frm_Logger::menuesAnlegen() {
             dlg.exec();
         },
         false);
+    neueAktion(
+        mnuKonfiguration_, QStringLiteral("mnu_KArchiv"),
+        [] {
+            if (Aktionen().ArchivKonfigurieren) Aktionen().ArchivKonfigurieren();
+        },
+        true);
 
     mnuAnsicht_ = menue("mnu_Ansicht");
     neueAktion(
@@ -194,7 +212,8 @@ void frm_Logger::menueTexteSetzen() {
         {"mnu_LOeffnen", 161},       {"mnu_LStart", 163},          {"mnu_LStop", 164},
         {"mnu_LRead", 162},          {"mnu_LLegenden", 165},       {"mnu_DNeuesDiagramm", 181},
         {"mnu_KSchnittstelle", 151}, {"mnu_KSprache", 152},        {"mnu_AAnordnenV", 171},
-        {"mnu_AAnordnenH", 172},     {"mnu_AAnordnenC", 173},      {"mnu_AAnordnenI", 174}};
+        {"mnu_AAnordnenH", 172},     {"mnu_AAnordnenC", 173},      {"mnu_AAnordnenI", 174},
+        {"mnu_DArchivOeffnen", 1416}, {"mnu_DArchivSpeichern", 1415}, {"mnu_KArchiv", 1417}};
     for (const auto& [name, k] : texte)
         aktionen_.value(QLatin1String(name))->setText(LeseText(k));
     mnuLogger_->setTitle(LeseText(160));
@@ -267,6 +286,10 @@ void frm_Logger::CheckMenues() {
     aktionen_[QStringLiteral("mnu_DSpeichernUnter")]->setEnabled(daten);
     aktionen_[QStringLiteral("mnu_DExport")]->setEnabled(daten && bool(Haken().ExportEinstellungen));
     aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
+    aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setVisible(bool(Aktionen().ArchivOeffnen));
+    aktionen_[QStringLiteral("mnu_DArchivSpeichern")]->setVisible(bool(Haken().InsArchivSpeichern));
+    aktionen_[QStringLiteral("mnu_DArchivSpeichern")]->setEnabled(daten);
+    aktionen_[QStringLiteral("mnu_KArchiv")]->setVisible(bool(Aktionen().ArchivKonfigurieren));
     aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
     aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setEnabled(bool(Aktionen().VerbindungsDialog));

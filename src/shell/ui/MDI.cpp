@@ -86,6 +86,9 @@ void MDI::menuesAnlegen() {
     neu(mnu_Datei, QStringLiteral("mnu_DOeffnen"), wennFrei([] {
             if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
         }));
+    neu(mnu_Datei, QStringLiteral("mnu_DArchivOeffnen"), wennFrei([] {
+            if (Aktionen().ArchivOeffnen) Aktionen().ArchivOeffnen();
+        }));
     mnu_Datei->addSeparator();
     neu(mnu_Datei, QStringLiteral("mnu_DProjektOeffnen"), wennFrei([] {
             if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
@@ -123,6 +126,9 @@ void MDI::menuesAnlegen() {
         frm_ConfigSprache dlg(false, this);
         dlg.exec();
     });
+    neu(mnu_Konfiguration, QStringLiteral("mnu_KArchiv"), wennFrei([] {
+            if (Aktionen().ArchivKonfigurieren) Aktionen().ArchivKonfigurieren();
+        }));
     mnu_Info = menuBar()->addAction(QStringLiteral("mnu_Info"));
     mnu_Info->setObjectName(QStringLiteral("mnu_Info"));
     StandardKuerzelSetzen(mnu_Info);
@@ -221,6 +227,8 @@ void MDI::uhrAktualisieren() {
 void MDI::TexteSetzen() {
     mnu_Datei->setTitle(LeseText(100));
     aktionen_[QStringLiteral("mnu_DOeffnen")]->setText(LeseText(102));
+    aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setText(LeseText(1416));
+    aktionen_[QStringLiteral("mnu_KArchiv")]->setText(LeseText(1417));
     aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setText(LeseText(110));
     aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setText(LeseText(111));
     aktionen_[QStringLiteral("mnu_DEnde")]->setText(LeseText(106));
@@ -251,6 +259,8 @@ void MDI::TexteSetzen() {
     aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
     aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
     aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
+    aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setVisible(bool(Aktionen().ArchivOeffnen));
+    aktionen_[QStringLiteral("mnu_KArchiv")]->setVisible(bool(Aktionen().ArchivKonfigurieren));
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setEnabled(bool(Aktionen().VerbindungsDialog));
     aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog));
     knoepfe_[QStringLiteral("open")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));

@@ -18,6 +18,9 @@ struct ShellAktionen {
     // Data files
     std::function<void(const QString& pfad)> DatendateiOeffnen;   // into a new file window
     std::function<void()> DatendateiOeffnenDialog;                 // the open dialog (multi-select)
+    // Record archive
+    std::function<void()> ArchivOeffnen;                           // choose logger and range, open a window
+    std::function<void()> ArchivKonfigurieren;                     // choose the archive
     // Views
     std::function<void()> AnsichtOeffnen;
     std::function<void()> AnsichtSpeichern;

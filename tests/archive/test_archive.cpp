@@ -1,0 +1,363 @@
+// The record archive on SQLite and on a real PostgreSQL server: the schema and its version, imports
+// that never duplicate and never overwrite, loading ranges back, cancelling, and the UTC key.
+
+#include "ArchivFixture.h"
+
+#include "archive/Archive.h"
+#include "data/DatenDatei.h"
+#include "shell/core/Texte.h"
+#include "shell/core/Zeit.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+using namespace kv;
+using namespace kv::archive;
+using archivfixture::aufzeichnung;
+
+class TestArchive : public QObject {
+    Q_OBJECT
+    std::unique_ptr<PgServer> pg;
+    QString pgGrund;
+    bool pgFehlt = false;
+    std::unique_ptr<archivfixture::Archive> sqlite, postgres;
+
+    // A fresh archive of the row's kind; skips only when the PostgreSQL binaries are absent.
+    QString neuesArchiv() {
+        QFETCH(QString, backend);
+        if (backend == u"sqlite") return sqlite->neu();
+        if (pgFehlt) return {};
+        return postgres->neu();
+    }
+    void backends() {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+#define ARCHIV(url)                                                                                    \
+    const QString url = neuesArchiv();                                                                 \
+    if (url.isEmpty()) {                                                                               \
+        if (pgFehlt) QSKIP(qPrintable(pgGrund));                                                      \
+        QFAIL(qPrintable(QStringLiteral("PostgreSQL test server did not start: ") + pgGrund));        \
+    }
+
+    static void vergleichen(const LoggerDaten& a, const LoggerDaten& b, qint32 abVon = 1) {
+        // b holds records abVon.. of a
+        QCOMPARE(b.P_Daten_Serien(), a.P_Daten_Serien());
+        QCOMPARE(b.Kopf().Zyklus, a.Kopf().Zyklus);
+        QCOMPARE(SerialSekunden(b.Kopf().Start), SerialSekunden(a.P_Daten_T(abVon)));
+        for (qint32 i = 1; i <= b.P_Daten_Datensaetze(); ++i)
+            for (int s = 1; s <= a.P_Daten_Serien(); ++s)
+                if (b.P_Daten_Y(s, i) != a.P_Daten_Y(s, abVon + i - 1))
+                    QFAIL(qPrintable(QStringLiteral("record %1 series %2: %3 instead of %4")
+                                         .arg(i).arg(s).arg(b.P_Daten_Y(s, i), 0, 'g', 17)
+                                         .arg(a.P_Daten_Y(s, abVon + i - 1), 0, 'g', 17)));
+    }
+
+private slots:
+    void initTestCase() {
+        SetzeSprachBasis(Englisch);
+        setPasswordLookup([](const QString&, QString&) { return false; });
+        // A zone without daylight saving at UTC+1: logger time 12:00 is 11:00 UTC.
+        setStandardOffsetSource([](qint64) { return 3600; });
+        sqlite = std::make_unique<archivfixture::Archive>(nullptr);
+        pg = std::make_unique<PgServer>();
+        if (!pg->starten(pgGrund, pgFehlt)) {
+            if (!pgFehlt) qWarning("%s", qPrintable(pgGrund));
+            pg.reset();
+        } else {
+            postgres = std::make_unique<archivfixture::Archive>(pg.get());
+        }
+    }
+    void cleanupTestCase() {
+        postgres.reset();
+        pg.reset();
+    }
+
+    void adressen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("ergebnis"); // text() of the parsed address, or the error number
+        QTest::newRow("sqlite") << "sqlite:/data/a.sqlite" << 1 << "sqlite:/data/a.sqlite";
+        QTest::newRow("sqlite three slashes") << "sqlite:///data/a.sqlite" << 1 << "sqlite:/data/a.sqlite";
+        QTest::newRow("sqlite empty") << "sqlite:" << 0 << "1401";
+        QTest::newRow("pg full") << "postgresql://anna@db.site:5433/archive" << 2 << "postgresql://anna@db.site:5433/archive";
+        QTest::newRow("pg short scheme") << "postgres://db/archive" << 2 << "postgresql://db/archive";
+        QTest::newRow("pg socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/a" << 2
+                                          << "postgresql://%2Fvar%2Frun%2Fpostgresql/a";
+        QTest::newRow("pg password") << "postgresql://anna:geheim@db/archive" << 0 << "1402";
+        QTest::newRow("pg no database") << "postgresql://db/" << 0 << "1401";
+        QTest::newRow("pg bad port") << "postgresql://db:99999/a" << 0 << "1400";
+        QTest::newRow("pg options") << "postgresql://db/a?sslmode=disable" << 0 << "1400";
+        QTest::newRow("other scheme") << "mysql://db/a" << 0 << "1400";
+    }
+    void adressen() {
+        QFETCH(QString, text);
+        QFETCH(int, art);
+        QFETCH(QString, ergebnis);
+        QString fehler;
+        const ArchiveUrl u = parseArchiveUrl(text, &fehler);
+        QCOMPARE(int(u.kind), art);
+        if (art) {
+            QCOMPARE(u.text(), ergebnis);
+            QVERIFY(fehler.isEmpty());
+        } else {
+            QCOMPARE(fehler, LeseText(ergebnis.toInt()).arg(text));
+            // The password itself is never repeated in anything but the user's own input.
+        }
+        if (text.contains(u"socket")) QCOMPARE(u.host, QStringLiteral("/var/run/postgresql"));
+    }
+
+    void schemaUndVersion_data() { backends(); }
+    void schemaUndVersion() {
+        ARCHIV(url);
+        {
+            Archive a;
+            QVERIFY2(a.open(url), qPrintable(a.error()));
+            QCOMPARE(a.schemaVersion(), kSchemaVersion);
+        }
+        {
+            // Opening again changes nothing; a version from the future is refused, not damaged.
+            Archive a;
+            QVERIFY2(a.open(url), qPrintable(a.error()));
+            QCOMPARE(a.schemaVersion(), kSchemaVersion);
+            QVERIFY(a.importData(aufzeichnung(1, 0, 10), QStringLiteral("x")).ok);
+        }
+        {
+            const ArchiveUrl u = parseArchiveUrl(url);
+            QSqlDatabase db = QSqlDatabase::addDatabase(u.kind == ArchiveUrl::Kind::Postgres ? "QPSQL" : "QSQLITE", "v");
+            db.setDatabaseName(u.kind == ArchiveUrl::Kind::Postgres ? u.database : u.path);
+            db.setHostName(u.host);
+            db.setPort(u.port);
+            db.setUserName(u.user);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("INSERT INTO archive_version (version, upgraded_utc) VALUES (99, 'later')"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("v");
+        Archive a;
+        QVERIFY(!a.open(url));
+        QCOMPARE(a.error(), LeseText(1403).arg(99).arg(kSchemaVersion));
+        QCOMPARE(archivfixture::records(url).size(), 1); // "open failed" line: nothing was read or changed
+    }
+
+    // Three overlapping readouts of one recording, imported in every order, give the same archive;
+    // the counts of each import add up.
+    void ueberlappendInJederReihenfolge_data() { backends(); }
+    void ueberlappendInJederReihenfolge() {
+        const QList<LoggerDaten> teile{aufzeichnung(3, 0, 1000), aufzeichnung(3, 500, 1000),
+                                       aufzeichnung(3, 1200, 800)};
+        const QList<QList<int>> reihenfolgen{{0, 1, 2}, {2, 1, 0}, {1, 2, 0}, {2, 0, 1}};
+        QStringList erstes;
+        for (const QList<int>& r : reihenfolgen) {
+            ARCHIV(url);
+            Archive a;
+            QVERIFY2(a.open(url), qPrintable(a.error()));
+            qint64 hinzu = 0, da = 0;
+            for (int k : r) {
+                const ImportResult e = a.importData(teile[k], QStringLiteral("teil %1").arg(k));
+                QVERIFY2(e.ok, qPrintable(e.error));
+                QCOMPARE(e.conflicts, 0);
+                QCOMPARE(e.added + e.present, qint64(3) * teile[k].P_Daten_Datensaetze());
+                hinzu += e.added;
+                da += e.present;
+            }
+            QCOMPARE(hinzu, qint64(3) * 2000);
+            QCOMPARE(da, qint64(3) * (1000 + 1000 + 800 - 2000));
+            // The same file again adds nothing.
+            const ImportResult nochmal = a.importData(teile[r[0]], QStringLiteral("again"));
+            QCOMPARE(nochmal.added, 0);
+            QCOMPARE(nochmal.present, qint64(3) * teile[r[0]].P_Daten_Datensaetze());
+            QList<LoggerSummary> liste;
+            QVERIFY(a.list(liste));
+            QCOMPARE(liste.size(), 1);
+            QCOMPARE(liste[0].serial, QStringLiteral("00123456"));
+            QCOMPARE(liste[0].channels.size(), 3);
+            QCOMPARE(liste[0].count(), qint64(3) * 2000);
+            QCOMPARE(SerialSekunden(liste[0].first()), SerialSekunden(teile[0].P_Daten_T(1)));
+            QCOMPARE(SerialSekunden(liste[0].last()), SerialSekunden(teile[2].P_Daten_T(800)));
+            a.close();
+            const QStringList alles = archivfixture::records(url);
+            QCOMPARE(alles.size(), 3 * 2000);
+            if (erstes.isEmpty())
+                erstes = alles;
+            else
+                QCOMPARE(alles, erstes);
+        }
+    }
+
+    // A record stored with another value stays as it was and is counted as a conflict.
+    void konfliktBehaeltGespeichertes_data() { backends(); }
+    void konfliktBehaeltGespeichertes() {
+        ARCHIV(url);
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        const LoggerDaten alt = aufzeichnung(2, 0, 100);
+        QVERIFY(a.importData(alt, QStringLiteral("alt")).ok);
+        LoggerDaten neu = aufzeichnung(2, 50, 100);
+        neu.SetzeY(2, 1, 999.5);                 // record 50
+        neu.SetzeY(1, 11, Fehlerwertgrenze + 1); // record 60: error where a value is stored
+        const ImportResult e = a.importData(neu, QStringLiteral("neu"));
+        QVERIFY2(e.ok, qPrintable(e.error));
+        QCOMPARE(e.added, 2 * 50);
+        QCOMPARE(e.conflicts, 2);
+        QCOMPARE(e.present, 2 * 50 - 2);
+        QCOMPARE(SerialSekunden(e.firstConflict), SerialSekunden(neu.P_Daten_T(1)));
+        const QString meldung = importMessage(e, QStringLiteral("neu"));
+        QVERIFY2(meldung.contains(QStringLiteral("2 conflicts")), qPrintable(meldung));
+        QVERIFY(meldung.contains(LeseText(1413).left(20)));
+        LoggerDaten zurueck;
+        QVERIFY2(a.load(alt.ID, 0, 0, zurueck), qPrintable(a.error()));
+        QCOMPARE(zurueck.P_Daten_Datensaetze(), 150);
+        QCOMPARE(zurueck.P_Daten_Y(2, 51), alt.P_Daten_Y(2, 51));
+        QCOMPARE(zurueck.P_Daten_Y(1, 61), alt.P_Daten_Y(1, 61));
+        // The import's own row keeps its counts.
+        a.close();
+        const ArchiveUrl u = parseArchiveUrl(url);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u.kind == ArchiveUrl::Kind::Postgres ? "QPSQL" : "QSQLITE", "i");
+            db.setDatabaseName(u.kind == ArchiveUrl::Kind::Postgres ? u.database : u.path);
+            db.setHostName(u.host);
+            db.setPort(u.port);
+            db.setUserName(u.user);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT source, records_added, records_present, conflicts, computer FROM imports ORDER BY id"));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(1).toLongLong(), 200);
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("neu"));
+            QCOMPARE(q.value(1).toLongLong(), 100);
+            QCOMPARE(q.value(2).toLongLong(), 98);
+            QCOMPARE(q.value(3).toLongLong(), 2);
+            QVERIFY(!q.value(4).toString().isEmpty());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("i");
+    }
+
+    // Loading a range gives back the records as imported, channel descriptions included, and a data
+    // file written from it reads back the same.
+    void bereichZurueck_data() { backends(); }
+    void bereichZurueck() {
+        ARCHIV(url);
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        const LoggerDaten d = aufzeichnung(4, 0, 3000);
+        QVERIFY(a.importData(d, QStringLiteral("d")).ok);
+        QVERIFY(a.importData(aufzeichnung(1, 0, 10, 0x00777777), QStringLiteral("other logger")).ok);
+
+        LoggerDaten ganz;
+        QVERIFY2(a.load(d.ID, 0, 0, ganz), qPrintable(a.error()));
+        QCOMPARE(ganz.P_Daten_Datensaetze(), 3000);
+        vergleichen(d, ganz);
+        QCOMPARE(ganz.ID, d.ID);
+        QCOMPARE(ganz.MyName(), d.MyName());
+        QCOMPARE(ganz.Kanal[3].Bezeichner, d.Kanal[3].Bezeichner);
+        QCOMPARE(ganz.Kanal[3].DP, 2);
+        QCOMPARE(ganz.Alarm[0].MaxGrenze, 4.25);
+        QVERIFY(ganz.Alarm[0].MinVorhanden);
+
+        // Records 1000..1999 (times inclusive).
+        LoggerDaten teil;
+        QVERIFY(a.load(d.ID, d.P_Daten_T(1001), d.P_Daten_T(2000), teil));
+        QCOMPARE(teil.P_Daten_Datensaetze(), 1000);
+        vergleichen(d, teil, 1001);
+
+        const QString datei = QDir::temp().filePath(QStringLiteral("kv-archive-%1.kv1").arg(QCoreApplication::applicationPid()));
+        QCOMPARE(DateiSchreiben(teil, datei, false), 0);
+        LoggerDaten gelesen;
+        QCOMPARE(DateiLaden(datei, gelesen), 0);
+        QFile::remove(datei);
+        vergleichen(d, gelesen, 1001);
+
+        LoggerDaten nichts;
+        QVERIFY(!a.load(d.ID, d.P_Daten_T(3000) + 1, d.P_Daten_T(3000) + 2, nichts));
+        QCOMPARE(a.error(), LeseText(1407).arg(QStringLiteral("00123456")));
+        QVERIFY(!a.load(0x00999999, 0, 0, nichts));
+    }
+
+    // Two readouts with a gap between them come back on one grid; the gap holds "no value".
+    void luecke() {
+        const QString url = sqlite->neu();
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        QVERIFY(a.importData(aufzeichnung(2, 0, 10), "a").ok);
+        QVERIFY(a.importData(aufzeichnung(2, 20, 10), "b").ok);
+        LoggerDaten d;
+        QVERIFY(a.load(0x00123456, 0, 0, d));
+        QCOMPARE(d.P_Daten_Datensaetze(), 30);
+        QCOMPARE(d.Kopf().Zyklus, 60);
+        QCOMPARE(d.P_Daten_Y(2, 15), Fehlerwertgrenze + kKeinWertCode);
+        QCOMPARE(d.P_Daten_Y(2, 21), aufzeichnung(2, 20, 1).P_Daten_Y(2, 1));
+    }
+
+    // A cancelled import leaves the archive exactly as it was.
+    void abbruchNimmtZurueck_data() { backends(); }
+    void abbruchNimmtZurueck() {
+        ARCHIV(url);
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        QVERIFY(a.importData(aufzeichnung(2, 0, 100), "first").ok);
+        a.close();
+        const QStringList vorher = archivfixture::records(url);
+        QVERIFY(a.open(url));
+        int aufrufe = 0;
+        const ImportResult e = a.importData(aufzeichnung(2, 50, 200000), "cancelled",
+                                            [&](qint64 done, qint64 total) {
+                                                ++aufrufe;
+                                                return done < total / 2;
+                                            });
+        QVERIFY(!e.ok);
+        QVERIFY(e.cancelled);
+        QCOMPARE(e.error, LeseText(1409));
+        QVERIFY(aufrufe > 1);
+        QList<LoggerSummary> liste;
+        QVERIFY(a.list(liste));
+        QCOMPARE(liste[0].count(), 200); // counters untouched too
+        a.close();
+        QCOMPARE(archivfixture::records(url), vorher);
+    }
+
+    // Records are keyed by UTC with the standard offset of their own date. Where the zone moved its
+    // base offset forward the recording keeps one offset, so no two records meet on one key.
+    void utcMitRegelnDesDatums_data() {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("nachher");
+        QTest::addColumn<bool>("jeDatum");
+        QTest::newRow("constant") << 3600 << 3600 << true;
+        QTest::newRow("offset falls") << 7200 << 3600 << true;
+        QTest::newRow("offset rises") << 3600 << 7200 << false;
+    }
+    void utcMitRegelnDesDatums() {
+        QFETCH(int, vorher);
+        QFETCH(int, nachher);
+        QFETCH(bool, jeDatum);
+        const QString url = sqlite->neu();
+        // The change happens at logger time 01:00 (old offset), records run 22:00 .. 04:30 every 10 min.
+        const qint64 wechsel = stdSeconds(SerialAusDatum(2024, 3, 31, 1, 0, 0)) - vorher;
+        setStandardOffsetSource([=](qint64 utc) { return utc < wechsel ? vorher : nachher; });
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        const ImportResult e = a.importData(aufzeichnung(1, 0, 40, 0x00123456, 600), "zone");
+        setStandardOffsetSource([](qint64) { return 3600; });
+        QVERIFY2(e.ok, qPrintable(e.error));
+        QCOMPARE(e.added, 40);
+        a.close();
+        const QStringList r = archivfixture::records(url);
+        QCOMPARE(r.size(), 40);
+        for (int i = 0; i < 40; ++i) {
+            const QStringList f = r[i].split(u'|');
+            const qint64 utc = f[3].toLongLong(), st = f[4].toLongLong();
+            QCOMPARE(st, stdSeconds(SerialAusDatum(2024, 3, 30, 22, 0, 0)) + 600 * i);
+            // Two hours around the change fit either offset; the records outside show the rule.
+            if (i <= 11) QCOMPARE(st - utc, qint64(vorher));
+            if (i >= 24) QCOMPARE(st - utc, qint64(jeDatum ? nachher : vorher));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchive)
+#include "test_archive.moc"

@@ -1,0 +1,252 @@
+// korvedat-cli archive as scripts use it: import, list and export against SQLite and a real
+// PostgreSQL server, two importers writing into one archive at the same time, and an importer
+// killed halfway.
+
+#include "ArchivFixture.h"
+
+#include "archive/Archive.h"
+#include "bus/datentexte/BusGeraeteTexte.h"
+#include "data/DatenDatei.h"
+#include "data/Export.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/Texte.h"
+#include "shell/core/Zeit.h"
+#include "support/Skript.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QtTest>
+
+using namespace kv;
+using namespace kv::archive;
+using archivfixture::aufzeichnung;
+
+namespace {
+struct Lauf {
+    int rc = -1;
+    QString aus, fehler;
+};
+} // namespace
+
+class TestArchiveCli : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<PgServer> pg;
+    QString pgGrund;
+    bool pgFehlt = false;
+    std::unique_ptr<archivfixture::Archive> sqlite, postgres;
+    std::shared_ptr<SkriptMeldungen> meldungen;
+
+    QString pfad(const QString& n) const { return dir.filePath(n); }
+
+    QProcess* starten(const QStringList& args) {
+        auto* p = new QProcess(this);
+        p->start(QStringLiteral(KV_CLI), args);
+        return p;
+    }
+    static Lauf warten(QProcess* p) {
+        Lauf l;
+        if (!p->waitForFinished(300000)) return l;
+        l.rc = p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
+        l.aus = QString::fromUtf8(p->readAllStandardOutput());
+        l.fehler = QString::fromUtf8(p->readAllStandardError());
+        p->deleteLater();
+        return l;
+    }
+    Lauf cli(const QStringList& args) { return warten(starten(args)); }
+
+    QString neuesArchiv() {
+        QFETCH(QString, backend);
+        if (backend == u"sqlite") return sqlite->neu();
+        return pgFehlt || !postgres ? QString() : postgres->neu();
+    }
+    void backends() {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+#define ARCHIV(url)                                                                                    \
+    const QString url = neuesArchiv();                                                                 \
+    if (url.isEmpty()) {                                                                               \
+        if (pgFehlt) QSKIP(qPrintable(pgGrund));                                                      \
+        QFAIL(qPrintable(QStringLiteral("PostgreSQL test server did not start: ") + pgGrund));        \
+    }
+
+    static qint64 anzahl(const QString& url) {
+        Archive a;
+        QList<LoggerSummary> l;
+        if (!a.open(url) || !a.list(l)) return -1;
+        qint64 n = 0;
+        for (const auto& x : l) n += x.count();
+        return n;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("HOME", dir.path().toUtf8());
+        // No credential store in the test: the children find the password in PGPASSFILE.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        meldungen = SkriptMeldungen::installieren();
+        // The tool names units and types from the bus library's tables; the comparison export must too.
+        BusTexteFuerDatenInstallieren();
+        setPasswordLookup([](const QString&, QString&) { return false; });
+        SetzeSprachBasis(Englisch);
+        Region() = RegionAusSystem();
+        ZeitzoneLesen();
+        QCOMPARE(DateiSchreiben(aufzeichnung(3, 0, 1000), pfad("a.kv1"), true), 0);
+        QCOMPARE(DateiSchreiben(aufzeichnung(3, 600, 1000), pfad("b.kv1"), true), 0);
+        LoggerDaten anders = aufzeichnung(3, 900, 200);
+        anders.SetzeY(2, 1, 1234.5); // record 900 differs from a.kv1 and b.kv1
+        QCOMPARE(DateiSchreiben(anders, pfad("c.kv1"), true), 0);
+        // Big overlapping readouts for the concurrent writers: 3 x 150,000 records each.
+        QCOMPARE(DateiSchreiben(aufzeichnung(3, 0, 150000), pfad("gross1.kv1"), true), 0);
+        QCOMPARE(DateiSchreiben(aufzeichnung(3, 100000, 150000), pfad("gross2.kv1"), true), 0);
+        sqlite = std::make_unique<archivfixture::Archive>(nullptr);
+        pg = std::make_unique<PgServer>();
+        if (!pg->starten(pgGrund, pgFehlt))
+            pg.reset();
+        else
+            postgres = std::make_unique<archivfixture::Archive>(pg.get());
+    }
+    void cleanupTestCase() {
+        postgres.reset();
+        pg.reset();
+    }
+
+    void importListExport_data() { backends(); }
+    void importListExport() {
+        ARCHIV(url);
+        Lauf l = cli({"archive", "import", "--db", url, pfad("a.kv1"), pfad("b.kv1"), pfad("c.kv1")});
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        const QStringList zeilen = l.aus.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(zeilen.size(), 3);
+        QVERIFY2(zeilen[0].endsWith(LeseText(1408).arg(QString(), "3000", "0", "0").mid(2)), qPrintable(zeilen[0]));
+        QVERIFY2(zeilen[1].contains(LeseText(1408).arg(QString(), "1800", "1200", "0").mid(2)), qPrintable(zeilen[1]));
+        QVERIFY2(zeilen[2].contains(LeseText(1408).arg(QString(), "0", "599", "1").mid(2)), qPrintable(zeilen[2]));
+
+        l = cli({"archive", "list", "--db", url});
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(l.aus.contains(QStringLiteral("00123456")) && l.aus.contains(QStringLiteral("4800 records")),
+                 qPrintable(l.aus));
+        QVERIFY(l.aus.contains(QStringLiteral("\"Kühlraum 2\"")));
+
+        // Records 100..1499 in the PC's clock time (the test runs without daylight saving rules of
+        // its own: the system's zone converts both ways).
+        const LoggerDaten a = aufzeichnung(3, 0, 1600);
+        auto uhr = [](double t) {
+            return DatumZeitAusSerial(NormalzeitZuOrtszeit(t)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        };
+        l = cli({"archive", "export", "--db", url, "--serial", "00123456", "--from", uhr(a.P_Daten_T(101)), "--to",
+                 uhr(a.P_Daten_T(1500)), "--out", pfad("teil.kv1")});
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        LoggerDaten teil;
+        QCOMPARE(DateiLaden(pfad("teil.kv1"), teil), 0);
+        QCOMPARE(teil.P_Daten_Datensaetze(), 1400);
+        QCOMPARE(SerialSekunden(teil.Kopf().Start), SerialSekunden(a.P_Daten_T(101)));
+        for (qint32 i = 1; i <= 1400; ++i)
+            for (int s = 1; s <= 3; ++s)
+                if (teil.P_Daten_Y(s, i) != a.P_Daten_Y(s, i + 100))
+                    QFAIL(qPrintable(QStringLiteral("record %1 series %2").arg(i).arg(s)));
+        QCOMPARE(teil.Kanal[1].Bezeichner, QStringLiteral("Kühlraum 2"));
+
+        // The delimited text is what the program's export writes for the same data.
+        l = cli({"archive", "export", "--db", url, "--serial", "00123456", "--out", pfad("alles.csv")});
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        Archive archiv;
+        QVERIFY(archiv.open(url));
+        LoggerDaten alles;
+        QVERIFY(archiv.load(0x00123456, 0, 0, alles));
+        QByteArray erwartet;
+        QBuffer b(&erwartet);
+        b.open(QIODevice::WriteOnly);
+        QVERIFY(ExportSchreiben(b, alles, archiveCaption(alles), ExportFormatAus(ExportEinstellungenLesen())));
+        QFile csv(pfad("alles.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray geschrieben = csv.readAll();
+        // The first line names the program version; the rest must match byte for byte.
+        QCOMPARE(geschrieben.mid(geschrieben.indexOf('\n')), erwartet.mid(erwartet.indexOf('\n')));
+    }
+
+    void aufrufFehler_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("password in url") << QStringList{"archive", "list", "--db", "postgresql://u:geheim@h/db"} << 1
+                                         << LeseText(1402).arg("postgresql://u:geheim@h/db");
+        QTest::newRow("bad serial") << QStringList{"archive", "export", "--serial", "xyz", "--out", "a.kv1"} << 2
+                                    << "--serial takes";
+        QTest::newRow("bad target") << QStringList{"archive", "export", "--serial", "00123456", "--out", "a.txt"} << 2
+                                    << "usage:";
+        QTest::newRow("bad date") << QStringList{"archive", "export", "--serial", "00123456", "--from", "März",
+                                                 "--out", "a.kv1"}
+                                  << 2 << "--from and --to";
+        QTest::newRow("no subcommand") << QStringList{"archive"} << 2 << "usage:";
+        QTest::newRow("unknown logger") << QStringList{"archive", "export", "--serial", "00999999", "--out", "x.kv1"}
+                                        << 1 << LeseText(1407).arg("00999999");
+    }
+    void aufrufFehler() {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, meldung);
+        const Lauf l = cli(args);
+        QCOMPARE(l.rc, rc);
+        QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+    }
+
+    // Without --db the configured archive is used, by default a file in the user's data folder.
+    void standardArchiv() {
+        const Lauf l = cli({"archive", "import", pfad("a.kv1")});
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("data/KORVEDAT/archive.sqlite"))));
+        QCOMPARE(anzahl(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("data/KORVEDAT/archive.sqlite"))), 3000);
+    }
+
+    // Two importers of overlapping readouts at the same time: every record exactly once.
+    void zweiSchreiber_data() { backends(); }
+    void zweiSchreiber() {
+        ARCHIV(url);
+        // Both start on an archive that does not exist yet: creating it must not race either.
+        QProcess* p1 = starten({"archive", "import", "--db", url, pfad("gross1.kv1"), pfad("gross2.kv1")});
+        QProcess* p2 = starten({"archive", "import", "--db", url, pfad("gross2.kv1"), pfad("gross1.kv1")});
+        const Lauf l1 = warten(p1), l2 = warten(p2);
+        QVERIFY2(l1.rc == 0, qPrintable(l1.fehler));
+        QVERIFY2(l2.rc == 0, qPrintable(l2.fehler));
+        QCOMPARE(anzahl(url), qint64(3) * 250000);
+        const QStringList r = archivfixture::records(url);
+        QCOMPARE(r.size(), 3 * 250000);
+        QCOMPARE(QSet<QString>(r.begin(), r.end()).size(), r.size());
+        // What one added the other found present; no conflicts.
+        qint64 hinzu = 0;
+        for (const QString& z : (l1.aus + l2.aus).split(u'\n', Qt::SkipEmptyParts)) {
+            QVERIFY2(z.endsWith(QStringLiteral(", 0 conflicts.")), qPrintable(z));
+            const int k = z.lastIndexOf(QStringLiteral(": "));
+            hinzu += z.mid(k + 2).section(u' ', 0, 0).toLongLong();
+        }
+        QCOMPARE(hinzu, qint64(3) * 250000);
+    }
+
+    // An importer killed in the middle leaves the archive as it was before.
+    void abgebrochenerProzess_data() { backends(); }
+    void abgebrochenerProzess() {
+        ARCHIV(url);
+        QCOMPARE(cli({"archive", "import", "--db", url, pfad("a.kv1")}).rc, 0);
+        const QStringList vorher = archivfixture::records(url);
+        QProcess* p = starten({"archive", "import", "--db", url, pfad("gross1.kv1")});
+        QVERIFY(p->waitForStarted());
+        // Give it time to open the archive and write part of the records, then kill it.
+        QTest::qWait(700);
+        p->kill();
+        p->waitForFinished();
+        delete p;
+        const QStringList nachher = archivfixture::records(url);
+        // All or nothing: a finished import holds all 450,000 records.
+        if (nachher.size() != 3 * 150000) QCOMPARE(nachher, vorher);
+        QVERIFY(anzahl(url) == 3000 || anzahl(url) == 3 * 150000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveCli)
+#include "test_archive_cli.moc"
