@@ -88,6 +88,7 @@ private:
     bool verbindungOeffnen(const QString& name);
     int loggerVerbinden(int adresse, const QString& caption);
     void fensterLage(int n, int slot);
+    void LageUndZustand(const QString& abschnitt, QWidget* rahmen);
     void diagramm(int n);
     void zoom(frm_Diagramm& d, const QString& a, double erste, double letzte);
 
@@ -216,10 +217,16 @@ void Wiederherstellung::fensterLage(int n, int slot) {
         // A page the window does not have (a file window has no device pages) stays unselected.
         if (seite < f->Register()->count() && f->Register()->isTabVisible(seite)) f->Register()->setCurrentIndex(seite);
     }
-    QWidget* r = Rahmen(f);
+    LageUndZustand(a, Rahmen(f));
+}
+
+void Wiederherstellung::LageUndZustand(const QString& a, QWidget* r) {
+    // The normal place and size come first, so that a maximised or minimised window goes back to
+    // them when the person restores it.
     const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
-    if (zustand != kFehlt) ZustandSetzen(r, zustand);
+    if (zustand != kFehlt && ansicht::Zustand(r) != 0) r->showNormal();
     if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
+    if (zustand != kFehlt) ZustandSetzen(r, zustand);
 }
 
 void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, double letzte) {
@@ -246,12 +253,18 @@ void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, do
         tmax = letzte;
         tmin = spanne < letzte - erste ? letzte - spanne : erste;
     }
+    bool gezoomt = false;
     for (int g = 1; g <= d.NumGroups(); ++g) {
         const auto ymin = ini_.wert(a, QStringLiteral("%1Ymin").arg(g));
         const auto ymax = ini_.wert(a, QStringLiteral("%1Ymax").arg(g));
         double y0 = 0, y1 = 0;
-        if (ymin && ymax && ZahlAusText(*ymin, y0) && ZahlAusText(*ymax, y1)) d.ZoomErweitert(g, tmin, tmax, y0, y1);
+        if (ymin && ymax && ZahlAusText(*ymin, y0) && ZahlAusText(*ymax, y1))
+            gezoomt = d.ZoomErweitert(g, tmin, tmax, y0, y1) || gezoomt;
     }
+    // A time window alone (wheel, panning) comes back with values that follow it.
+    if (!gezoomt && (ini_.hat(a, QStringLiteral("Xmin")) || ini_.hat(a, QStringLiteral("Xmax"))) &&
+        (tmin > erste || tmax < letzte))
+        d.ZeitZoomen(tmin, tmax);
 }
 
 void Wiederherstellung::diagramm(int n) {
@@ -331,10 +344,7 @@ void Wiederherstellung::diagramm(int n) {
         }
     }
     // Adding series may size the window to fit them; the saved place and size come last.
-    QWidget* r = Rahmen(d);
-    const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
-    if (zustand != kFehlt) ZustandSetzen(r, zustand);
-    if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
+    LageUndZustand(a, Rahmen(d));
     fortschritt.ProgressBar()->setValue(100);
     c.setZeichnenAus(false);
     fortschritt.hide();
@@ -385,7 +395,7 @@ bool AnsichtOeffnen() {
     if (G.LeseVorgangAktiv) return false;
     PauseSchalter pause(G.PauseAnsichtOeffnen);
     Verzeichnisse& v = AktuelleVerzeichnisse();
-    const QStringList wahl = DateiOeffnenDialog(LeseText(18), v.view, LeseText(405), false);
+    const QStringList wahl = DateiOeffnenDialog(LeseText(18), DialogVerzeichnis(v.view), LeseText(405), false);
     if (wahl.isEmpty()) return false;
     const QString pfad = wahl.first();
     const bool fremd = AnsichtLaden(pfad);

@@ -460,12 +460,12 @@ private slots:
         QVERIFY(f->Geaendert());
         QCOMPARE(f->Daten().Kommentar, QStringLiteral("Messort: Halle 3\r\n"));
         QVERIFY(!f->kommentarSeite()->txb_Kommentar()->isHidden());
-        // A device window has no file yet: Save asks for a name and proposes the caption.
+        // A device window has no file yet: Save asks for a name and proposes the caption as a data file.
         const QString ziel = u.pfad("gelesen.kv1");
         u.dialoge->speichernAntworten << ziel;
         f->aktion("mnu_DSpeichern")->trigger();
         QCOMPARE(u.dialoge->aufrufe.size(), 1);
-        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("Logger 7"));
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("Logger 7.kv1"));
         QVERIFY(!f->Geaendert());
         QCOMPARE(f->Titel(), QStringLiteral("Logger 7"));
         QCOMPARE(DateiTypErmitteln(ziel), int(DateiAktuell));

@@ -12,6 +12,10 @@ namespace {
 
 int g_sprachBasis = Englisch;
 
+// Texts 2..999 sit at block + k, as the table always numbered them. Later texts (1000 and up)
+// would run into the next language's block there, so they get a block of their own.
+int rohId(int basis, int k) { return k < 1000 || basis == 0 ? basis + k : basis * 100 + k; }
+
 // "k<TAB>text" per line; "\n", "\t" and "\\" are escapes; lines starting with '#' are notes.
 QString unescape(const QString& s) {
     QString out;
@@ -45,7 +49,7 @@ void ladeDatei(QMap<int, QString>& tabelle, const QString& pfad, int basis) {
             qCritical("string table %s: unreadable line '%s'", qPrintable(pfad), qPrintable(zeile));
             continue;
         }
-        tabelle.insert(basis + k, unescape(zeile.mid(tab + 1)));
+        tabelle.insert(rohId(basis, k), unescape(zeile.mid(tab + 1)));
     }
 }
 
@@ -88,7 +92,7 @@ QList<int> AlleTextIds() { return tabelle().keys(); }
 
 QString LeseTextIn(int basis, int k) {
     const auto& t = tabelle();
-    const auto it = t.constFind(basis + k);
+    const auto it = t.constFind(rohId(basis, k));
     if (it == t.constEnd()) {
         qCritical("text %d is missing in language block %d", k, basis);
         return QStringLiteral("<%1?>").arg(k);

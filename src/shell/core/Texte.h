@@ -1,6 +1,6 @@
 #pragma once
 // The program's string table: every text a user sees, in German, English, Czech and French.
-// A text is addressed by its number k (2..999); the language block is chosen by SprachBasis.
+// A text is addressed by its number k (2 and up); the language block is chosen by SprachBasis.
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,8 @@ int BusSprachOffsetFuer(int sprachBasis);
 QString LeseText(int k);
 // Text k of the given language block.
 QString LeseTextIn(int sprachBasis, int k);
-// A table entry by its raw identifier (0, 1, 2, 4 and 1000+k ...); empty when missing.
+// A table entry by its raw identifier (0, 1, 2, 4 and 1000+k ...; a text k of 1000 and more sits
+// at block × 100 + k); empty when missing.
 QString RohText(int id);
 bool TextVorhanden(int id);
 // Every raw identifier in the table, ascending (used by the completeness checks).

@@ -19,4 +19,8 @@ QMenu* KindMenue(QWidget* fenster, const char* name);
 QAction* MenueAktion(QMenu* m, const QString& name, QHash<QString, QAction*>& register_, QWidget* fenster,
                      std::function<void()> f, bool nurOhneLesevorgang);
 
+// Marks an item that cannot run while a memory readout runs: its menu shows it greyed meanwhile
+// (and gives it back its own state once the menu closes).
+void NurOhneLesevorgang(QAction* a);
+
 } // namespace kv
