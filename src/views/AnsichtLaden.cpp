@@ -30,6 +30,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -97,6 +98,11 @@ private:
     QList<int> geraeteMitDaten_;
     QString offeneVerbindung_;
     bool verbindungGescheitert_ = false;
+    // In the main window only the active child can be maximised, and activating another child
+    // takes that state over: the states are applied once every window stands in its place,
+    // the minimised ones first, the maximised one last (and activated).
+    QList<QPointer<QWidget>> minimiert_;
+    QPointer<QWidget> maximiert_;
 };
 
 int Wiederherstellung::tabVersatz() const {
@@ -226,7 +232,9 @@ void Wiederherstellung::LageUndZustand(const QString& a, QWidget* r) {
     const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
     if (zustand != kFehlt && ansicht::Zustand(r) != 0) r->showNormal();
     if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
-    if (zustand != kFehlt) ZustandSetzen(r, zustand);
+    if (zustand == 1) minimiert_ << r;
+    else if (zustand == 2) maximiert_ = r;
+    else if (zustand != kFehlt) ZustandSetzen(r, zustand);
 }
 
 void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, double letzte) {
@@ -246,6 +254,7 @@ void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, do
         }
         if (xAlles) tmax = 73051;   // 1 Jan 2100
     }
+
     // A time range beyond the data now loaded is moved onto the data's end, keeping its span
     // where the data are long enough.
     const double spanne = tmax - tmin;
@@ -253,6 +262,11 @@ void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, do
         tmax = letzte;
         tmin = spanne < letzte - erste ? letzte - spanne : erste;
     }
+    // The file keeps whole seconds: a record standing on a limit stays inside it.
+    constexpr double kMillisekunde = 1.0 / 86400000.0;
+    const bool zeitGezoomt = tmin > erste || tmax < letzte;
+    tmin -= kMillisekunde;
+    tmax += kMillisekunde;
     bool gezoomt = false;
     for (int g = 1; g <= d.NumGroups(); ++g) {
         const auto ymin = ini_.wert(a, QStringLiteral("%1Ymin").arg(g));
@@ -262,8 +276,7 @@ void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, do
             gezoomt = d.ZoomErweitert(g, tmin, tmax, y0, y1) || gezoomt;
     }
     // A time window alone (wheel, panning) comes back with values that follow it.
-    if (!gezoomt && (ini_.hat(a, QStringLiteral("Xmin")) || ini_.hat(a, QStringLiteral("Xmax"))) &&
-        (tmin > erste || tmax < letzte))
+    if (!gezoomt && zeitGezoomt && (ini_.hat(a, QStringLiteral("Xmin")) || ini_.hat(a, QStringLiteral("Xmax"))))
         d.ZeitZoomen(tmin, tmax);
 }
 
@@ -372,6 +385,14 @@ void Wiederherstellung::ausfuehren() {
     const int diagrammZahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("DiagrammZahl"), 0), kMaxFenster);
     for (int n = 1; n <= diagrammZahl; ++n) diagramm(n);
     if (frm_WaitProgress::geladen()) frm_WaitProgress::entladen();
+    for (const QPointer<QWidget>& r : minimiert_)
+        if (r) r->showMinimized();
+    if (auto* r = qobject_cast<QMdiSubWindow*>(maximiert_.data()); r && r->mdiArea()) {
+        r->mdiArea()->setActiveSubWindow(r);
+        r->showMaximized();
+    } else if (maximiert_) {
+        maximiert_->showMaximized();
+    }
     SchnittstellePruefen();
     MenuesPruefen();
 }

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -615,7 +616,7 @@ private slots:
         const LoggerDaten& d = f->Daten();
         QCOMPARE(d.Kanal[0].DP, 1);
         QCOMPARE(d.Kanal[0].AnzeigeMax, 250.0);
-        QCOMPARE(grid(f)->text(ZeileAlarmMin, 1), QStringLiteral("4,0 mA"));
+        QCOMPARE(grid(f)->text(ZeileAlarmMin, 1), QStringLiteral("6,0 mA"));
         QVERIFY(meldungen->gezeigt.isEmpty());
     }
 

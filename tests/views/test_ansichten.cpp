@@ -231,7 +231,7 @@ private slots:
             QVERIFY(n.gruppen == v.gruppen);
             QCOMPARE(n.tmin, v.tmin);
             QCOMPARE(n.tmax, v.tmax);
-            QVERIFY(n.y == v.y);
+            QVERIFY2(n.y == v.y, qPrintable(QStringLiteral("%1..%2 %3..%4 / %5..%6 %7..%8").arg(n.y.value(0).first).arg(n.y.value(0).second).arg(n.y.value(1).first).arg(n.y.value(1).second).arg(v.y.value(0).first).arg(v.y.value(0).second).arg(v.y.value(1).first).arg(v.y.value(1).second)));
             QCOMPARE(n.zoom, v.zoom);
             QCOMPARE(n.cursor, v.cursor);
             QCOMPARE(n.legende, v.legende);
@@ -526,10 +526,12 @@ private slots:
         QCOMPARE(f.size(), 2);
         QVERIFY(f[0]->rahmen()->isMaximized());
         QVERIFY(f[1]->rahmen()->isMinimized());
-        f[1]->rahmen()->showNormal();
-        QCOMPARE(f[1]->rahmen()->geometry(), QRect(60, 70, 640, 420));
+        // Restored by the person (the maximised one first, as in any main window), each takes
+        // its saved place and size.
         f[0]->rahmen()->showNormal();
         QCOMPARE(f[0]->rahmen()->geometry(), QRect(30, 40, 700, 500));
+        f[1]->rahmen()->showNormal();
+        QCOMPARE(f[1]->rahmen()->geometry(), QRect(60, 70, 640, 420));
         QCOMPARE(diagramme().size(), 1);
         frm_Diagramm* neu = diagramme()[0];
         const double sekunde = 1.0 / 86400;
