@@ -328,9 +328,8 @@ private slots:
         if (bestaetigt) {
             QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(402));
             QCOMPARE(u.dialoge->aufrufe[0].titel, p);
-            // The data's own name as a CSV file, in the export folder (else the documents folder).
-            QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag,
-                     QDir(DialogVerzeichnis(QString())).filePath(QStringLiteral("e.csv")));
+            // The data's own name as a CSV file, next to the data file while no export folder is known.
+            QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad(QStringLiteral("e.csv")));
         }
         if (geschrieben) QCOMPARE(AktuelleVerzeichnisse().ausgabe, u.dir->path());
         const QByteArray text = fixture::leseDatei(u.pfad("x.csv"));

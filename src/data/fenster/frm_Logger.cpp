@@ -352,6 +352,14 @@ void frm_Logger::showEvent(QShowEvent* e) {
     if (aktivierungVerbunden_) return;
     if (QMdiSubWindow* r = rahmen(); r && r->mdiArea()) {
         aktivierungVerbunden_ = true;
+        // The name was set before the window sat in its frame: the frame's caption shows it now.
+        nameZeigen();
+        // Wide enough for every page caption, so no page hides behind the tab bar's arrows.
+        const int noetig = register_->tabBar()->sizeHint().width() + (r->width() - register_->width()) + 8;
+        if (!r->isMaximized() && !r->isMinimized() && r->width() < noetig) {
+            const int bereich = r->mdiArea()->viewport()->width();
+            r->resize(std::min(noetig, std::max(bereich, r->width())), r->height());
+        }
         // New windows open in a cascade from the top left, each one a title bar further down.
         const int andere = int(r->mdiArea()->subWindowList().size()) - 1;
         const int schritt = r->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, r) + 4;
