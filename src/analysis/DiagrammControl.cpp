@@ -142,6 +142,11 @@ void DiagrammControl::ZoomZurueck() {
     geaendert();
 }
 
+void DiagrammControl::ZeitZoomen(double tmin, double tmax) {
+    modell_.Zoomen(tmin, tmax);
+    geaendert();
+}
+
 bool DiagrammControl::ZoomErweitert(int g, double tmin, double tmax, double ymin, double ymax) {
     const bool ok = modell_.ZoomErweitert(g, tmin, tmax, ymin, ymax);
     if (ok) geaendert();

@@ -43,6 +43,8 @@ public:
     void ZoomAllesX();
     void ZoomZurueck();
     bool ZoomErweitert(int g, double tmin, double tmax, double ymin, double ymax);
+    // A zoom step to a time window, the values following it (a view restoring a wheel zoom).
+    void ZeitZoomen(double tmin, double tmax);
     int ZoomStufe(int g) const { return modell_.ZoomStufe(g); }
     bool ZoomedX() const { return modell_.ZoomedX(); }
     double Tmin() const { return modell_.Tmin(); }

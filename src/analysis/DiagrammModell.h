@@ -87,6 +87,8 @@ public:
     double Ymax(int g) const { return gueltig(g) ? gruppen_[g - 1].ymax : 0; }
     int ZoomStufe(int g) const { return gueltig(g) ? int(verlauf_.size()) : 0; }
     bool ZoomedX() const;
+    // The group's value range is fixed (zoomed or set), not following the visible data.
+    bool WerteFest(int g) const { return gueltig(g) && !gruppen_[g - 1].yAuto; }
     // Whole time range of all series; every group's values over it. Clears the zoom history.
     void ZoomAlles();
     // Whole time range, value ranges that follow it; the zoom history stays.

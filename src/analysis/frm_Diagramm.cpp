@@ -129,6 +129,7 @@ void frm_Diagramm::menuesAnlegen() {
             if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(a->data().toString());
             emit LetzteDateienSignal::instanz().geaendert();
         });
+        NurOhneLesevorgang(a);
         letzteDateien_ << a;
     }
     connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this, &frm_Diagramm::letzteDateienZeigen);

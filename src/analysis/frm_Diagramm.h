@@ -33,7 +33,11 @@ public:
     double Tmax() const { return Diagram1->Tmax(); }
     int NumGroups() const { return Diagram1->NumGroups(); }
     int NumSeries(int g) const { return Diagram1->NumSeries(g); }
-    bool Zoomed(int g) const { return Diagram1->ZoomStufe(g) > 0; }
+    // A group is zoomed when its time window or its value range differs from all data: zoom
+    // steps, the wheel and panning alike.
+    bool Zoomed(int g) const { return g >= 1 && g <= NumGroups() && (Diagram1->ZoomedX() || WerteFest(g)); }
+    bool WerteFest(int g) const { return Diagram1->modell().WerteFest(g); }
+    void ZeitZoomen(double tmin, double tmax) { Diagram1->ZeitZoomen(tmin, tmax); }
     double Ymin(int g) const { return Diagram1->Ymin(g); }
     double Ymax(int g) const { return Diagram1->Ymax(g); }
     int QuellFormArt(int g, int s) const { return Diagram1->QuellFormArt(g, s); }

@@ -9,12 +9,29 @@
 #include "shell/core/Texte.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kv {
 
+QString VorschlagsName(const LoggerDaten& d, const QString& fensterTitel) {
+    // A file window's data keep their file's name; read data are called by their display name.
+    QString name = d.P_DatenDatei() ? QFileInfo(d.Filename).completeBaseName() : d.MyName();
+    if (name.trimmed().isEmpty()) name = d.P_DatenDatei() ? QString() : fensterTitel;
+    return DateinameAus(name);
+}
+
+QString VorschlagsPfad(const LoggerDaten& d, const QString& fensterTitel, const QString& zuletzt,
+                       const QString& endung) {
+    // The data's own folder comes first for a file window; else the folder last used for the kind.
+    const QString ordner = d.P_DatenDatei() && zuletzt.isEmpty() ? QFileInfo(d.Filename).absolutePath()
+                                                                  : DialogVerzeichnis(zuletzt);
+    const QString name = VorschlagsName(d, fensterTitel);
+    return name.isEmpty() ? ordner + u'/' : QDir(ordner).filePath(name + endung);
+}
+
 int DateiOeffnenDialog(DateiFensterVerwaltung& fenster) {
     const QStringList dateien =
-        DateiOeffnenDialog(LeseText(5), AktuelleVerzeichnisse().data, LeseText(403), true);
+        DateiOeffnenDialog(LeseText(5), DialogVerzeichnis(AktuelleVerzeichnisse().data), LeseText(403), true);
     if (dateien.isEmpty()) return kDialogAbbruch;
     int rc = 0;
     for (const QString& pfad : dateien) {
@@ -26,15 +43,7 @@ int DateiOeffnenDialog(DateiFensterVerwaltung& fenster) {
 
 int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, DateiFensterVerwaltung& fenster,
                         QString* gewaehlt) {
-    QString vorschlag = fensterTitel;
-    if (d.P_DatenDatei()) {
-        const QString ende = vorschlag.right(4).toUpper();
-        if (ende == u".KVF" || ende == u".KV1") vorschlag.chop(4);
-    }
-    const QString ordner = AktuelleVerzeichnisse().data;
-    if (!ordner.isEmpty() && VerzeichnisAusPfad(vorschlag).isEmpty())
-        vorschlag = QDir(ordner).filePath(vorschlag);
-
+    QString vorschlag = VorschlagsPfad(d, fensterTitel, AktuelleVerzeichnisse().data, QStringLiteral(".kv1"));
     QString pfad;
     for (;;) {
         pfad =
@@ -51,8 +60,12 @@ int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, Datei
 }
 
 int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f) {
-    const QString pfad = DateiSpeichernDialog(fensterTitel, QString(), LeseText(402));
+    const QString pfad = DateiSpeichernDialog(
+        fensterTitel, VorschlagsPfad(d, fensterTitel, AktuelleVerzeichnisse().ausgabe, QStringLiteral(".csv")),
+        LeseText(402));
     if (pfad.isEmpty()) return 0;
+    AktuelleVerzeichnisse().ausgabe = VerzeichnisAusPfad(pfad);
+    VerzeichnisseSpeichern();
     DateiExport(d, fensterTitel, pfad, ExportFormatAus(ExportEinstellungenLesen()), f);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "data/DatenDatei.h"
 #include "data/DatenLog.h"
 
+#include "shell/core/DateiLesen.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -98,6 +99,8 @@ void DateiKanaeleUebernehmen(LoggerDaten& d, const DateiStaging& s) {
 }
 
 int DateiTypErmitteln(const QString& pfad, QString* fehler) {
+    // A device or FIFO would be read without end or block the opening: no data file.
+    if (QFileInfo::exists(pfad) && !IstNormaleDatei(pfad)) return DateiUnbekannt;
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) {
         if (fehler) *fehler = Laufzeitfehlertext(intern::Fehlernummer(f), f.errorString());
@@ -127,6 +130,7 @@ int DateiTypPruefen(const QString& pfad) {
 
 int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     if (!QFileInfo::exists(pfad)) return 53;
+    if (!IstNormaleDatei(pfad)) return intern::UnbekanntMelden();
     if (f) f(0);
     const int r = pfad.toUpper().endsWith(u".KVF") ? AltDateiLesen(pfad, d, f) : DatenDateiLesen(pfad, d, f);
     qCDebug(lcData).noquote() << "read" << pfad << "result" << r;
@@ -134,6 +138,7 @@ int DateiLaden(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
 }
 
 int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster) {
+    if (QFileInfo::exists(pfad) && !IstNormaleDatei(pfad)) return intern::UnbekanntMelden();
     if (!QFileInfo(pfad).isFile()) {
         Meldung(LeseText(719), MB_OK + MB_ICONWARNING, LeseText(310));
         LetzteDateiEntfernen(pfad);

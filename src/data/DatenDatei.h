@@ -136,11 +136,17 @@ constexpr int kDialogAbbruch = 32755;
 // text that was shown.
 int DateiOeffnen(const QString& pfad, DateiFensterVerwaltung& fenster);
 
+// The name and path a Save As, an export or a print proposes for these data: the data's own name
+// with the given extension (".kv1", ".csv") in the folder last used for that kind of file.
+QString VorschlagsName(const LoggerDaten& d, const QString& fensterTitel);
+QString VorschlagsPfad(const LoggerDaten& d, const QString& fensterTitel, const QString& zuletzt,
+                       const QString& endung);
+
 // The open dialog (several files, starting in the last data folder); opens each chosen file with
 // DateiOeffnen. Returns the last result, or kDialogAbbruch when cancelled.
 int DateiOeffnenDialog(DateiFensterVerwaltung& fenster);
 
-// Save as: proposes the caption (without ".kv1"/".kvf"), refuses a path another file window shows
+// Save as: proposes the data's name (VorschlagsPfad), refuses a path another file window shows
 // (text 728, asks again), saves with messages. Returns the save's result, or 2 when cancelled;
 // gewaehlt receives the path saved to (a file window takes it as its caption).
 int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, DateiFensterVerwaltung& fenster,

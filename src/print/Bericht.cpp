@@ -1,6 +1,7 @@
 #include "Bericht.h"
 #include "print/DruckLog.h"
 
+#include "shell/core/DateiLesen.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
@@ -155,7 +156,8 @@ void Bericht::kommentarFont() {
 }
 
 double Bericht::bildZeichnen(const QString& datei, double y, bool obenBuendig) {
-    if (datei.isEmpty()) return 0;
+    // A device or FIFO named as a picture would never finish loading.
+    if (datei.isEmpty() || !IstNormaleDatei(datei)) return 0;
     const QImage b(datei);
     if (b.isNull()) return 0; // a missing or unreadable picture is left out
     const QSizeF m = bildMass(b);

@@ -1,5 +1,6 @@
 #include "frm_Drucken.h"
 
+#include "shell/core/DateiLesen.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -290,8 +291,12 @@ DruckEinstellungen frm_Drucken::einstellungenAusDialog() const {
 
 void frm_Drucken::bildWaehlen(bool kopf) {
     QLineEdit* box = kopf ? kopfBildDatei_ : fussBildDatei_;
-    const QStringList wahl = DateiOeffnenDialog(LeseText(kopf ? 610 : 611), box->text(), LeseText(406));
+    Verzeichnisse& v = AktuelleVerzeichnisse();
+    const QString start = IstNormaleDatei(box->text()) ? box->text() : DialogVerzeichnis(v.bild);
+    const QStringList wahl = DateiOeffnenDialog(LeseText(kopf ? 610 : 611), start, LeseText(406));
     if (wahl.isEmpty()) return;
+    v.bild = QFileInfo(wahl.first()).absolutePath();
+    VerzeichnisseSpeichern();
     box->setText(wahl.first());
     (kopf ? kopfBild_ : fussBild_)->setChecked(true);
     DruckEinstellungenSpeichern(einstellungenAusDialog());
@@ -418,7 +423,7 @@ DruckVorgaben frm_Drucken::vorgaben() const {
     v.einstellungen = einstellungen_->isChecked();
     v.bemerkung = bemerkung_->isChecked();
     auto bild = [](QCheckBox* c, QLineEdit* e) {
-        return c->isChecked() && QFileInfo::exists(e->text()) ? e->text() : QString();
+        return c->isChecked() && IstNormaleDatei(e->text()) ? e->text() : QString();
     };
     v.kopfBild = bild(kopfBild_, kopfBildDatei_);
     v.fussBild = bild(fussBild_, fussBildDatei_);
@@ -431,9 +436,11 @@ bool frm_Drucken::pdfZiel(QPrinter& p) {
     QString vorschlag = ziel_.logger.datei ? ziel_.logger.caption : ziel_.name;
     vorschlag = QFileInfo(vorschlag).completeBaseName();
     if (vorschlag.isEmpty()) vorschlag = QStringLiteral("print");
-    vorschlag = QDir(AktuelleVerzeichnisse().data).filePath(vorschlag + QStringLiteral(".pdf"));
+    vorschlag = QDir(DialogVerzeichnis(AktuelleVerzeichnisse().druck)).filePath(DateinameAus(vorschlag) + QStringLiteral(".pdf"));
     QString datei = DateiSpeichernDialog(LeseText(6), vorschlag, LeseText(455));
     if (datei.isEmpty()) return false;
+    AktuelleVerzeichnisse().druck = QFileInfo(datei).absolutePath();
+    VerzeichnisseSpeichern();
     if (QFileInfo(datei).suffix().isEmpty()) datei += QStringLiteral(".pdf");
     p.setOutputFileName(datei);
     return true;

@@ -2,6 +2,7 @@
 
 #include "IniDatei.h"
 #include "shell/core/Zeit.h"
+#include "shell/ui/NormaleLage.h"
 #include "shell/ui/Twips.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ void FensterSchreiben(IniDatei& ini, const QString& abschnitt, const QWidget* w,
     ini.setzen(abschnitt, QStringLiteral("State"), z);
     if (nurNormal && z != 0) return;
     // A minimised or maximised child keeps the geometry it had when normal; that is what comes back.
-    const QRect g = w->isMinimized() || w->isMaximized() ? w->normalGeometry() : w->geometry();
+    const QRect g = NormaleLage(w);
     ini.setzen(abschnitt, QStringLiteral("Top"), qRound64(PixelZuTwipsY(g.y())));
     ini.setzen(abschnitt, QStringLiteral("Left"), qRound64(PixelZuTwipsX(g.x())));
     ini.setzen(abschnitt, QStringLiteral("Width"), qRound64(PixelZuTwipsX(g.width())));
@@ -70,9 +71,14 @@ QString DatumZeitWert(double serial) { return DatumZeitText(serial); }
 bool DatumZeitAusWert(const QString& s, double& serial) {
     const QString t = s.trimmed();
     const int blank = t.indexOf(u' ');
-    if (blank <= 0) return false;
     double tag = 0, bruch = 0;
-    if (!DatumAusText(t.left(blank), tag) || !ZeitAusText(t.mid(blank + 1).trimmed(), bruch)) return false;
+    // Midnight may be written as the date alone (older programs drop a zero time).
+    if (blank < 0) {
+        if (!DatumAusText(t, tag)) return false;
+        serial = tag;
+        return true;
+    }
+    if (blank == 0 || !DatumAusText(t.left(blank), tag) || !ZeitAusText(t.mid(blank + 1).trimmed(), bruch)) return false;
     serial = tag + bruch;
     return true;
 }

@@ -31,6 +31,7 @@
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
 
@@ -89,6 +90,7 @@ private:
     bool verbindungOeffnen(const QString& name);
     int loggerVerbinden(int adresse, const QString& caption);
     void fensterLage(int n, int slot);
+    void LageUndZustand(const QString& abschnitt, QWidget* rahmen);
     void diagramm(int n);
     void zoom(frm_Diagramm& d, const QString& a, double erste, double letzte);
 
@@ -97,6 +99,11 @@ private:
     QList<int> geraeteMitDaten_;
     QString offeneVerbindung_;
     bool verbindungGescheitert_ = false;
+    // In the main window only the active child can be maximised, and activating another child
+    // takes that state over: the states are applied once every window stands in its place,
+    // the minimised ones first, the maximised one last (and activated).
+    QList<QPointer<QWidget>> minimiert_;
+    QPointer<QWidget> maximiert_;
 };
 
 int Wiederherstellung::tabVersatz() const {
@@ -217,10 +224,18 @@ void Wiederherstellung::fensterLage(int n, int slot) {
         // A page the window does not have (a file window has no device pages) stays unselected.
         if (seite < f->Register()->count() && f->Register()->isTabVisible(seite)) f->Register()->setCurrentIndex(seite);
     }
-    QWidget* r = Rahmen(f);
+    LageUndZustand(a, Rahmen(f));
+}
+
+void Wiederherstellung::LageUndZustand(const QString& a, QWidget* r) {
+    // The normal place and size come first, so that a maximised or minimised window goes back to
+    // them when the person restores it.
     const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
-    if (zustand != kFehlt) ZustandSetzen(r, zustand);
+    if (zustand != kFehlt && ansicht::Zustand(r) != 0) r->showNormal();
     if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
+    if (zustand == 1) minimiert_ << r;
+    else if (zustand == 2) maximiert_ = r;
+    else if (zustand != kFehlt) ZustandSetzen(r, zustand);
 }
 
 void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, double letzte) {
@@ -240,6 +255,7 @@ void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, do
         }
         if (xAlles) tmax = 73051;   // 1 Jan 2100
     }
+
     // A time range beyond the data now loaded is moved onto the data's end, keeping its span
     // where the data are long enough.
     const double spanne = tmax - tmin;
@@ -247,12 +263,22 @@ void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, do
         tmax = letzte;
         tmin = spanne < letzte - erste ? letzte - spanne : erste;
     }
+    // The file keeps whole seconds: a record standing on a limit stays inside it.
+    constexpr double kMillisekunde = 1.0 / 86400000.0;
+    const bool zeitGezoomt = tmin > erste || tmax < letzte;
+    tmin -= kMillisekunde;
+    tmax += kMillisekunde;
+    bool gezoomt = false;
     for (int g = 1; g <= d.NumGroups(); ++g) {
         const auto ymin = ini_.wert(a, QStringLiteral("%1Ymin").arg(g));
         const auto ymax = ini_.wert(a, QStringLiteral("%1Ymax").arg(g));
         double y0 = 0, y1 = 0;
-        if (ymin && ymax && ZahlAusText(*ymin, y0) && ZahlAusText(*ymax, y1)) d.ZoomErweitert(g, tmin, tmax, y0, y1);
+        if (ymin && ymax && ZahlAusText(*ymin, y0) && ZahlAusText(*ymax, y1))
+            gezoomt = d.ZoomErweitert(g, tmin, tmax, y0, y1) || gezoomt;
     }
+    // A time window alone (wheel, panning) comes back with values that follow it.
+    if (!gezoomt && zeitGezoomt && (ini_.hat(a, QStringLiteral("Xmin")) || ini_.hat(a, QStringLiteral("Xmax"))))
+        d.ZeitZoomen(tmin, tmax);
 }
 
 void Wiederherstellung::diagramm(int n) {
@@ -332,10 +358,7 @@ void Wiederherstellung::diagramm(int n) {
         }
     }
     // Adding series may size the window to fit them; the saved place and size come last.
-    QWidget* r = Rahmen(d);
-    const int zustand = ini_.zahl(a, QStringLiteral("State"), kFehlt);
-    if (zustand != kFehlt) ZustandSetzen(r, zustand);
-    if (ansicht::Zustand(r) == 0) LageSetzen(ini_, a, r, kFehlt + 1);
+    LageUndZustand(a, Rahmen(d));
     fortschritt.ProgressBar()->setValue(100);
     c.setZeichnenAus(false);
     fortschritt.hide();
@@ -363,6 +386,14 @@ void Wiederherstellung::ausfuehren() {
     const int diagrammZahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("DiagrammZahl"), 0), kMaxFenster);
     for (int n = 1; n <= diagrammZahl; ++n) diagramm(n);
     if (frm_WaitProgress::geladen()) frm_WaitProgress::entladen();
+    for (const QPointer<QWidget>& r : minimiert_)
+        if (r) r->showMinimized();
+    if (auto* r = qobject_cast<QMdiSubWindow*>(maximiert_.data()); r && r->mdiArea()) {
+        r->mdiArea()->setActiveSubWindow(r);
+        r->showMaximized();
+    } else if (maximiert_) {
+        maximiert_->showMaximized();
+    }
     SchnittstellePruefen();
     MenuesPruefen();
 }
@@ -387,7 +418,7 @@ bool AnsichtOeffnen() {
     if (G.LeseVorgangAktiv) return false;
     PauseSchalter pause(G.PauseAnsichtOeffnen);
     Verzeichnisse& v = AktuelleVerzeichnisse();
-    const QStringList wahl = DateiOeffnenDialog(LeseText(18), v.view, LeseText(405), false);
+    const QStringList wahl = DateiOeffnenDialog(LeseText(18), DialogVerzeichnis(v.view), LeseText(405), false);
     if (wahl.isEmpty()) return false;
     const QString pfad = wahl.first();
     const bool fremd = AnsichtLaden(pfad);

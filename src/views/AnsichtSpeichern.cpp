@@ -52,7 +52,11 @@ void LoggerSchreiben(IniDatei& ini, int n, frm_Logger& f, int slot) {
     else
         FensterSchreiben(ini, a, &f, false);
     ini.setzen(a, QStringLiteral("Mehrfach"), d.Info_LoggerMehrfach ? -1 : 0);
-    ini.setzen(a, QStringLiteral("MehrfachNr"), d.Info_LMA_AufzeichnungsIndex);
+    // The recording whose values the window holds; a row picked in the list since counts only
+    // once it is read.
+    ini.setzen(a, QStringLiteral("MehrfachNr"),
+               d.DatenAusAufzeichnung && d.DatenAufzeichnungsIndex >= 0 ? d.DatenAufzeichnungsIndex
+                                                                         : d.Info_LMA_AufzeichnungsIndex);
 }
 
 void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, int>& abschnittVonSlot) {
@@ -75,8 +79,11 @@ void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, i
         if (d.Zoomed(g)) {
             ini.setzen(a, QStringLiteral("Xmin"), DatumZeitWert(d.Tmin()));
             ini.setzen(a, QStringLiteral("Xmax"), DatumZeitWert(d.Tmax()));
-            ini.setzen(a, QStringLiteral("%1Ymin").arg(g), ZahlText(d.Ymin(g)));
-            ini.setzen(a, QStringLiteral("%1Ymax").arg(g), ZahlText(d.Ymax(g)));
+            // A group whose values follow the time window has no range of its own to keep.
+            if (d.WerteFest(g)) {
+                ini.setzen(a, QStringLiteral("%1Ymin").arg(g), ZahlText(d.Ymin(g)));
+                ini.setzen(a, QStringLiteral("%1Ymax").arg(g), ZahlText(d.Ymax(g)));
+            }
         }
     }
     ini.setzen(a, QStringLiteral("Name"), d.MyName());
@@ -131,7 +138,7 @@ int AnsichtSchreiben(const QString& pfad, QString* fehler) {
 int AnsichtSpeichern() {
     if (G.LeseVorgangAktiv) return 0;
     Verzeichnisse& v = AktuelleVerzeichnisse();
-    QString vorschlag = v.view.isEmpty() ? QString() : v.view + u'/';
+    const QString vorschlag = DialogVerzeichnis(v.view) + u'/';
     const QString pfad = DateiSpeichernDialog(LeseText(19), vorschlag, LeseText(405));
     if (pfad.isEmpty()) return 2;
     v.view = QFileInfo(pfad).absolutePath();

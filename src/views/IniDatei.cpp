@@ -1,5 +1,7 @@
 #include "IniDatei.h"
 
+#include "shell/core/DateiLesen.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringConverter>
@@ -24,15 +26,14 @@ const IniDatei::Abschnitt* IniDatei::finden(const QString& name) const {
 
 bool IniDatei::laden(const QString& pfad, QString* fehler) {
     abschnitte_.clear();
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler) *fehler = f.errorString();
-        return false;
+    // A device, FIFO, folder, a huge or a binary file is no INI file: it reads as one without
+    // sections, which the caller recognises as a foreign file.
+    QByteArray roh;
+    switch (BegrenztLesen(pfad, kMaxBytes, roh, fehler)) {
+    case BegrenztGelesen::Ok: break;
+    case BegrenztGelesen::Fehler: return false;
+    default: return true;
     }
-    // A huge or binary file is no INI file: it reads as one without sections, which the caller
-    // recognises as a foreign file.
-    if (f.size() > kMaxBytes) return true;
-    const QByteArray roh = f.readAll();
     if (roh.contains('\0')) return true;
     // Files are written in UTF-8; older ones in the system's 8-bit code page read as Latin-1.
     QStringDecoder utf8(QStringConverter::Utf8);

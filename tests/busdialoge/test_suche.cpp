@@ -421,6 +421,11 @@ private slots:
         // OK again with a window already open for a ticked address opens no second one
         d->btn_OK_Click();
         QCOMPARE(fx.offeneGeraete().size(), 2);
+        // a second search leaves the loggers with open windows unticked
+        d->btn_Suchen_Click();
+        QCOMPARE(d->Liste.size(), 3);
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(d->cl_Logger()->Markiert(i), fx.offeneGeraete().key(d->Liste[i - 1].Adresse) == 0);
         d.reset();
         // closing the device windows frees their slots; then nothing uses the connection
         for (int s : offen.keys())

@@ -259,6 +259,44 @@ private slots:
         QVERIFY(!G.SchnittstelleBelegt);
     }
 
+    // The dialog names its connection; without a credential store the box is greyed and says why;
+    // a store that refuses is told after the login, which goes on.
+    void passwortOhneSpeicher() {
+        const QString port =
+            fx.szenario(R"({"umsetzer":1,"modem":{"passwort":"s3cret"},"logger":[{"id":"01200001"}]})");
+        auto waehlen = [&](std::function<void(frm_Password*)> eingabe) {
+            BusDialogFixture::beiDialog<frm_Password>([](frm_Password*) { return true; }, eingabe);
+            Wachhund w;
+            QString nummer = QStringLiteral("1");
+            const int r = VerbindungOeffnen(port, 1, nummer, QStringLiteral("Remote"), false, 5);
+            if (r == 0) SchnittstelleSchliessen();
+            return r;
+        };
+        fx.passwoerter->vorhanden = false;
+        QCOMPARE(waehlen([](frm_Password* d) {
+                     QCOMPARE(d->windowTitle(), OhneKuerzel(LeseText(7)) + QStringLiteral(": Remote"));
+                     QVERIFY(!d->chk_SavePassword()->isEnabled());
+                     QVERIFY(!d->chk_SavePassword()->isChecked());
+                     QCOMPARE(d->chk_SavePassword()->toolTip(), LeseText(1302));
+                     d->txb_Password()->setText(QStringLiteral("s3cret"));
+                     d->btn_OK()->click();
+                 }),
+                 0);
+        QVERIFY(fx.meldungen->gezeigt.isEmpty());
+
+        fx.passwoerter->vorhanden = true;
+        fx.passwoerter->schreibenScheitert = true;
+        QCOMPARE(waehlen([](frm_Password* d) {
+                     QVERIFY(d->chk_SavePassword()->isEnabled());
+                     d->txb_Password()->setText(QStringLiteral("s3cret"));
+                     d->chk_SavePassword()->setChecked(true);
+                     d->btn_OK()->click();
+                 }),
+                 0);
+        QCOMPARE(fx.meldungen->gezeigt.size(), 1);
+        QCOMPARE(fx.meldungen->gezeigt[0].text, LeseText(1303));
+    }
+
     void startOhneVerbindungFragtZuerst() {
         QStringList titel;
         bool hauptfensterSichtbar = true;

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -332,6 +333,8 @@ private slots:
         QVERIFY(versucht);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!r.isNull());
+        // The person is told why the window stays.
+        QCOMPARE(zaehlen(1301), 1);
         QCOMPARE(f->Daten().P_Daten_Datensaetze(), f->Daten().P_Datensaetze);
     }
 
@@ -365,6 +368,81 @@ private slots:
         QVERIFY(dlg.Lesen());
         QCOMPARE(f->Daten().P_Daten_Datensaetze(), 13);
         QCOMPARE(SerialSekunden(f->Daten().Kopf().Stopp), SerialSekunden(f->Daten().P_LoggerStopp()));
+    }
+
+    // The count and loading time follow every keystroke; a fault shows in their place while typing,
+    // is told once when the field is left, and a start between two records names the record read.
+    void lesedialogFolgtEingaben() {
+        frm_Logger* f = oeffnen(2);   // three channels, 5-minute cycle
+        frm_LoggerLesen dlg;
+        const double stop = NormalzeitZuOrtszeit(f->Daten().P_LoggerStopp());
+        const double start = stop - 1.0 / 24;
+        QLineEdit* datum = dlg.txb_VonDatum();
+        QLineEdit* zeit = dlg.txb_VonZeit();
+        auto tippen = [](QLineEdit* e, const QString& t) {
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Backspace);
+            QTest::keyClicks(e, t);
+        };
+        tippen(datum, DatumText(start));
+        tippen(zeit, ZeitText(start));
+        QVERIFY2(dlg.lbl_LoadInfo()->text().startsWith(QStringLiteral("39 ") + LeseText(900)),
+                 qPrintable(dlg.lbl_LoadInfo()->text()));
+        QVERIFY(!dlg.lbl_LoadInfo()->text().contains(LeseText(1300)));
+        QVERIFY(dlg.btn_OK()->isEnabled());
+
+        // 100 s after a record: the readout starts at that record, and the dialog says so.
+        tippen(zeit, ZeitText(start + 100.0 / 86400));
+        QVERIFY2(dlg.lbl_LoadInfo()->text().contains(LeseText(1300) + u' ' + DatumZeitText(start)),
+                 qPrintable(dlg.lbl_LoadInfo()->text()));
+
+        // Half typed: the fault stands where the estimate was, nothing pops up, OK waits.
+        tippen(zeit, QStringLiteral("25:99"));
+        QCOMPARE(dlg.lbl_LoadInfo()->text(), LeseText(716));
+        QVERIFY(!dlg.btn_OK()->isEnabled());
+        QVERIFY(meldungen->gezeigt.isEmpty());
+
+        // Leaving the field tells it once; leaving it again with the same entry does not.
+        QFocusEvent hinein(QEvent::FocusIn);
+        for (int i = 0; i < 2; ++i) {
+            emit zeit->editingFinished();
+            QApplication::sendEvent(datum, &hinein);
+        }
+        QCOMPARE(zaehlen(716), 1);
+        QVERIFY(!dlg.Lesen());
+        QCOMPARE(zaehlen(716), 1);
+        tippen(zeit, ZeitText(start));
+        QVERIFY(dlg.btn_OK()->isEnabled());
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+    }
+
+    // While a readout runs the menus grey what cannot run now, and give it back afterwards.
+    void menuesWaehrendDesLesens() {
+        frm_Logger* f = oeffnen(2);
+        auto menueVon = [](QAction* a) {
+            for (QObject* o : a->associatedObjects())
+                if (auto* m = qobject_cast<QMenu*>(o)) return m;
+            return static_cast<QMenu*>(nullptr);
+        };
+        const QList<QAction*> gesperrt = {f->aktion(QStringLiteral("mnu_LRead")), f->aktion(QStringLiteral("mnu_LStart")),
+                                          f->aktion(QStringLiteral("mnu_LOeffnen")), f->aktion(QStringLiteral("mnu_DNeuesDiagramm")),
+                                          mdi->aktion(QStringLiteral("mnu_LOeffnen")), mdi->aktion(QStringLiteral("mnu_DOeffnen"))};
+        QAction* anordnen = f->aktion(QStringLiteral("mnu_AAnordnenC"));
+        QList<bool> vorher;
+        for (QAction* a : gesperrt) {
+            QVERIFY(a && menueVon(a));
+            vorher << a->isEnabled();
+        }
+        G.LeseVorgangAktiv = true;
+        for (QAction* a : gesperrt) {
+            emit menueVon(a)->aboutToShow();
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+            emit menueVon(a)->aboutToHide();
+        }
+        emit menueVon(anordnen)->aboutToShow();
+        QVERIFY(anordnen->isEnabled());
+        G.LeseVorgangAktiv = false;
+        for (int i = 0; i < gesperrt.size(); ++i) QCOMPARE(gesperrt[i]->isEnabled(), vorher[i]);
     }
 
     void aufzeichnungDoppelklick() {

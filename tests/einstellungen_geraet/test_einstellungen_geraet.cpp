@@ -34,7 +34,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -171,12 +175,13 @@ private slots:
         QTest::addColumn<bool>("hoeheZeile");
         QTest::addColumn<bool>("korrekturZeilen");
         QTest::addColumn<QString>("kaestchen");    // visible boxes: H alarm hold, A altitude, T key lock, N input button
+        // A recording logger with data takes no change until it is stopped: nothing shows editable.
         QTest::newRow("stopped, empty") << 1 << "-25,0 °C" << true << true << false << false << "HT";
-        QTest::newRow("recording") << 2 << "-10,0 °C" << true << false << false << false << "";
+        QTest::newRow("recording") << 2 << "-10,0 °C" << false << false << false << false << "";
         QTest::newRow("no alarm, no designation") << 6 << "0 %" << false << false << false << false << "";
-        QTest::newRow("interface logger") << 7 << "0,0 °C" << true << true << false << true << "HT";
-        QTest::newRow("standard signal") << 11 << "4,00 mA" << true << true << false << false << "N";
-        QTest::newRow("altitude, recording") << 13 << "-10,0 °C" << true << false << true << false << "HAT";
+        QTest::newRow("interface logger") << 7 << "40,0 °C" << true << true << false << true << "HT";
+        QTest::newRow("standard signal") << 11 << "6,00 mA" << true << true << false << false << "N";
+        QTest::newRow("altitude, recording") << 13 << "-10,0 °C" << false << false << true << false << "HAT";
     }
     void lesen() {
         QFETCH(int, adresse);
@@ -193,9 +198,10 @@ private slots:
         QVERIFY(meldungen->gezeigt.isEmpty());
         Gitter* g = grid(f);
         QCOMPARE(g->columnCount(), d.P_Serien + 1);
-        if (alarmMarkiert) QCOMPARE(g->text(ZeileAlarmMin, 1), alarmMin);
+        if (d.Alarm[0].MinVorhanden) QCOMPARE(g->text(ZeileAlarmMin, 1), alarmMin);
         QCOMPARE(markiert(f, ZeileAlarmMin, 1), alarmMarkiert);
-        QCOMPARE(markiert(f, ZeileBezeichner, 1), d.LoggerBezeichner);
+        const bool gesperrt = d.LoggerAktiv && d.LoggerHasData() && !d.P_LoggerHalted;
+        QCOMPARE(markiert(f, ZeileBezeichner, 1), d.LoggerBezeichner && !gesperrt);
         QCOMPARE(d.Alarm[0].MinAenderbar, minAenderbar);
         QCOMPARE(g->rowHeight(ZeileHoehe) > 0, hoeheZeile);
         QCOMPARE(g->rowHeight(ZeileOffset) > 0, korrekturZeilen);
@@ -207,7 +213,7 @@ private slots:
         QCOMPARE(s->btn_Eingang()->isVisibleTo(s), kaestchen.contains(u'N'));
         if (hoeheZeile) {
             QCOMPARE(g->text(ZeileHoehe, 3), QStringLiteral("350 m"));
-            QVERIFY(markiert(f, ZeileHoehe, 3));
+            QCOMPARE(markiert(f, ZeileHoehe, 3), d.Erweitert[2].HoeheAenderbar || !gesperrt);
             QVERIFY(!markiert(f, ZeileHoehe, 1));
             QVERIFY(s->chk_Hoehenkorrektur()->isChecked());
             QVERIFY(s->chk_Tastensperre()->isChecked());
@@ -441,6 +447,56 @@ private slots:
         QCOMPARE(f->Daten().Kanal[0].Bezeichner, QStringLiteral("A designation far to"));
     }
 
+    // A renamed logger shows its new name at once: the name label, the caption its frame and the
+    // Window menu show, and the name a view saves. A name the person typed stays.
+    void umbenennenZeigtNeuenNamenUeberall() {
+        frm_Logger* f = einstellungen(1);
+        QVERIFY(f);
+        QCOMPARE(f->lbl_MyName()->text(), QStringLiteral("Cold store"));
+        const QString titel = f->Titel();
+        QVERIFY(eingeben(f, ZeileBezeichner, 1, QStringLiteral("Deep freeze")));
+        QCOMPARE(f->Daten().MyName(), QStringLiteral("Deep freeze"));
+        QCOMPARE(f->lbl_MyName()->text(), QStringLiteral("Deep freeze"));
+        QCOMPARE(f->Titel(), titel);
+        QCOMPARE(f->rahmen()->windowTitle(), titel + QStringLiteral(" - Deep freeze"));
+        QMenu* fensterMenue = f->findChild<QMenu*>(QStringLiteral("mnu_Ansicht"));
+        QVERIFY(fensterMenue);
+        emit fensterMenue->aboutToShow();
+        QStringList eintraege;
+        for (QAction* a : fensterMenue->actions()) eintraege << a->text();
+        QVERIFY2(eintraege.join(u'|').contains(QStringLiteral("Deep freeze")), qPrintable(eintraege.join(u'|')));
+
+        QLineEdit* name = f->findChild<QLineEdit*>(QStringLiteral("txb_Name"));
+        QVERIFY(name);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Halle 3"));
+        QCOMPARE(f->rahmen()->windowTitle(), titel + QStringLiteral(" - Halle 3"));
+        QVERIFY(eingeben(f, ZeileBezeichner, 1, QStringLiteral("Cold store")));
+        QCOMPARE(f->Daten().MyName(), QStringLiteral("Halle 3"));
+        QCOMPARE(f->lbl_MyName()->text(), QStringLiteral("Halle 3"));
+    }
+
+    // A refused entry leaves the window it was typed in at the front; the focus does not wander to
+    // the next logger window.
+    void fokusBleibtNachAbgelehnterEingabe() {
+        // The window opened next follows in the focus chain: that is where a lost focus would go.
+        frm_Logger* f = einstellungen(2);   // recording: a change is refused with a message
+        frm_Logger* andere = einstellungen(1);
+        QVERIFY(f && andere);
+        QMdiArea* bereich = f->rahmen()->mdiArea();
+        mdi->show();
+        mdi->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mdi.get()));
+        bereich->setActiveSubWindow(f->rahmen());
+        QCoreApplication::processEvents();
+        QCOMPARE(bereich->activeSubWindow(), f->rahmen());
+        QVERIFY(eingeben(f, ZeileAlarmMin, 2, QStringLiteral("5")));
+        QCOMPARE(zaehlen(772), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(bereich->activeSubWindow(), f->rahmen());
+        QVERIFY(f->isAncestorOf(QApplication::focusWidget()));
+    }
+
     // A blank designation shows "---"; confirming the cell unchanged writes nothing.
     void leererBezeichner() {
         simLogger(kEinzel).kanaele[0].bezeichner.clear();
@@ -560,7 +616,7 @@ private slots:
         const LoggerDaten& d = f->Daten();
         QCOMPARE(d.Kanal[0].DP, 1);
         QCOMPARE(d.Kanal[0].AnzeigeMax, 250.0);
-        QCOMPARE(grid(f)->text(ZeileAlarmMin, 1), QStringLiteral("4,0 mA"));
+        QCOMPARE(grid(f)->text(ZeileAlarmMin, 1), QStringLiteral("6,0 mA"));
         QVERIFY(meldungen->gezeigt.isEmpty());
     }
 

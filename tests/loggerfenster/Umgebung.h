@@ -51,6 +51,7 @@ struct Umgebung {
         mdi->timer().stop();
         kv::Region() = kv::RegionaleFormate{};
         kv::Region().Dezimaltrenner = QStringLiteral(".");
+        kv::AktuelleVerzeichnisse() = kv::Verzeichnisse{};
         kv::AktuelleVerzeichnisse().data = dir->path();
         QApplication::setActiveWindow(mdi.get());
     }

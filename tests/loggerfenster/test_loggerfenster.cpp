@@ -433,8 +433,10 @@ private slots:
                 titel << x->text();
                 if (x->isChecked()) aktiv = x->text();
             }
-        QCOMPARE(titel, (QStringList{"&1 " + a->Titel(), "&2 " + b->Titel()}));
-        QCOMPARE(aktiv, "&2 " + b->Titel());
+        // Each entry shows what the frame shows: the caption and the window's name.
+        QCOMPARE(titel, (QStringList{"&1 " + a->rahmen()->windowTitle(), "&2 " + b->rahmen()->windowTitle()}));
+        QVERIFY(a->Daten().MyName().isEmpty() || titel[0].endsWith(QStringLiteral(" - ") + a->Daten().MyName()));
+        QCOMPARE(aktiv, "&2 " + b->rahmen()->windowTitle());
         emit fenster->aboutToShow(); // built afresh, not appended
         int eintraege = 0;
         for (QAction* x : fenster->actions())
@@ -489,12 +491,12 @@ private slots:
         QVERIFY(f->Geaendert());
         QCOMPARE(f->Daten().Kommentar, QStringLiteral("Messort: Halle 3\r\n"));
         QVERIFY(!f->kommentarSeite()->txb_Kommentar()->isHidden());
-        // A device window has no file yet: Save asks for a name and proposes the caption.
+        // A device window has no file yet: Save asks for a name and proposes the data's name as a data file.
         const QString ziel = u.pfad("gelesen.kv1");
         u.dialoge->speichernAntworten << ziel;
         f->aktion("mnu_DSpeichern")->trigger();
         QCOMPARE(u.dialoge->aufrufe.size(), 1);
-        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("Logger 7"));
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad(f->Daten().MyName() + QStringLiteral(".kv1")));
         QVERIFY(!f->Geaendert());
         QCOMPARE(f->Titel(), QStringLiteral("Logger 7"));
         QCOMPARE(DateiTypErmitteln(ziel), int(DateiAktuell));

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(u.dialoge->aufrufe.size(), 2); // asked again after the refusal
         QCOMPARE(u.dialoge->aufrufe[0].titel, b + QStringLiteral(": ") + LeseText(6));
         QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(404));
-        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("b"));
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("b.kv1"));
         QCOMPARE(u.meldungen->gezeigt.size(), 1);
         QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(728));
         QCOMPARE(u.meldungen->gezeigt[0].titel, b);
@@ -166,7 +166,7 @@ private slots:
         f->aktion("mnu_DSpeichern")->trigger();
         QCOMPARE(u.dialoge->aufrufe.size(), 1);
         QVERIFY(u.dialoge->aufrufe[0].speichern);
-        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("ALT"));
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad("ALT.kv1"));
         QCOMPARE(f->Titel(), neu);
         QVERIFY(!f->Geaendert());
         QCOMPARE(DateiTypErmitteln(neu), int(DateiAktuell));
@@ -328,7 +328,10 @@ private slots:
         if (bestaetigt) {
             QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(402));
             QCOMPARE(u.dialoge->aufrufe[0].titel, p);
+            // The data's own name as a CSV file, next to the data file while no export folder is known.
+            QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad(QStringLiteral("e.csv")));
         }
+        if (geschrieben) QCOMPARE(AktuelleVerzeichnisse().ausgabe, u.dir->path());
         const QByteArray text = fixture::leseDatei(u.pfad("x.csv"));
         QCOMPARE(!text.isEmpty(), geschrieben);
         // The export names the window it came from in its second line.

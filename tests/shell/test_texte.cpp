@@ -53,6 +53,22 @@ private slots:
         QCOMPARE(anzahl, int(std::count_if(ids.cbegin(), ids.cend(), [](int id) { return id >= 2000 && id < 3000; })));
     }
 
+    // Texts from 1000 on live in blocks of their own: each language keeps its own wording, none
+    // overwrites a text of another language, and every language has every one of them.
+    void spaeteNummernJeSprache() {
+        QCOMPARE(LeseTextIn(Englisch, 1300), QStringLiteral("First record read:"));
+        QCOMPARE(LeseTextIn(Deutsch, 1300), QStringLiteral("Erster gelesener Datensatz:"));
+        QVERIFY(LeseTextIn(Englisch, 300) != LeseTextIn(Deutsch, 1300));
+        QVERIFY(LeseTextIn(Tschechisch, 300) != LeseTextIn(Englisch, 1300));
+        QList<int> spaete;
+        for (int id : AlleTextIds())
+            if (id >= Englisch * 10 + 1000 && id < Englisch * 10 + 10000) spaete << id - Englisch * 10;
+        QVERIFY(spaete.contains(1300));
+        for (int k : spaete)
+            for (int basis : {int(Deutsch), int(Tschechisch), int(Franzoesisch)})
+                QVERIFY2(!LeseTextIn(basis, k).trimmed().isEmpty(), qPrintable(QStringLiteral("text %1 in %2").arg(k).arg(basis)));
+    }
+
     void sprachnamen() {
         for (int id : {0, 1, 2, 4}) QVERIFY(!RohText(id).isEmpty());
         QVERIFY(RohText(4).startsWith(QStringLiteral("Česky")));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <cmath>
 
 using namespace sentrax;
 
@@ -13,6 +14,55 @@ class TestSzenario : public QObject {
     Q_OBJECT
 
 private slots:
+    // The demo bus lives for the whole run; each test here starts from the shipped one.
+    void init() { DemoBusVergessen(); }
+    void cleanup() {
+        SXCloseCom();
+        DemoBusVergessen();
+    }
+
+    // Every alarm limit of the demo bus fits its channel: the values it makes stay inside, so no
+    // humidity or pressure channel shows red against limits meant for temperatures.
+    void demoAlarmgrenzenPassen() {
+        const auto bus = sim::DemoBus();
+        int geprueft = 0;
+        for (const auto& l : bus->logger())
+            for (const sim::Kanal& k : l->kanaele) {
+                if (!k.hatAlarm) continue;
+                const double rand = 3 * std::pow(10.0, -k.dp);   // the generator's noise
+                QVERIFY2(k.alarmMin < k.basis - k.amplitude - rand && k.basis + k.amplitude + rand < k.alarmMax,
+                         qPrintable(QStringLiteral("%1: %2 .. %3").arg(QString::fromLatin1(k.bezeichner)).arg(k.alarmMin).arg(k.alarmMax)));
+                ++geprueft;
+            }
+        QVERIFY(geprueft > 10);
+    }
+
+    // The demo bus keeps what was done to its loggers when the line is closed and opened again,
+    // as real loggers do: a started recording, a name, a limit, the clock.
+    void demoBusBleibtUeberSchliessen() {
+        QCOMPARE(SXOpenCom(QStringLiteral("DEMO"), 4800, 1), 0);
+        sim::Bus* bus = TestSimulator();
+        QVERIFY(bus);
+        sim::Logger* l = bus->loggerMitId(0x01200001);
+        QVERIFY(l);
+        l->kanaele[0].bezeichner = "Umbenannt";
+        l->kanaele[0].alarmMax = -16;
+        const int zustand = l->zustand;
+        SXCloseCom();
+        QVERIFY(!TestSimulator());
+        QCOMPARE(SXOpenCom(QStringLiteral("DEMO"), 4800, 1), 0);
+        QCOMPARE(TestSimulator(), bus);
+        QCOMPARE(l->kanaele[0].bezeichner, QByteArray("Umbenannt"));
+        QCOMPARE(l->kanaele[0].alarmMax, -16.0);
+        QCOMPARE(l->zustand, zustand);
+        SXCloseCom();
+        // Dropped on purpose, it comes back as shipped.
+        DemoBusVergessen();
+        QCOMPARE(SXOpenCom(QStringLiteral("DEMO"), 4800, 1), 0);
+        QCOMPARE(TestSimulator()->loggerMitId(0x01200001)->kanaele[0].bezeichner, QByteArray("Cold store"));
+        QCOMPARE(TestSimulator()->loggerMitId(0x01200001)->kanaele[0].alarmMax, -15.0);
+    }
+
     void demoBus() {
         QCOMPARE(SXOpenCom(QStringLiteral("DEMO"), 4800, 1), 0);
         sim::Bus* bus = TestSimulator();

@@ -20,11 +20,14 @@
 #include "sim/Bus.h"
 #include "views/Ansichtformat.h"
 #include "views/IniDatei.h"
+#include "shell/ui/Twips.h"
 
 #include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QProcess>
+#include <QWheelEvent>
 #include <QTabWidget>
 
 using namespace kv;
@@ -228,7 +231,7 @@ private slots:
             QVERIFY(n.gruppen == v.gruppen);
             QCOMPARE(n.tmin, v.tmin);
             QCOMPARE(n.tmax, v.tmax);
-            QVERIFY(n.y == v.y);
+            QVERIFY2(n.y == v.y, qPrintable(QStringLiteral("%1..%2 %3..%4 / %5..%6 %7..%8").arg(n.y.value(0).first).arg(n.y.value(0).second).arg(n.y.value(1).first).arg(n.y.value(1).second).arg(v.y.value(0).first).arg(v.y.value(0).second).arg(v.y.value(1).first).arg(v.y.value(1).second)));
             QCOMPARE(n.zoom, v.zoom);
             QCOMPARE(n.cursor, v.cursor);
             QCOMPARE(n.legende, v.legende);
@@ -478,6 +481,123 @@ private slots:
         QVERIFY(!G.SchnittstelleBelegt);
         QVERIFY(!FensterOffen());
         QVERIFY(!G.PauseAnsichtLaden && !G.PauseAnsichtOeffnen);
+    }
+
+    // A maximised and a minimised window come back in that state and return to their saved size
+    // when restored; a wheel zoom comes back as a time window whose values follow it, and only a
+    // group whose values were fixed writes a value range.
+    void zustaendeUndRadzoom() {
+        starten();
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 3, 50));
+        frm_Logger* b = u.oeffnen(u.datei("b.kv1", 2, 20));
+        QVERIFY(a && b);
+        a->rahmen()->setGeometry(30, 40, 700, 500);
+        b->rahmen()->setGeometry(60, 70, 640, 420);
+        frm_Diagramm* d = neuesDiagramm(QStringLiteral("Rad"), [](int q, int) { return q == 1; });
+        QVERIFY(d && d->NumGroups() == 2);
+        Umgebung::aufraeumen();
+        d->rahmen()->setGeometry(100, 120, 600, 400);
+        DiagrammControl* c = d->Diagram1;
+        const QPoint mitte = c->Zeichenflaeche().center();
+        QWheelEvent rad(mitte, c->mapToGlobal(mitte), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(c, &rad);
+        QVERIFY(c->ZoomedX());
+        const double tmin = d->Tmin(), tmax = d->Tmax();
+        b->rahmen()->showMinimized();
+        a->rahmen()->showMaximized();
+        Umgebung::aufraeumen();
+
+        const QString p = speichern(QStringLiteral("z.tvw"));
+        IniDatei ini;
+        QVERIFY(ini.laden(p));
+        const QString l1 = QStringLiteral("Logger1"), l2 = QStringLiteral("Logger2"), d1 = QStringLiteral("Diagramm1");
+        QCOMPARE(ini.zahl(l1, QStringLiteral("State"), -1), 2);
+        QCOMPARE(ini.zahl(l1, QStringLiteral("Width"), 0), int(qRound64(PixelZuTwipsX(700))));
+        QCOMPARE(ini.zahl(l2, QStringLiteral("State"), -1), 1);
+        QCOMPARE(ini.zahl(l2, QStringLiteral("Height"), 0), int(qRound64(PixelZuTwipsY(420))));
+        QVERIFY(ini.hat(d1, QStringLiteral("Xmin")) && ini.hat(d1, QStringLiteral("Xmax")));
+        QVERIFY(!ini.hat(d1, QStringLiteral("1Ymin")) && !ini.hat(d1, QStringLiteral("2Ymin")));
+
+        allesSchliessen();
+        oeffnen(p);
+        QCOMPARE(texte(), QStringList{});
+        const QList<frm_Logger*> f = u.fenster();
+        QCOMPARE(f.size(), 2);
+        QVERIFY(f[0]->rahmen()->isMaximized());
+        QVERIFY(f[1]->rahmen()->isMinimized());
+        // Restored by the person (the maximised one first, as in any main window), each takes
+        // its saved place and size.
+        f[0]->rahmen()->showNormal();
+        QCOMPARE(f[0]->rahmen()->geometry(), QRect(30, 40, 700, 500));
+        f[1]->rahmen()->showNormal();
+        QCOMPARE(f[1]->rahmen()->geometry(), QRect(60, 70, 640, 420));
+        QCOMPARE(diagramme().size(), 1);
+        frm_Diagramm* neu = diagramme()[0];
+        const double sekunde = 1.0 / 86400;
+        QVERIFY2(qAbs(neu->Tmin() - tmin) < sekunde && qAbs(neu->Tmax() - tmax) < sekunde,
+                 qPrintable(DatumZeitText(neu->Tmin()) + QStringLiteral(" - ") + DatumZeitText(neu->Tmax())));
+        QVERIFY(!neu->WerteFest(1) && !neu->WerteFest(2));
+
+        // One group's values fixed: that group alone writes its range.
+        QVERIFY(neu->ZoomErweitert(1, neu->Tmin(), neu->Tmax(), -3.5, 25.25));
+        const QString p2 = speichern(QStringLiteral("y.tvw"));
+        QVERIFY(ini.laden(p2));
+        QCOMPARE(ini.text(d1, QStringLiteral("1Ymin")), QStringLiteral("-3.5"));
+        QVERIFY(!ini.hat(d1, QStringLiteral("2Ymin")) && !ini.hat(d1, QStringLiteral("2Ymax")));
+    }
+
+    // The recording a window shows is the one its data came from, not a row picked since.
+    void mehrfachNrIstDieGezeigteAufzeichnung() {
+        starten();
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 1, 10));
+        QVERIFY(a);
+        LoggerDaten& d = a->Daten();
+        d.Info_LoggerMehrfach = true;
+        d.DatenAusAufzeichnung = true;
+        d.DatenAufzeichnungsIndex = 1;
+        d.Info_LMA_AufzeichnungsIndex = 2;
+        IniDatei ini;
+        QVERIFY(ini.laden(speichern(QStringLiteral("m.tvw"))));
+        QCOMPARE(ini.zahl(QStringLiteral("Logger1"), QStringLiteral("MehrfachNr"), -1), 1);
+    }
+
+    // Devices, FIFOs and folders picked as a view are refused with the format message at once.
+    void besondereDateienAbgelehnt_data() {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("device") << "device";
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+    void besondereDateienAbgelehnt() {
+        QFETCH(QString, art);
+        starten();
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 1, 10));
+        QVERIFY(a);
+        QString p = art == u"device" ? QStringLiteral("/dev/zero") : art == u"folder" ? u.dir->path() : u.pfad("f.tvw");
+        if (art == u"fifo" && QProcess::execute(QStringLiteral("mkfifo"), {p}) != 0) QSKIP("no mkfifo");
+        if (!QFileInfo::exists(p)) QSKIP("not on this machine");
+        oeffnen(p);
+        QCOMPARE(texte(), QStringList{LeseText(724)});
+        QCOMPARE(u.fenster(), QList<frm_Logger*>{a});
+        // As a data file: the same message, no window.
+        u.meldungen->gezeigt.clear();
+        QVERIFY(DatendateiOeffnen(p) != 0);
+        QCOMPARE(texte(), QStringList{LeseText(724)});
+        QCOMPARE(u.fenster(), QList<frm_Logger*>{a});
+    }
+
+    // The file dialogs open in the folder last used for views, else in the documents folder.
+    void ansichtsOrdner() {
+        starten();
+        AktuelleVerzeichnisse().view.clear();
+        Aktionen().AnsichtOeffnen();
+        QCOMPARE(u.dialoge->aufrufe.size(), 1);
+        QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, DialogVerzeichnis(QString()));
+        QVERIFY(u.dialoge->aufrufe[0].verzeichnisOderVorschlag != QDir::currentPath());
+        speichern(QStringLiteral("v.tvw"));
+        Aktionen().AnsichtOeffnen();
+        QCOMPARE(u.dialoge->aufrufe.last().verzeichnisOderVorschlag, u.dir->path());
     }
 
     void nichtsWaehrendEinesLesevorgangs() {

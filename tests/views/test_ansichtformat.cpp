@@ -6,6 +6,8 @@
 #include "shell/core/Zeit.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,6 +112,46 @@ private slots:
         QVERIFY(ansicht::DatumZeitAusWert(ansicht::DatumZeitWert(t), zurueck));
         QVERIFY(qAbs(zurueck - t) < 0.5 / 86400);
         QVERIFY(!ansicht::DatumZeitAusWert(QStringLiteral("gestern"), zurueck));
+        // Midnight written as the date alone (as older programs do) is that day at 00:00.
+        const double tag = SerialAusDatum(2024, 3, 31, 0, 0, 0);
+        QVERIFY(ansicht::DatumZeitAusWert(DatumText(tag), zurueck));
+        QCOMPARE(zurueck, tag);
+        QVERIFY(!ansicht::DatumZeitAusWert(DatumText(tag) + QStringLiteral(" 25:99"), zurueck));
+    }
+
+    // Devices, FIFOs and folders are no view files: they read as foreign at once, never blocking
+    // and never growing without end.
+    void besondereDateien_data() {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("device") << "device";
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+    void besondereDateien() {
+        QFETCH(QString, art);
+        QString pfad;
+        if (art == u"device") {
+            pfad = QStringLiteral("/dev/zero");
+        } else if (art == u"folder") {
+            pfad = dir.path();
+        } else {
+            pfad = dir.filePath(QStringLiteral("rohr.tvw"));
+            if (QProcess::execute(QStringLiteral("mkfifo"), {pfad}) != 0) QSKIP("no mkfifo on this machine");
+        }
+        if (!QFileInfo::exists(pfad)) QSKIP("not on this machine");
+        IniDatei ini;
+        QVERIFY(ini.laden(pfad));
+        QVERIFY(!ini.hat(QStringLiteral("MDI"), QStringLiteral("Program")));
+        QVERIFY(ini.alsText().isEmpty());
+    }
+
+    // A file just over the limit is not read at all.
+    void zuGross() {
+        QByteArray inhalt = "[MDI]\nProgram=TRMVIEW32\n";
+        inhalt.append(IniDatei::kMaxBytes, ';');
+        IniDatei ini;
+        QVERIFY(ini.laden(schreiben(inhalt)));
+        QVERIFY(!ini.hat(QStringLiteral("MDI"), QStringLiteral("Program")));
     }
 };
 

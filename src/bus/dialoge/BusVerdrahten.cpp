@@ -11,7 +11,9 @@
 #include "bus/ui/CL_Connections.h"
 #include "bus/ui/CL_Kurven.h"
 #include "bus/verbindungen/VerbindungsListe.h"
+#include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
+#include "shell/core/Texte.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/frm_WaitProgress.h"
@@ -65,7 +67,8 @@ QString DemoVerbindungSicherstellen() {
     Verbindung demo;
     demo.Port = kDemoPort;
     demo.Umsetzer = UmsetzerSX3000; // finds every logger of the demo bus by address search
-    const QString basis = QStringLiteral("Demo bus");
+    // Made at start, before the language is set: the stored language names it.
+    const QString basis = LeseTextIn(SprachBasisAusKuerzel(GespeicherteSprache()), 1304);
     demo.Name = basis;
     for (int n = 2; liste.IndexVon(demo.Name) >= 0; ++n)
         demo.Name = basis + u' ' + QString::number(n);

@@ -141,7 +141,10 @@ void frm_LoggerOeffnen::done(int r) {
 void frm_LoggerOeffnen::LoggerZeigen() {
     cl_Logger_->Leeren();
     for (int i = 0; i < Liste.size(); ++i) {
-        const LetzterLogger& l = Liste[i];
+        LetzterLogger& l = Liste[i];
+        // The type is named in the language in use, also for loggers remembered under another one;
+        // the window opened for it takes this text as its caption.
+        if (l.ID != 0) l.Typ = GeraetetypText(l.ID);
         cl_Logger_->Hinzufuegen(IdText(l.ID) + u' ' + l.Typ, int(l.Labels.size()), l.Labels);
         cl_Logger_->setMarkiert(i + 1, l.Checked);
     }

@@ -464,7 +464,8 @@ bool frm_LoggerOeffnen::modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool 
     e.Adresse = m.adresse;
     e.ID = m.id;
     e.Typ = GeraetetypText(m.id);
-    e.Checked = true;
+    // A logger whose window is open already is not ticked again: OK would only bring it to the front.
+    e.Checked = GeraetefensterMitAdresse(m.adresse) == 0;
     e.Labels << label;
     kanalIds.insert(m.id);
     for (int kanal = 2; kanal <= qMin<qint32>(kanaele, kMaxKanaele); ++kanal) {

@@ -18,7 +18,9 @@ namespace kv {
 
 frm_Password::frm_Password(const QString& verbindungsName, QWidget* eltern)
     : QDialog(eltern), name_(verbindungsName) {
-    setWindowTitle(OhneKuerzel(LeseText(7)));
+    // The dialog names the connection: with several dial-up lines the person must know which asks.
+    setWindowTitle(verbindungsName.isEmpty() ? OhneKuerzel(LeseText(7))
+                                             : OhneKuerzel(LeseText(7)) + QStringLiteral(": ") + verbindungsName);
     txb_Password_ = new QLineEdit(this);
     txb_Password_->setObjectName(QStringLiteral("txb_Password"));
     txb_Password_->setEchoMode(QLineEdit::Password);
@@ -40,6 +42,11 @@ frm_Password::frm_Password(const QString& verbindungsName, QWidget* eltern)
     QString gespeichert;
     const bool vorhanden = Passwoerter().lesen(name_, gespeichert) == PasswortSpeicher::Status::Ok;
     chk_SavePassword_->setChecked(vorhanden);
+    if (!vorhanden && !Passwoerter().verfuegbar()) {
+        // Without a credential store the box could promise nothing.
+        chk_SavePassword_->setEnabled(false);
+        chk_SavePassword_->setToolTip(LeseText(1302));
+    }
     if (vorhanden) {
         txb_Password_->setText(gespeichert);
         txb_Password_->selectAll();
@@ -52,15 +59,18 @@ void frm_Password::btn_OK_Click() {
     const QString passwort = txb_Password_->text();
     // A store that is missing or refuses only costs the convenience of being offered the password
     // next time; the login itself goes on.
-    if (chk_SavePassword_->isChecked())
-        Passwoerter().speichern(name_, passwort);
-    else
+    bool gespeichert = true;
+    if (chk_SavePassword_->isChecked() && chk_SavePassword_->isEnabled())
+        gespeichert = Passwoerter().speichern(name_, passwort) == PasswortSpeicher::Status::Ok;
+    else if (chk_SavePassword_->isEnabled())
         Passwoerter().loeschen(name_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int r = Bibliothek().SXModemEnterPassword(passwort);
     QApplication::restoreOverrideCursor();
     LoginSucceeded = r == 0;
     if (r != 0) Meldung(BusFehlertext(r), MB_ICONWARNING, windowTitle());
+    // Told after the login, which the far end is waiting for; it went on all the same.
+    if (!gespeichert) Meldung(LeseText(1303), MB_ICONWARNING, windowTitle());
     accept();
 }
 

@@ -43,6 +43,11 @@ Sitzung& S() {
     return s;
 }
 
+std::shared_ptr<sim::Bus>& demoBus() {
+    static std::shared_ptr<sim::Bus> b;
+    return b;
+}
+
 // Opens the transport the port text names, without any conversation.
 int portOeffnen(const QString& port, int baud, int umsetzer) {
     SXCloseCom();
@@ -56,7 +61,15 @@ int portOeffnen(const QString& port, int baud, int umsetzer) {
     case PortArt::Demo:
     case PortArt::Szenario: {
         QString fehler;
-        auto bus = p.art == PortArt::Demo ? sim::DemoBus() : sim::SzenarioDatei(p.geraet, fehler);
+        std::shared_ptr<sim::Bus> bus;
+        if (p.art == PortArt::Demo) {
+            // The demo loggers keep what was done to them for the whole run, as real ones do when
+            // the line is closed and opened again.
+            if (!demoBus()) demoBus() = sim::DemoBus();
+            bus = demoBus();
+        } else {
+            bus = sim::SzenarioDatei(p.geraet, fehler);
+        }
         if (!bus) {
             qCWarning(lcBus).noquote() << "simulator scenario:" << fehler;
             return PortFehlt;
@@ -97,6 +110,10 @@ int auswerten(int r, const QByteArray& antwort, std::optional<Antwort> (*lesen)(
 
 sim::Bus* TestSimulator() {
     return S().sim ? S().sim->bus() : nullptr;
+}
+
+void DemoBusVergessen() {
+    demoBus().reset();
 }
 
 int SXOpenCom(const QString& port, int baud, int umsetzer) {

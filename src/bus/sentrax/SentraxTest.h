@@ -8,4 +8,7 @@ class Bus;
 
 namespace sentrax {
 sim::Bus* TestSimulator();
+// The demo bus lives for the whole run; a test that needs it fresh drops it (the open connection
+// keeps its own until it closes).
+void DemoBusVergessen();
 }

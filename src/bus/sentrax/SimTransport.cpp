@@ -8,7 +8,7 @@
 
 namespace sentrax {
 
-SimTransport::SimTransport(std::unique_ptr<sim::Bus> bus, int umsetzer) : bus_(std::move(bus)), umsetzer_(umsetzer) {}
+SimTransport::SimTransport(std::shared_ptr<sim::Bus> bus, int umsetzer) : bus_(std::move(bus)), umsetzer_(umsetzer) {}
 SimTransport::~SimTransport() = default;
 
 int SimTransport::oeffnen() {

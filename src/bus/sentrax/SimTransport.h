@@ -15,7 +15,7 @@ namespace sentrax {
 
 class SimTransport : public Transport {
 public:
-    SimTransport(std::unique_ptr<sim::Bus> bus, int umsetzer);
+    SimTransport(std::shared_ptr<sim::Bus> bus, int umsetzer);
     ~SimTransport() override;
     int oeffnen() override;
     void schliessen() override;
@@ -25,7 +25,7 @@ public:
     sim::Bus* bus() const { return bus_.get(); }
 
 private:
-    std::unique_ptr<sim::Bus> bus_;
+    std::shared_ptr<sim::Bus> bus_;
     int umsetzer_;
     QByteArray ausstehend_;
 };

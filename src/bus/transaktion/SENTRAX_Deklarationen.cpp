@@ -315,7 +315,7 @@ int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, con
                              QStringLiteral(": ") + QString::number(init) + QStringLiteral(" - ") +
                              BusMeldung);
                 schritt = 50;
-                LetzteVerbindung = QStringLiteral("Last connection ") + BusMeldung;
+                LetzteVerbindung = LeseText(1305) + u' ' + BusMeldung;
                 G.SchnittstellenText = PortAnzeige(port);
                 G.FernverbindungOffen = true;
                 G.SchnittstelleBelegt = true;
@@ -326,7 +326,7 @@ int VerbindungOeffnen(const QString& port, int umsetzer, QString& rufnummer, con
                 menuesPruefen();
                 schritt = 70;
             } else {
-                LetzteVerbindung = QStringLiteral("Last connection ") + BusMeldung;
+                LetzteVerbindung = LeseText(1305) + u' ' + BusMeldung;
                 BusMeldung = BusFehlertext(r) + u'\n' + BusMeldung;
                 fortschrittSchliessen();
                 warnen();

@@ -1,6 +1,7 @@
 #include "data/fenster/KommentarSeite.h"
 
 #include "data/fenster/KommentarVorlage.h"
+#include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/ui/Twips.h"
@@ -180,7 +181,8 @@ bool KommentarSeite::VorlageAutomatischLaden() {
 }
 
 void KommentarSeite::VorlageWaehlen() {
-    const QStringList wahl = DateiOeffnenDialog(LeseText(604), pfad_->text(), LeseText(401), false);
+    const QStringList wahl = DateiOeffnenDialog(
+        LeseText(604), pfad_->text().isEmpty() ? DialogVerzeichnis(QString()) : pfad_->text(), LeseText(401), false);
     if (wahl.isEmpty()) return; // cancelled
     const QString pfad = wahl.first();
     QStringList eintraege;

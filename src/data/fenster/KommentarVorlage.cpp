@@ -3,10 +3,18 @@
 #include "data/DatenDatei.h"
 #include "shell/core/Codepage.h"
 
-#include <QFile>
+#include "shell/core/DateiLesen.h"
+#include "shell/core/Texte.h"
+
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace kv {
+
+namespace {
+// A comment is a few lines; a template far beyond that is not one.
+constexpr qint64 kMaxVorlage = 1024 * 1024;
+} // namespace
 
 QStringList VorlagenEintraege(const QString& inhalt) {
     QStringList eintraege;
@@ -46,17 +54,16 @@ QStringList VorlagenEintraege(const QString& inhalt) {
 
 bool VorlageLesen(const QString& pfad, QStringList& eintraege, QString* fehler) {
     eintraege.clear();
-    QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler) {
-            const int nummer = f.error() == QFileDevice::OpenError && !f.exists() ? 53 : 75;
-            *fehler = Laufzeitfehlertext(nummer, f.errorString());
-        }
+    QByteArray roh;
+    QString beschreibung;
+    switch (BegrenztLesen(pfad, kMaxVorlage, roh, &beschreibung)) {
+    case BegrenztGelesen::Ok: break;
+    case BegrenztGelesen::Fehler:
+        if (fehler) *fehler = Laufzeitfehlertext(QFileInfo::exists(pfad) ? 75 : 53, beschreibung);
         return false;
-    }
-    const QByteArray roh = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (fehler) *fehler = Laufzeitfehlertext(57, f.errorString());
+    default:
+        // A device, FIFO, folder or a file far larger than any comment is no template.
+        if (fehler) *fehler = LeseText(724);
         return false;
     }
     // Templates written on this machine are UTF-8; older ones are in the single-byte code page.

@@ -125,8 +125,7 @@ void frm_Logger::seitenAnlegen() {
     });
     connect(kommentarSeite_, &KommentarSeite::nameGeaendert, this, [this](const QString& n) {
         daten_.SetzeMyName(n);
-        name_->setText(n);
-        name_->adjustSize();
+        nameZeigen();
         if (daten_.P_Daten_Datensaetze() > 0) setzeGeaendert(true);
         CheckMenues();
     });
@@ -178,8 +177,12 @@ void frm_Logger::TexteSetzen() {
     NameAusBezeichnern();
     cId_->setText(LeseText(919));
     cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
-    name_->setText(daten_.MyName());
-    for (QLabel* l : {name_, cId_, cTyp_, id_, typ_})
+    // A device window's caption names the type in the language in use.
+    if (!dateifenster_ && daten_.ID != 0 && !daten_.P_LoggerTyp().isEmpty() &&
+        Titel().startsWith(IDText(daten_.ID) + u' '))
+        titel_ = IDText(daten_.ID) + u' ' + daten_.P_LoggerTyp();
+    nameZeigen();
+    for (QLabel* l : {cId_, cTyp_, id_, typ_})
         l->adjustSize();
     register_->setTabText(SeiteGeraet, LeseText(969));
     register_->setTabText(SeiteAufzeichnungen, LeseText(601));
@@ -208,22 +211,40 @@ void frm_Logger::TexteSetzen() {
 }
 
 void frm_Logger::NameAusBezeichnern() {
-    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty() || !daten_.MyName().isEmpty())
-        return;
+    // A name the person typed stays; a name made of the designations follows them when one is
+    // renamed.
+    if (dateifenster_ || !daten_.LoggerBezeichner || daten_.Kanal.isEmpty()) return;
+    if (!daten_.MyName().isEmpty() && daten_.MyName() != bezeichnerName_) return;
     const int n = daten_.Kanal.size();
     QString name = daten_.Kanal[0].Bezeichner;
     if (n == 2)
         name += QStringLiteral(" - ") + daten_.Kanal[1].Bezeichner;
     else if (n > 2)
         name += QStringLiteral(" ... ") + daten_.Kanal[n - 1].Bezeichner;
+    setzeNameAusBezeichnern(name);
+}
+
+void frm_Logger::setzeNameAusBezeichnern(const QString& name) {
     setzeName(name);
+    bezeichnerName_ = daten_.MyName();
 }
 
 void frm_Logger::setzeName(const QString& name) {
     daten_.SetzeMyName(name);
+    nameZeigen();
+    kommentarSeite_->setzeName(daten_.MyName());
+}
+
+void frm_Logger::nameZeigen() {
     name_->setText(daten_.MyName());
     name_->adjustSize();
-    kommentarSeite_->setzeName(daten_.MyName());
+    // The frame shows the caption and the name, so that the Window menu tells the loggers apart.
+    if (titel_.isEmpty()) titel_ = rahmen() ? rahmen()->windowTitle() : windowTitle();
+    if (titel_.isEmpty()) return;
+    const QString sichtbar =
+        daten_.MyName().isEmpty() || daten_.MyName() == titel_ ? titel_ : titel_ + QStringLiteral(" - ") + daten_.MyName();
+    setWindowTitle(sichtbar);
+    if (QMdiSubWindow* r = rahmen()) r->setWindowTitle(sichtbar);
 }
 
 // ---- display ----
@@ -234,6 +255,7 @@ void frm_Logger::ZeigeLoggerinfo() {
 
 void frm_Logger::ZeigeEigenschaften() {
     daten_.KanalTexteAktualisieren();
+    NameAusBezeichnern();
     id_->setText(daten_.IDListe());
     typ_->setText(daten_.P_LoggerTyp());
     cTyp_->setText(daten_.P_LoggerTyp().isEmpty() ? QString() : LeseText(918));
@@ -262,8 +284,7 @@ void frm_Logger::FILE_ZeigeDaten() {
     infoSeite_->Fuellen(InfoZeilen(daten_));
     kommentarSeite_->setzeKommentar(daten_.Kommentar);
     kommentarSeite_->setzeName(daten_.MyName());
-    name_->setText(daten_.MyName());
-    name_->adjustSize();
+    nameZeigen();
     NameAusBezeichnern();
     MindestgroesseBerechnen();
     FensterAnordnen();
@@ -304,13 +325,16 @@ QMdiSubWindow* frm_Logger::rahmen() const {
 }
 
 QString frm_Logger::Titel() const {
+    if (!titel_.isEmpty()) return titel_;
     if (QMdiSubWindow* r = rahmen()) return r->windowTitle();
     return windowTitle();
 }
 
 void frm_Logger::setzeTitel(const QString& t) {
+    titel_ = t;
     setWindowTitle(t);
     if (QMdiSubWindow* r = rahmen()) r->setWindowTitle(t);
+    nameZeigen();
 }
 
 bool frm_Logger::LeseEchtzeit() {
@@ -328,6 +352,14 @@ void frm_Logger::showEvent(QShowEvent* e) {
     if (aktivierungVerbunden_) return;
     if (QMdiSubWindow* r = rahmen(); r && r->mdiArea()) {
         aktivierungVerbunden_ = true;
+        // The name was set before the window sat in its frame: the frame's caption shows it now.
+        nameZeigen();
+        // Wide enough for every page caption, so no page hides behind the tab bar's arrows.
+        const int noetig = register_->tabBar()->sizeHint().width() + (r->width() - register_->width()) + 8;
+        if (!r->isMaximized() && !r->isMinimized() && r->width() < noetig) {
+            const int bereich = r->mdiArea()->viewport()->width();
+            r->resize(std::min(noetig, std::max(bereich, r->width())), r->height());
+        }
         // New windows open in a cascade from the top left, each one a title bar further down.
         const int andere = int(r->mdiArea()->subWindowList().size()) - 1;
         const int schritt = r->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, r) + 4;

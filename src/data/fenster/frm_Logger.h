@@ -96,6 +96,8 @@ public:
     void Form_Resize();
     void NameAusBezeichnern();
     void setzeName(const QString& name); // MyName, the name label and the name box
+    // A name made of the designations: it follows them when one is renamed later.
+    void setzeNameAusBezeichnern(const QString& name);
 
     // ---- file commands ----
     // Save: a .kv1 file window directly under its caption, anything else through Save As.
@@ -152,6 +154,7 @@ private:
     void menueTexteSetzen();
     void letzteDateienZeigen();
     void fensterMenueFuellen();
+    void nameZeigen();   // name label and the caption the frame and the Window menu show
     void aktiviert();
     void seitenGroesseSetzen();
     QAction* neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang);
@@ -190,6 +193,8 @@ private:
     bool anordnen_ = false;  // a layout pass is running
     bool verwerfen_ = false; // close without the question
     bool aktivierungVerbunden_ = false;
+    QString titel_;           // the caption without the name (the path of a file window)
+    QString bezeichnerName_;  // the name last made of the designations
 };
 
 } // namespace kv

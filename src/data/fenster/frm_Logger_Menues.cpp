@@ -97,6 +97,7 @@ void frm_Logger::menuesAnlegen() {
             if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(pfad);
             emit LetzteDateienSignal::instanz().geaendert();
         });
+        NurOhneLesevorgang(a);
         letzteDateien_ << a;
     }
     mnuDatei_->addSeparator();

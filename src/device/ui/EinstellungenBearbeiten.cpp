@@ -25,6 +25,10 @@
 namespace kv {
 
 namespace {
+// Cells the logger has a setting for: they open the editor, also while the logger refuses changes
+// (the attempt tells the person what to do).
+constexpr int kBearbeitbar = Qt::UserRole + 7;
+
 // Restores a flag on every way out of a display pass.
 struct Merker {
     bool& f;
@@ -71,7 +75,7 @@ EinstellungenBearbeiten* EinstellungenBearbeiten::fuer(const frm_Logger* f) {
 void EinstellungenBearbeiten::seiteGewechselt(int seite) {
     if (anzeigeLaeuft_) return;
     LoggerDaten& d = f_.Daten();
-    if (seite != SeiteEinstellungen) editor_->hide();
+    if (seite != SeiteEinstellungen) editorVerbergen();
     // While a readout runs the bus is its own: the page shows what is known and reads once it is
     // over (nachZustandswechsel).
     const bool lesen = !G.LeseVorgangAktiv;
@@ -134,18 +138,25 @@ void EinstellungenBearbeiten::Register_EinstellungenZeigeFarben() {
     const LoggerDaten& d = f_.Daten();
     Gitter* grid = f_.einstellungsSeite()->grd_Einstellungen();
     const bool schnittstelle = IstSchnittstellenLogger(d.ID);
+    // A logger that records onto data it holds refuses every change until the person stops it:
+    // its settings are not shown as editable then (a click still says why).
+    const bool gesperrt = d.LoggerHasData() && d.LoggerAktiv && !d.P_LoggerHalted;
     const int n = std::min<int>({int(d.Kanal.size()), int(d.Alarm.size()), int(d.Erweitert.size()),
                                  grid->columnCount() - 1});
     for (int i = 0; i < n; ++i) {
         const KanalAlarm& a = d.Alarm[i];
         const KanalErweitert& e = d.Erweitert[i];
-        const bool aenderbar[7] = {d.LoggerBezeichner, a.MinVorhanden, a.MinVorhanden, a.VerzoegerungVorhanden,
-                                   e.HoeheVorhanden, schnittstelle && e.KorrekturVorhanden,
-                                   schnittstelle && e.KorrekturVorhanden};
+        const bool korrektur = schnittstelle && e.KorrekturVorhanden;
+        const bool vorhanden[7] = {d.LoggerBezeichner, a.MinVorhanden, a.MinVorhanden, a.VerzoegerungVorhanden,
+                                   e.HoeheVorhanden, korrektur, korrektur};
+        const bool jetzt[7] = {false, a.MinAenderbar, a.MinAenderbar, a.VerzoegerungAenderbar, e.HoeheAenderbar,
+                               e.OffsetAenderbar, e.SteigungAenderbar};
         for (int z = 0; z < 7 && z < grid->rowCount(); ++z) {
             QTableWidgetItem* it = grid->item(z, i + 1);
             if (!it) it = grid->setzeText(z, i + 1, QString());
-            it->setBackground(aenderbar[z] ? QBrush(EinstellungsSeite::EditierbarFarbe()) : QBrush());
+            it->setData(kBearbeitbar, vorhanden[z]);
+            const bool farbe = vorhanden[z] && (jetzt[z] || !gesperrt);
+            it->setBackground(farbe ? QBrush(EinstellungsSeite::EditierbarFarbe()) : QBrush());
         }
     }
 }
@@ -178,9 +189,8 @@ void EinstellungenBearbeiten::fensterAufGitter() {
 void EinstellungenBearbeiten::EinstellungBearbeiten(int zeile, int spalte) {
     Gitter* grid = f_.einstellungsSeite()->grd_Einstellungen();
     QTableWidgetItem* it = grid->item(zeile, spalte);
-    if (spalte < 1 || !it || it->background().color() != EinstellungsSeite::EditierbarFarbe() ||
-        it->background().style() == Qt::NoBrush) {
-        editor_->hide();
+    if (spalte < 1 || !it || !it->data(kBearbeitbar).toBool()) {
+        editorVerbergen();
         return;
     }
     editorKanal_ = spalte;
@@ -209,10 +219,17 @@ void EinstellungenBearbeiten::EinstellungUebernehmen() {
         Merker m(uebernimmt_);
         AktivitaetMerken();
         e_.Schreiben(EinstellungsZeile(editorZeile_), editorKanal_, editor_->text());
-        editor_->hide();
+        editorVerbergen();
     }
     Register_EinstellungenZeigeWerte();
     Register_EinstellungenZeigeFarben();
+}
+
+void EinstellungenBearbeiten::editorVerbergen() {
+    // A focused widget that hides hands the focus to the next one in the main window, which may
+    // sit in another logger window and would bring that one to the front: the grid keeps it here.
+    if (editor_->hasFocus()) f_.einstellungsSeite()->grd_Einstellungen()->setFocus(Qt::OtherFocusReason);
+    editor_->hide();
 }
 
 void EinstellungenBearbeiten::flagGeklickt(int flagNummer, bool an) {
@@ -229,7 +246,7 @@ bool EinstellungenBearbeiten::eventFilter(QObject* o, QEvent* e) {
         const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
         const QModelIndex i = grid->indexAt(p);
         if (i.isValid()) EinstellungBearbeiten(i.row(), i.column());
-        else editor_->hide();
+        else editorVerbergen();
     }
     return QObject::eventFilter(o, e);
 }

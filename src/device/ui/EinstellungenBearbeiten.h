@@ -46,6 +46,7 @@ private:
     void seiteGewechselt(int seite);
     void flagGeklickt(int flagNummer, bool an);
     void nachZustandswechsel();
+    void editorVerbergen();
     // The window widens when a grid of the two pages does not fit.
     void fensterAufGitter();
 

@@ -9,6 +9,7 @@
 #include "data/fenster/frm_Logger.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "shell/ui/MDI.h"
@@ -89,6 +90,8 @@ bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
     // While a readout runs the window stays: the readout writes into its data.
     if (e->type() == QEvent::Close && o == f_.rahmen() && G.LeseVorgangAktiv) {
         e->ignore();
+        // Saying nothing would look like a broken close button.
+        if (!G.MeldungOffen) Meldung(LeseText(1301), MB_ICONINFORMATION, f_.Titel());
         return true;
     }
     return QObject::eventFilter(o, e);
@@ -133,7 +136,7 @@ void GeraeteFenster::KennungZeigen() { f_.ZeigeEigenschaften(); }
 
 QString GeraeteFenster::Name() const { return f_.Daten().MyName(); }
 
-void GeraeteFenster::NameZeigen(const QString& name) { f_.setzeName(name); }
+void GeraeteFenster::NameZeigen(const QString& name) { f_.setzeNameAusBezeichnern(name); }
 
 void GeraeteFenster::ZustandZeigen(const QString& text) {
     QLabel* l = f_.geraeteSeite()->lbl_LoggerMeldung();

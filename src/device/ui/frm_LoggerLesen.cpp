@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace kv {
 
@@ -56,6 +57,8 @@ frm_LoggerLesen::frm_LoggerLesen(bool singleFile, int loggerIndex, int fileIndex
         e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
         e->installEventFilter(this);
         connect(e, &QLineEdit::editingFinished, this, [this] { bereichVerlassen_ = true; });
+        // The count and the loading time follow every keystroke; faults wait for the field to be left.
+        connect(e, &QLineEdit::textEdited, this, [this] { LadeumfangPruefen(false); });
         return e;
     };
     vonDatum_ = feld("txb_VonDatum");
@@ -260,22 +263,60 @@ void frm_LoggerLesen::BereichVorbelegen() {
     fruehesterStart_ = start;
 }
 
-void frm_LoggerLesen::LadeumfangPruefen() {
+bool frm_LoggerLesen::einmalMelden(int textNummer) {
+    const QString eintrag = QStringList{QString::number(textNummer), vonDatum_->text(), vonZeit_->text(),
+                                        bisDatum_->text(), bisZeit_->text()}
+                                .join(u'|');
+    if (eintrag == gemeldet_) return false;
+    gemeldet_ = eintrag;
+    Meldung(LeseText(textNummer), MB_ICONWARNING, Produktname());
+    return true;
+}
+
+QString frm_LoggerLesen::ersterDatensatzText(double vonOrtszeit) const {
+    for (int i = 1; i <= fenster_.size(); ++i) {
+        if (!ausgewaehlt(i)) continue;
+        frm_Logger* f = gelistet(i);
+        const Geraet& g = geraet(f)->geraet();
+        const LoggerDaten& d = f->Daten();
+        qint32 zyklus = d.P_Zykluszeit;
+        const int r = d.Info_LMA_AufzeichnungsIndex;
+        if (g.FertigeAufzeichnungGewaehlt() && r >= 0 && r < d.LMA_Zyklus.size() && d.LMA_Zyklus[r] > 0)
+            zyklus = d.LMA_Zyklus[r];
+        if (zyklus <= 0) return {};
+        // The readout starts on the logger's record grid: at its first record or the nearest one.
+        const double start = g.LeseStart(), von = OrtszeitZuNormalzeit(vonOrtszeit);
+        double erster = start;
+        if (von > start) erster = start + zyklus * std::nearbyint((von - start) * 86400.0 / zyklus) / 86400.0;
+        if (std::fabs(erster - von) * 86400.0 < 0.5) return {};
+        return LeseText(1300) + u' ' + DatumZeitText(NormalzeitZuOrtszeit(erster));
+    }
+    return {};
+}
+
+void frm_LoggerLesen::LadeumfangPruefen(bool melden) {
     if (pruefungLaeuft_) return;
     pruefungLaeuft_ = true;
-    bereichVerlassen_ = false;
+    if (melden) bereichVerlassen_ = false;
     LeseRestwerte = 0;
     const DatumZeitPruefung von = PruefeDatumZeitTexte(vonZeit_->text(), vonDatum_->text());
     DatumZeitPruefung bis;
     bool gueltig = von.code <= 0;
+    int fehler = 0;
     if (von.code > 0) {
-        Meldung(LeseText(von.code), MB_ICONWARNING, Produktname());
+        fehler = von.code;
     } else {
         bis = PruefeDatumZeitTexte(bisZeit_->text(), bisDatum_->text());
         if (bis.code > 0) {
-            Meldung(LeseText(bis.code), MB_ICONWARNING, Produktname());
+            fehler = bis.code;
             gueltig = false;
         }
+    }
+    // Only the range option reads the fields; with "All data" a half-typed range is no fault.
+    if (fehler && !alle_->isChecked()) {
+        if (melden) einmalMelden(fehler);
+    } else if (!fehler) {
+        gemeldet_.clear();
     }
     if (gueltig) {
         for (int i = 1; i <= fenster_.size(); ++i) {
@@ -292,14 +333,21 @@ void frm_LoggerLesen::LadeumfangPruefen() {
     }
     if (LeseRestwerte > 0) {
         ok_->setEnabled(true);
-        if (von.code == 0 && von.wert >= fruehesterStart_ - kToleranzTage)
-            ladeInfo_->setText(QString::number(LeseRestwerte) + u' ' + LeseText(900) + QStringLiteral(", ") + LeseText(967) +
-                               u' ' + LadezeitText(LeseRestwerte));
-        else
+        if (von.code == 0 && von.wert >= fruehesterStart_ - kToleranzTage) {
+            QString info = QString::number(LeseRestwerte) + u' ' + LeseText(900) + QStringLiteral(", ") + LeseText(967) +
+                           u' ' + LadezeitText(LeseRestwerte);
+            if (bereich_->isChecked())
+                if (const QString erster = ersterDatensatzText(von.wert); !erster.isEmpty()) info += u'\n' + erster;
+            ladeInfo_->setText(info);
+        } else {
             ladeInfo_->clear();
+        }
     } else {
         ok_->setEnabled(false);
-        ladeInfo_->setText(LeseText(fenster_.size() > 1 && bereich_->isChecked() ? 732 : 720));
+        // A field that cannot be read says so where the estimate would stand.
+        ladeInfo_->setText(fehler && bereich_->isChecked()
+                               ? LeseText(fehler)
+                               : LeseText(fenster_.size() > 1 && bereich_->isChecked() ? 732 : 720));
     }
     pruefungLaeuft_ = false;
 }
@@ -312,7 +360,8 @@ bool frm_LoggerLesen::Lesen() {
         // A field still showing "---" cannot be read as a time: refused like an invalid date.
         const int code = a.code != 0 ? a.code : b.code;
         if (code != 0) {
-            Meldung(LeseText(code > 0 ? code : 715), MB_ICONWARNING, Produktname());
+            // The fault told when the field was left is not told again; OK is greyed meanwhile.
+            einmalMelden(code > 0 ? code : 715);
             return false;
         }
         if (a.wert > b.wert) {

@@ -31,7 +31,9 @@ public:
 
     void SetzeTexte();
     void BereichVorbelegen();
-    void LadeumfangPruefen();
+    // Counts the values to read and shows the estimate. melden: an invalid entry is told in a
+    // message (once per entry); while typing it only shows in the estimate's place.
+    void LadeumfangPruefen(bool melden = true);
     // OK: checks the range, asks about unsaved data, reads. false when the dialog stays open.
     bool Lesen();
 
@@ -59,12 +61,17 @@ private:
     void bereichUmgeschaltet();
     QString aufzeichnungsZusatz(int index) const;
     bool ausgewaehlt(int i) const;
+    // "First record read: ..." when the typed start lies between two records of the first ticked
+    // logger; empty when it lies on one.
+    QString ersterDatensatzText(double vonOrtszeit) const;
+    bool einmalMelden(int textNummer);
 
     QList<int> fenster_;          // slots of the listed windows, in list order
     double fruehesterStart_ = 0;  // local time
     bool bereichVerlassen_ = false;
     bool pruefungLaeuft_ = false;
     bool pauseVorher_ = false;
+    QString gemeldet_;            // the entry whose fault was last told, so it is told once
 
     CL_Logger* liste_;
     QRadioButton* alle_;

@@ -6,6 +6,10 @@
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 namespace kv {
 
 using namespace Speicher;
@@ -107,6 +111,9 @@ Verzeichnisse VerzeichnisseLesen() {
     Verzeichnisse v;
     v.view = Lesen(kApp, sDirs, QStringLiteral("view"));
     v.data = Lesen(kApp, sDirs, QStringLiteral("data"));
+    v.ausgabe = Lesen(kApp, sDirs, QStringLiteral("export"));
+    v.druck = Lesen(kApp, sDirs, QStringLiteral("print"));
+    v.bild = Lesen(kApp, sDirs, QStringLiteral("picture"));
     AktuelleVerzeichnisse() = v;
     return v;
 }
@@ -116,7 +123,24 @@ bool VerzeichnisseSpeichern() {
     Schreiber w(kApp, sDirs, QStringLiteral(" (Pfade)"));
     if (!v.view.trimmed().isEmpty()) w(QStringLiteral("view"), v.view);
     if (!v.data.trimmed().isEmpty()) w(QStringLiteral("data"), v.data);
+    if (!v.ausgabe.trimmed().isEmpty()) w(QStringLiteral("export"), v.ausgabe);
+    if (!v.druck.trimmed().isEmpty()) w(QStringLiteral("print"), v.druck);
+    if (!v.bild.trimmed().isEmpty()) w(QStringLiteral("picture"), v.bild);
     return w.ende();
+}
+
+QString DialogVerzeichnis(const QString& zuletzt) {
+    if (!zuletzt.trimmed().isEmpty() && QFileInfo(zuletzt).isDir()) return zuletzt;
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir()) return dokumente;
+    return QDir::homePath();
+}
+
+QString DateinameAus(const QString& name) {
+    QString n = name.trimmed();
+    for (QChar& c : n)
+        if (c < u' ' || QStringView(u"\\/:*?\"<>|").contains(c)) c = u'_';
+    return n;
 }
 
 void OptionenLesen() {

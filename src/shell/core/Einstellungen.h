@@ -25,10 +25,16 @@ bool FensterEinstellungenSpeichern(const FensterEinstellungen& f);
 quint32 HintergrundNurLesen();   // colour 0xBBGGRR as stored
 
 // ---- general settings read at start ----
+// The folder last used for each kind of file the person picks.
 struct Verzeichnisse {
-    QString view, data;
+    QString view, data, ausgabe /* export */, druck /* PDF prints */, bild /* report pictures */;
 };
 Verzeichnisse& AktuelleVerzeichnisse();
+// Where a file dialog opens: the folder given when it still exists, else the user's documents
+// folder (never the program's working folder).
+QString DialogVerzeichnis(const QString& zuletzt);
+// A file name made of a data set's name: characters no file system takes become "_".
+QString DateinameAus(const QString& name);
 Verzeichnisse VerzeichnisseLesen();
 bool VerzeichnisseSpeichern();   // writes the non-blank ones
 bool OptionenSpeichern();        // "Legends" and "AutoRealTimeSync" from the global state

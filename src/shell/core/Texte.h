@@ -21,7 +21,8 @@ int BusSprachOffsetFuer(int sprachBasis);
 QString LeseText(int k);
 // Text k of the given language block.
 QString LeseTextIn(int sprachBasis, int k);
-// A table entry by its raw identifier (0, 1, 2, 4 and 1000+k ...); empty when missing.
+// A table entry by its raw identifier (0, 1, 2, 4 and 1000+k ...; a text k of 1000 and more sits
+// at block × 100 + k); empty when missing.
 QString RohText(int id);
 bool TextVorhanden(int id);
 // Every raw identifier in the table, ascending (used by the completeness checks).

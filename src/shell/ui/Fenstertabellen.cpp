@@ -2,6 +2,7 @@
 
 #include "shell/core/Texte.h"
 #include "shell/ui/FensterZugang.h"
+#include "shell/ui/NormaleLage.h"
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/Twips.h"
 
@@ -103,6 +104,7 @@ QMdiSubWindow* einbetten(QWidget* w, const QString& titel, std::function<void()>
     if (rahmen) {
         rahmen->setAttribute(Qt::WA_DeleteOnClose);
         rahmen->setWindowTitle(titel);
+        NormaleLageVerfolgen(rahmen);
         QObject::connect(rahmen, &QObject::destroyed, rahmen, [f = std::move(beimSchliessen)] { f(); });
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);

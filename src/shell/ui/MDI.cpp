@@ -7,6 +7,7 @@
 #include "shell/core/Zeit.h"
 #include "shell/ui/FensterZugang.h"
 #include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/MenueBausteine.h"
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/ui/Symbole.h"
@@ -141,6 +142,9 @@ void MDI::menuesAnlegen() {
     for (QMenu* m : {mnu_Datei, mnu_Logger, mnu_Konfiguration})
         connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
     eigeneMenues_ = menuBar()->actions();
+    for (const char* name : {"mnu_DOeffnen", "mnu_DProjektOeffnen", "mnu_DProjektSpeichern", "mnu_LOeffnen"})
+        NurOhneLesevorgang(aktion(QLatin1String(name)));
+    for (QAction* a : mnu_DLetzteDatei) NurOhneLesevorgang(a);
 
     // Next and previous child window from anywhere in the main window (Ctrl+Tab, Ctrl+F6, ...).
     for (const auto& [name, taste] : {std::pair{"mnu_ANaechstes", QKeySequence::NextChild},

@@ -4,13 +4,49 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QScreen>
+#include <QSpacerItem>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace kv {
 
+namespace {
+
+// The box takes the focus; when it closes, the window and the field it came from get it back, also
+// when that field sits in a child window of the main window that is no longer the active one.
+class FokusZurueck {
+public:
+    FokusZurueck() : fokus_(QApplication::focusWidget()) {
+        for (QWidget* w = fokus_; w; w = w->parentWidget())
+            if (auto* r = qobject_cast<QMdiSubWindow*>(w)) {
+                rahmen_ = r;
+                break;
+            }
+    }
+    ~FokusZurueck() {
+        if (rahmen_ && rahmen_->mdiArea() && rahmen_->isVisible() && rahmen_->mdiArea()->activeSubWindow() != rahmen_)
+            rahmen_->mdiArea()->setActiveSubWindow(rahmen_);
+        if (fokus_ && fokus_->isVisible() && fokus_->isEnabled()) {
+            fokus_->activateWindow();
+            fokus_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+
+private:
+    QPointer<QWidget> fokus_;
+    QPointer<QMdiSubWindow> rahmen_;
+};
+
+} // namespace
+
 int MeldungsBoxResponder::antworten(const QString& text, int knoepfe, const QString& titel) {
+    FokusZurueck zurueck;
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(titel);
     box.setText(text);
@@ -37,6 +73,13 @@ int MeldungsBoxResponder::antworten(const QString& text, int knoepfe, const QStr
     const int standard = (knoepfe & MB_DEFBUTTON2) && knoepfeListe.size() > 1 ? 1 : 0;
     box.setDefaultButton(knoepfeListe[standard]);
     if ((knoepfe & 7) != MB_YESNO) box.setEscapeButton(knoepfeListe.last());
+    // A box is as wide as its text; a longer caption (window caption and step) would be cut off.
+    if (auto* raster = qobject_cast<QGridLayout*>(box.layout())) {
+        int breite = box.fontMetrics().horizontalAdvance(titel) + 140;
+        if (const QScreen* s = box.screen()) breite = std::min(breite, s->availableGeometry().width() * 4 / 5);
+        raster->addItem(new QSpacerItem(breite, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), raster->rowCount(), 0,
+                        1, raster->columnCount());
+    }
     if (knoepfe & MB_FOREGROUND) {
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.show();

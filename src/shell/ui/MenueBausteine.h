@@ -23,4 +23,8 @@ void StandardKuerzelSetzen(QAction* a);
 QAction* MenueAktion(QMenu* m, const QString& name, QHash<QString, QAction*>& register_, QWidget* fenster,
                      std::function<void()> f, bool nurOhneLesevorgang);
 
+// Marks an item that cannot run while a memory readout runs: its menu shows it greyed meanwhile
+// (and gives it back its own state once the menu closes).
+void NurOhneLesevorgang(QAction* a);
+
 } // namespace kv
