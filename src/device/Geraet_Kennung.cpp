@@ -21,7 +21,7 @@ QString Geraet::titel() const {
 
 bool Geraet::fehler(int status, const QString& schritt) {
     // The step tag follows the caption like every other title suffix.
-    Meldung(LesefehlerText(status), MB_ICONINFORMATION, titel() + QStringLiteral(", ") + schritt);
+    Meldung(BusFehlertext(status), MB_ICONINFORMATION, titel() + QStringLiteral(", ") + schritt);
     return false;
 }
 

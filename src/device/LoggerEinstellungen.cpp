@@ -71,7 +71,7 @@ bool ZahlMitZeichen(const QString& text, double& wert) {
 }
 
 bool LoggerEinstellungen::fehler(int status, const QString& schritt) {
-    Meldung(LesefehlerText(status), MB_ICONINFORMATION, a_.Titel() + QStringLiteral(", ") + schritt);
+    Meldung(BusFehlertext(status), MB_ICONINFORMATION, a_.Titel() + QStringLiteral(", ") + schritt);
     return false;
 }
 

@@ -216,14 +216,14 @@ private slots:
         QCOMPARE(gezeigt(*u.meldungen, 703), 1);
     }
 
-    // Step tags follow the caption after ", ", and a lost line while connecting says so.
+    // Step tags follow the caption after ", ".
     void schrittImTitel() {
         GeraetUmgebung u;
         QVERIFY(u.oeffnen(schreiber(10)));
         u.sim.bus().statusAntwort(1, 254, -37, 0);   // the program identification
         QVERIFY(!u.verbinden(1));
         QCOMPARE(u.meldungen->gezeigt.size(), 1);
-        QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(703));
+        QCOMPARE(u.meldungen->gezeigt[0].text, BusFehlertext(-37));
         QCOMPARE(u.meldungen->gezeigt[0].titel, QStringLiteral("Logger, Programmkennung lesen"));
     }
 
