@@ -205,7 +205,9 @@ QByteArray kopfAbbild(const LoggerDaten& d, qint64 kommentarOffset, qint32 komme
 }
 
 QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
-    QString kommentar = d.Kommentar;
+    // The window's comment without its trailing blanks: an empty one (also the single blank a file
+    // read back holds for it) is written as one blank, counted 0.
+    QString kommentar = d.P_DatenKommentar();
     // The reader ends the comment at either byte, so a typed one would cut the file apart.
     kommentar.replace(QChar(kEnde), u' ').replace(QChar(u'\0'), u' ');
     if (kommentar.isEmpty()) kommentar = QStringLiteral(" ");
@@ -229,7 +231,7 @@ QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
 bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QString* verloren = nullptr) {
     const int cp = DateiCodepage();
     const qint64 werteBytes = qint64(d.Werte().size()) * 8;
-    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(d.Kommentar.size()), cp, verloren))) return false;
+    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(d.P_DatenKommentar().size()), cp, verloren))) return false;
     const char* w = reinterpret_cast<const char*>(d.Werte().data());
     QByteArray tausch;
     for (qint64 fertig = 0; fertig < werteBytes;) {

@@ -87,6 +87,7 @@ void LoggerDaten::FILE_DatenRedimensionieren(bool nullen) {
     P_Zykluszeit = kopf_.Zyklus;
     P_Serien = kopf_.Serien;
     P_Datensaetze = kopf_.Datensaetze;
+    DatenErwartet = 0;
     LoggerStart = kopf_.Start;
     LoggerStopp = kopf_.Stopp;
     // assign() instead of resize(): a smaller data set gives its memory back, a larger one is
@@ -145,6 +146,23 @@ void LoggerDaten::DatensaetzeKuerzen(qint32 n) {
 
 void LoggerDaten::DatenLeeren() {
     DatensaetzeKuerzen(0);
+}
+
+LoggerDaten::Datenstand LoggerDaten::DatenSichern() const {
+    return {kopf_, werte_, Kanal, Erweitert, Alarm, DatenGeladen, DatenAusAufzeichnung, DatenAufzeichnungsIndex,
+            DatenErwartet};
+}
+
+void LoggerDaten::DatenZurueckholen(Datenstand&& s) {
+    kopf_ = s.kopf;
+    werte_ = std::move(s.werte);
+    Kanal = s.kanal;
+    Erweitert = s.erweitert;
+    Alarm = s.alarm;
+    DatenGeladen = s.geladen;
+    DatenAusAufzeichnung = s.ausAufzeichnung;
+    DatenAufzeichnungsIndex = s.aufzeichnungsIndex;
+    DatenErwartet = s.erwartet;
 }
 
 double LoggerDaten::P_LoggerStart() const {

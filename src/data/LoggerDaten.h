@@ -160,6 +160,8 @@ public:
     QList<double> LMA_Start, LMA_Stopp; // per recording, index from 0
     QList<qint32> LMA_Datensaetze, LMA_Zyklus;
     QString Kommentar;             // the comment as typed
+    // Records a readout that ended early wanted; 0 when the data held are complete (or were saved).
+    qint32 DatenErwartet = 0;
     qint32 DateiFormatVersion = 0; // version of the data file read (0 legacy or none)
     // Parts the data file read lacked (its header and values were complete); empty for a sound file.
     QStringList DateiMaengel;
@@ -167,6 +169,9 @@ public:
     // Logger state read from the device.
     qint32 P_Serien = 0;
     qint32 P_Datensaetze = 0;
+    // Records the logger's memory holds as its count command says, also for a stopped logger, whose
+    // P_Datensaetze the state read sets to 0.
+    qint32 SpeicherDatensaetze = 0;
     qint32 P_Zykluszeit = 0;
     double LoggerStart = 0, LoggerStopp = 0;
     double P_Loggertime = 0; // PC clock time, unlike every other date here
@@ -199,6 +204,20 @@ public:
     void DatensaetzeKuerzen(qint32 n);
     // Drops all held records but keeps the series description (a device window after connecting).
     void DatenLeeren();
+
+    // The data held (values, header, origin), kept aside while a readout may still replace them.
+    struct Datenstand {
+        DatenKopf kopf;
+        Werteblock werte;
+        QList<KanalDaten> kanal;
+        QList<KanalErweitert> erweitert;
+        QList<KanalAlarm> alarm;
+        bool geladen = false, ausAufzeichnung = false;
+        qint16 aufzeichnungsIndex = -1;
+        qint32 erwartet = 0;
+    };
+    Datenstand DatenSichern() const;
+    void DatenZurueckholen(Datenstand&& s);
 
     // ---- measured data ----
     qint32 P_Daten_Serien() const { return kopf_.Serien; }
@@ -240,6 +259,10 @@ public:
     bool P_DatenDatei() const { return !Filename.isEmpty(); }
     qint16 P_Basisadresse() const;
     bool LoggerHasData() const;
+    // The memory holds something a clear would remove: records or recordings.
+    bool SpeicherBelegt() const { return LoggerHasData() || SpeicherDatensaetze > 0; }
+    // Clear may be offered: a halted or stopped logger whose memory holds records or recordings.
+    bool LoeschenMoeglich() const { return SpeicherBelegt() && (P_LoggerHalted || !LoggerAktiv); }
 
     const QString& MyName() const { return name_; }
     // Texts longer than 254 characters are ignored (false); the window mirrors the name on true.

@@ -24,7 +24,11 @@ enum : int {
 }
 
 // Statuses that mean the connection to the logger is gone.
-inline bool VerbindungVerloren(int r) { return r == -22 || r == -23 || r == -37; }
+// A lost connection: the line dropped or fell silent, or the port itself failed under us (an adapter
+// unplugged, its device node gone: writing fails, -5; the port is missing, -2).
+inline bool VerbindungVerloren(int r) { return r == -22 || r == -23 || r == -37 || r == -5 || r == -2; }
+// The message for a failed step of a readout: a lost line is said as such, not as an error number.
+QString LesefehlerText(int r);
 
 // The block read of stored values with up to four attempts. 0 when n values came back; else the
 // last status (0 when every attempt brought a different number of values: the caller takes it).
@@ -70,7 +74,8 @@ public:
 
     // ---- memory readout ----
     // Reads the records between start and stop (logger time); stop returns the last record read.
-    void LLS_LeseLoggerspeicher(double& start, double& stop);
+    // bisNeuester ("All data"): the readout runs to the newest record the logger holds when it starts.
+    void LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeuester = false);
     bool LLS_CalcReadStartTime();
     qint32 LLS_CalcNrOfValuesWanted(double start, double stop);
     qint32 LLS_CalcDataOffset();
@@ -99,9 +104,11 @@ private:
     bool fehler(int status, const QString& schritt);
     void fehlerHinweis(int status);
     QString titel() const;
-    bool auslesenSynchronisieren(double& start, double& stop, qint32& zyklus, bool& abbruch, bool& weiter);
+    bool auslesenSynchronisieren(double& start, double& stop, bool bisNeuester, qint32& zyklus, bool& abbruch,
+                                 bool& weiter);
     void auslesenAbbrechen();
     void leseoffsetZuruecksetzen();
+    void neuesteAufzeichnungWaehlen();
 
     LoggerDaten& d_;
     GeraeteAnzeige& a_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 namespace kv {
@@ -25,6 +26,8 @@ qint64 rund(double x) { return qint64(std::nearbyint(x)); }
 constexpr double kGeraetefehlerBasis = 100000000.0;
 constexpr int kBeschaedigt = -21;
 } // namespace
+
+QString LesefehlerText(int r) { return VerbindungVerloren(r) ? LeseText(703) : BusFehlertext(r); }
 
 double GespeicherterWert(double geliefert) {
     return geliefert >= Fehlerwertgrenze ? geliefert - kGeraetefehlerBasis + Fehlerwertgrenze : geliefert;
@@ -51,6 +54,8 @@ int BlockLesen(int adresse, qint32 start, qint32 n, std::vector<double>& werte) 
         r = sentrax::SXTransmit(adresse, befehl::Blocklesen, kennung, std::span<double>(werte), zahl);
         qCDebug(lcDevice) << "block read at address" << adresse << "from" << start << "wanted" << n << "got" << zahl
                           << "result" << r << "attempt" << versuch;
+        // A readout keeps a dial-up line busy: it must not look idle to the automatic disconnect.
+        AktivitaetMerken();
         if (r >= 0 && zahl == n) return 0;
         andereAnzahl = r >= 0;
         if (versuch == 4) break;
@@ -129,7 +134,23 @@ qint32 Geraet::LLS_CalcDataOffset() {
 
 void Geraet::leseoffsetZuruecksetzen() {
     const int r = BusBefehl(d_.P_Basisadresse(), befehl::Leseoffset, -1);
-    if (r < 0) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+    // A lost line was reported by the step that found it; once is enough.
+    if (r < 0 && !VerbindungVerloren(r)) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+}
+
+void Geraet::neuesteAufzeichnungWaehlen() {
+    // After an older recording was read the logger is pointed back at its newest one, so that the
+    // device page, the state read and the next readout all mean the current recording again.
+    if (!d_.Info_LoggerMehrfach || d_.Info_LMA_Anzahl <= 0) return;
+    const qint16 neueste = qint16(d_.Info_LMA_Anzahl - 1);
+    if (d_.Info_LMA_AufzeichnungsIndex == neueste) return;
+    d_.Info_LMA_AufzeichnungsIndex = neueste;
+    const int r = BusBefehl(d_.P_Basisadresse(), befehl::Auswahl, neueste);
+    if (r < 0) {
+        if (!VerbindungVerloren(r)) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+        return;
+    }
+    LeseLoggerZustand();
 }
 
 void Geraet::auslesenAbbrechen() {
@@ -141,7 +162,8 @@ void Geraet::auslesenAbbrechen() {
 
 // Step by step until the logger's count, newest time and read offset agree. Returns false when the
 // readout ends here; abbruch: the held data are dropped; weiter: step 7 still runs.
-bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus, bool& abbruch, bool& weiter) {
+bool Geraet::auslesenSynchronisieren(double& start, double& stop, bool bisNeuester, qint32& zyklus, bool& abbruch,
+                                     bool& weiter) {
     Lesestand& l = lesen_;
     const int adresse = d_.P_Basisadresse();
     const bool uhr = d_.P_IsEchtzeitLogger;
@@ -159,7 +181,7 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
         return BusBefehl(adresse, code, k, w, z);
     };
     auto statusFehler = [&](int r) {
-        Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+        Meldung(LesefehlerText(r), MB_ICONWARNING, titel());
         return false;
     };
     int durchgang = 0, neustarts = 0;
@@ -218,6 +240,9 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, qint32& zyklus
             abbruch = true;
             return false;
         }
+        // "All data" runs to the newest record the logger holds now, not to the one the state read
+        // before the dialog saw: records written meanwhile belong to the readout too.
+        if (bisNeuester) stop = l.stopp;
         // Counted from the read start as raised to the first record and put on the record grid:
         // counted from an earlier start, the records before the first one would be read past stop.
         d_.LLS_NrOfValuesWanted = std::max<qint32>(1, LLS_CalcNrOfValuesWanted(d_.LLS_ReadStartTime, stop));
@@ -285,7 +310,7 @@ void Geraet::AlarmgrenzenLesen() {
     }
 }
 
-void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
+void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeuester) {
     if (!d_.EinstellungenGeladen || !d_.InfoErweitertGeladen) {
         // The table needs the alarm limits for its colours; the settings page reads the rest.
         if (!d_.EinstellungenGeladen) AlarmgrenzenLesen();
@@ -294,11 +319,13 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
     BusTrace = true;
     qint32 zyklus = 0;
     bool abbruch = false, weiter = true;
-    const bool bereit = auslesenSynchronisieren(start, stop, zyklus, abbruch, weiter);
+    const bool bereit = auslesenSynchronisieren(start, stop, bisNeuester, zyklus, abbruch, weiter);
     if (!bereit) {
-        if (abbruch) auslesenAbbrechen();
+        // Data the window already holds stay: a readout that could not begin replaces nothing.
+        if (abbruch && d_.P_Daten_Datensaetze() == 0) auslesenAbbrechen();
         if (weiter) {
             leseoffsetZuruecksetzen();
+            neuesteAufzeichnungWaehlen();
             a_.LesenBeenden();
         }
         BusTrace = false;
@@ -311,6 +338,10 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
     const bool vorherDaten = d_.P_Daten_Datensaetze() > 0;
     const qint32 loggerZyklus = d_.P_Zykluszeit;
     const double datenStart = d_.LLS_ReadStartTime;
+    // Complete data held are kept aside until the new readout is known to be complete, or the user
+    // agrees to have them replaced by fewer records.
+    std::optional<LoggerDaten::Datenstand> vorher;
+    if (vorherDaten && d_.DatenGeladen && d_.DatenErwartet == 0) vorher = d_.DatenSichern();
     a_.LesenBeginnen(titel() + QStringLiteral(": ") + LeseText(260));
     d_.DatenDimensionieren(S, N, datenStart, zyklus);
     d_.P_Zykluszeit = loggerZyklus;   // the logger's own cycle stays what the device page shows
@@ -322,6 +353,7 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
     const qint32 W = N / C + 1;
     qint32 d = 0, v = 0;
     qint32 gelesen = 0;   // records of the completed blocks
+    bool abgebrochen = false;   // the user's Cancel ended it
     std::vector<double> puffer;
     const int adresse = d_.P_Basisadresse();
     for (qint32 k = 1; k <= K; ++k) {
@@ -341,7 +373,7 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
             for (qint32 m = 1; m <= n; ++m) d_.SetzeY(s, w * B + m, GespeicherterWert(puffer[size_t(m - 1)]));
         }
         if (r != 0) {
-            QString text = BusFehlertext(r) + u'\r' + LeseText(781) + u'\r';
+            QString text = LesefehlerText(r) + u'\r' + LeseText(781) + u'\r';
             if (G.Umsetzertyp == 6 && (Kollisionsfehler(r) || r == -23))
                 text += LeseText(751) + u'\r' + LeseText(763) + u'\r';
             Meldung(text, MB_ICONWARNING, LeseText(260));
@@ -352,6 +384,7 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
         gelesen = (k == K && a > 0) ? a + d * B : (d + 1) * B;
         if (a_.LesenAbgebrochen()) {
             LeseRestwerte -= (K - d - 1) * B - C * (W - v - 1);
+            if (gelesen < N) abgebrochen = true;
             break;
         }
         if (k == K) break;
@@ -359,8 +392,20 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
     }
     LeseRestwerte = std::max<qint32>(LeseRestwerte, 0);
 
+    if (abgebrochen) Meldung(LeseText(886), MB_ICONINFORMATION, titel());
+    // Fewer records than wanted replace complete data only when the user says so.
+    bool behalten = false;
+    if (gelesen < N && vorher) {
+        behalten = gelesen <= 0 || Meldung(LeseText(1101).arg(gelesen).arg(N), MB_YESNO + MB_ICONQUESTION,
+                                           titel()) != ID_YES;
+    }
+
     // Finish: only the records of completed blocks stay.
-    if (gelesen <= 0) {
+    if (behalten) {
+        d_.DatenZurueckholen(std::move(*vorher));
+        stop = d_.Kopf().Stopp;
+        a_.DatenBehalten();
+    } else if (gelesen <= 0) {
         // Not one block came in: the window holds no records rather than N empty ones.
         auslesenAbbrechen();
         stop = datenStart;
@@ -371,9 +416,11 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop) {
         d_.DatenAusAufzeichnung = d_.Info_LoggerMehrfach;
         d_.DatenAufzeichnungsIndex = d_.Info_LoggerMehrfach ? d_.Info_LMA_AufzeichnungsIndex : qint16(-1);
         d_.DatenGeladen = true;
+        d_.DatenErwartet = gelesen < N ? N : 0;
         a_.DatenGelesen(vorherDaten);
     }
     leseoffsetZuruecksetzen();
+    neuesteAufzeichnungWaehlen();
     a_.LesenBeenden();
     BusTrace = false;
 }

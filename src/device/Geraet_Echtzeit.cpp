@@ -49,7 +49,9 @@ bool Geraet::LeseEchtzeit() {
         }
         if (r == 0) loggerZeit = UhrBezugLogger + (jetzt - UhrBezugPc);
     }
-    d_.P_IsEchtzeitLogger = false;
+    // Only a refusal of the clock command says the logger has no clock; any other failure is passing,
+    // the logger keeps its clock and the next poll reads it again (the reference is cleared).
+    d_.P_IsEchtzeitLogger = r != kNichtAngeboten;
     if (r == kNichtAngeboten) {
         d_.P_Loggertime = jetzt;
         a_.InfoZeile(0, uhrText(jetzt));
@@ -86,7 +88,10 @@ bool Geraet::LeseEchtzeit() {
                 a_.HinweisKeineDaten(LeseText(778));
             else
                 a_.HinweisKeineDaten(LeseText(778) + u'\r' + LeseText(782) + u'\r' + LeseText(783));
-            if (z != d_.P_Datensaetze) {
+            // A stopped logger counts what its memory keeps, while its state says no records.
+            const bool gestopptUnveraendert = !d_.LoggerAktiv && z == d_.SpeicherDatensaetze;
+            d_.SpeicherDatensaetze = std::max<qint32>(z, 0);
+            if (z != d_.P_Datensaetze && !gestopptUnveraendert) {
                 d_.P_Datensaetze = z;
                 LeseLoggerZustand();
                 d_.Info_LMA_InfosGeladen = false;
@@ -176,6 +181,8 @@ void Geraet::UhrStellen() {
 
 void Geraet::UhrAbweichungPruefen() {
     if (!d_.P_IsEchtzeitLogger || StartLaeuft) return;
+    // Without a valid clock read (a passing error) there is nothing to compare yet.
+    if (UhrBezugPc == 0) return;
     if (std::abs(Jetzt() - d_.P_Loggertime) < 10.0 / 1440.0) return;
     const QString text = LeseText(734) + QStringLiteral("10") + LeseText(735) + u'\r' + LeseText(736);
     if (Meldung(text, MB_YESNO + MB_ICONQUESTION, IDText(d_.ID) + u' ' + d_.P_LoggerTyp()) == ID_YES) UhrStellen();

@@ -20,7 +20,8 @@ QString Geraet::titel() const {
 }
 
 bool Geraet::fehler(int status, const QString& schritt) {
-    Meldung(BusFehlertext(status), MB_ICONINFORMATION, titel() + schritt);
+    // The step tag follows the caption like every other title suffix.
+    Meldung(BusFehlertext(status), MB_ICONINFORMATION, titel() + QStringLiteral(", ") + schritt);
     return false;
 }
 

@@ -45,20 +45,40 @@ private:
     QList<StartLogger>& l_;
 };
 
-// Asks before running recordings are ended. false: the user said No.
+// A stopped logger with a single recording may still keep it; the start would delete it.
+bool gestopptMitAufzeichnung(const StartLogger& l) {
+    const LoggerDaten& d = daten(l);
+    if (d.LoggerAktiv || d.Info_LoggerMehrfach) return false;
+    qint16 k = 0;
+    double w = 0;
+    qint32 z = 0;
+    const int r = BusBefehl(d.P_Basisadresse(), befehl::Datensaetze, k, w, z);
+    return r == 0 ? z > 0 : d.SpeicherDatensaetze > 0;
+}
+
+// Asks before recordings are ended or deleted. false: the user said No.
 bool laufendeBeenden(const QList<StartLogger>& logger) {
-    bool einzeln = false, mehrfachLaeuft = false;
+    bool einzeln = false, mehrfachLaeuft = false, gestoppt = false;
     for (const StartLogger& l : logger) {
-        if (!l.markiert || !daten(l).LoggerAktiv) continue;
+        if (!l.markiert) continue;
+        if (!daten(l).LoggerAktiv) {
+            gestoppt = gestoppt || gestopptMitAufzeichnung(l);
+            continue;
+        }
         if (!daten(l).Info_LoggerMehrfach)
             einzeln = true;
         else if (!daten(l).P_LoggerHalted)
             mehrfachLaeuft = true;
     }
     // Halted loggers that keep several recordings lose nothing by a stop: no question for them.
-    int text = einzeln ? 744 : mehrfachLaeuft ? 804 : 0;
+    // A recording that a stopped logger still keeps is deleted by the start: asked as well.
+    int text = einzeln ? 744 : gestoppt ? 721 : mehrfachLaeuft ? 804 : 0;
     if (text == 0) return true;
-    return Meldung(LeseText(text), MB_YESNO + MB_ICONQUESTION, Produktname()) == ID_YES;
+    if (Meldung(LeseText(text), MB_YESNO + MB_ICONQUESTION, Produktname()) != ID_YES) return false;
+    // Running recordings of several-recordings loggers are a separate matter from the deleted one.
+    if (text == 721 && mehrfachLaeuft)
+        return Meldung(LeseText(804), MB_YESNO + MB_ICONQUESTION, Produktname()) == ID_YES;
+    return true;
 }
 } // namespace
 

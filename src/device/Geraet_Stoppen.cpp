@@ -45,7 +45,7 @@ int LoggerClear(Geraet& g, const QString& titel) {
     d.Info_LMA_AufzeichnungsIndex = 0;
     g.AufzeichnungenGelistet = -1;
     int r = 0;
-    if (d.P_Datensaetze > 0 || (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0)) {
+    if (d.P_Datensaetze > 0 || d.SpeicherDatensaetze > 0 || (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0)) {
         r = BusBefehl(adresse, befehl::Steuerung, aktion::Loeschen, 0);
         if (r < 0) Meldung(BusFehlertext(r), MB_ICONINFORMATION, titel + QStringLiteral(": ") + LeseText(14));
     }

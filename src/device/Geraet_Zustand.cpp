@@ -86,6 +86,8 @@ void Geraet::LeseLoggerZustand() {
     d_.LoggerAktiv = zustand != 0;
     if (!d_.LoggerAktiv) {
         d_.P_Datensaetze = 0;
+        // What a stopped logger still keeps decides whether Clear and the start question apply.
+        d_.SpeicherDatensaetze = senden(befehl::Datensaetze) == 0 ? std::max<qint32>(z, 0) : 0;
     } else {
         r = senden(befehl::Datensaetze);
         if (r != 0) {
@@ -93,6 +95,7 @@ void Geraet::LeseLoggerZustand() {
             return fehlerHinweis(r);
         }
         d_.P_Datensaetze = std::max<qint32>(z, 0);
+        d_.SpeicherDatensaetze = d_.P_Datensaetze;
         double stopp = d_.LoggerStopp;
         if (d_.P_Datensaetze > 0) {
             if (d_.ProgKennung == 32 && d_.ProgVersion < 21) {
@@ -134,7 +137,8 @@ void Geraet::LeseLoggerZustand() {
 
 QString Geraet::ZustandsText(int zustand, double t) {
     if (t != double(LesezeitSchluessel) || Lesezeit.isEmpty()) {
-        const double punkt = d_.P_IsEchtzeitLogger ? t - AktuellerZeitversatz() : Jetzt() + t / 1440.0;
+        // A logger time is shown with the daylight saving of its own date, like every other logger time.
+        const double punkt = d_.P_IsEchtzeitLogger ? NormalzeitZuOrtszeit(t) : Jetzt() + t / 1440.0;
         Lesezeit = zeitpunktText(punkt);
         LesezeitSchluessel = std::llround(t);
     }

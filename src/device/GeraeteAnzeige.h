@@ -68,6 +68,8 @@ public:
     virtual void DatenVerworfen() {}
     // Values were read: table, diagrams, comment template and the changed mark follow.
     virtual void DatenGelesen(bool /*vorherDaten*/) {}
+    // A readout that ended early left the data held before in place: table and page show them again.
+    virtual void DatenBehalten() {}
     // The settings and extended information of the logger, read before a readout when missing.
     virtual void EinstellungenNachladen() {}
 };

@@ -71,7 +71,7 @@ bool ZahlMitZeichen(const QString& text, double& wert) {
 }
 
 bool LoggerEinstellungen::fehler(int status, const QString& schritt) {
-    Meldung(BusFehlertext(status), MB_ICONINFORMATION, a_.Titel() + schritt);
+    Meldung(BusFehlertext(status), MB_ICONINFORMATION, a_.Titel() + QStringLiteral(", ") + schritt);
     return false;
 }
 
@@ -243,7 +243,9 @@ bool LoggerEinstellungen::Register_InfoErweitertLesen() {
 
 bool LoggerEinstellungen::PruefeAenderungErlaubt() {
     LoggerDaten& d = g_.Daten();
-    const bool daten = d.LoggerHasData();
+    // Records in the current recording, as the state read counts them: a stopped logger that keeps
+    // finished recordings holds none and may be changed as it is.
+    const bool daten = d.P_Datensaetze > 0;
     if (!daten && !d.LoggerAktiv) return true;
     const QString titel = a_.Titel();
     // A logger halted at the end of its memory is only cleared; one that still records must be
@@ -275,7 +277,8 @@ bool LoggerEinstellungen::schreibAntwort(int status, const QString& titelZusatz)
         return true;
     }
     if (status < 0) {
-        Meldung(BusFehlertext(status), MB_ICONWARNING, a_.Titel() + titelZusatz);
+        Meldung(LesefehlerText(status), MB_ICONWARNING,
+                titelZusatz.isEmpty() ? a_.Titel() : a_.Titel() + QStringLiteral(", ") + titelZusatz);
         return false;
     }
     return true;
@@ -326,7 +329,7 @@ void LoggerEinstellungen::wertSchreiben(Wertart art, int kanal, double eingabe) 
     }
     static const int befehle[] = {befehl::AlarmMinSetzen, befehl::AlarmMaxSetzen, befehl::OffsetSetzen,
                                   befehl::SteigungSetzen};
-    static const char* const zusaetze[] = {" pEdit_AlarmMin", " pEdit_AlarmMax", " pEdit_AlarmMax", ""};
+    static const char* const zusaetze[] = {"pEdit_AlarmMin", "pEdit_AlarmMax", "pEdit_AlarmMax", ""};
     const int i = int(art);
     const Antwort r = senden(g_.Daten().Kanal[kanal - 1].Adresse, befehle[i], eingabe);
     if (schreibAntwort(r.status, QString::fromUtf8(zusaetze[i]))) gespeichert(art, kanal) = r.wert;

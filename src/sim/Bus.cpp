@@ -83,6 +83,21 @@ QByteArray Bus::stoeren(const QByteArray& bytes) {
     return r;
 }
 
+void Bus::statusAntwort(int adresse, int befehl, qint16 status, int mal) {
+    vorgaben_.append({adresse, befehl, status, std::max(mal, 0)});
+}
+
+std::optional<qint16> Bus::vorgabe(int adresse, int befehl) {
+    for (qsizetype i = 0; i < vorgaben_.size(); ++i) {
+        Antwortvorgabe& v = vorgaben_[i];
+        if (v.adresse != adresse || v.befehl != befehl) continue;
+        const qint16 s = v.status;
+        if (v.mal > 0 && --v.mal == 0) vorgaben_.removeAt(i);
+        return s;
+    }
+    return std::nullopt;
+}
+
 QByteArray Bus::rahmen(const QByteArray& nutzlast) {
     if (verlieren_ > 0) {
         --verlieren_;
@@ -167,6 +182,13 @@ QByteArray Bus::verarbeiten(const QByteArray& nutzlast) {
     case Op::Befehl: {
         const auto a = BefehlAnfrageLesen(nutzlast);
         if (!a) return nurStatus(st::UngueltigesArgument);
+        if (const auto s = vorgabe(a->adresse, a->befehl)) {
+            BefehlAntwort v;
+            v.status = *s;
+            v.wert = a->wert;
+            v.zahl = a->zahl;
+            return Kodieren(ak, v);
+        }
         const BefehlAntwort r = umsetzer.befehl(*a);
         for (Einschub& e : einschuebe_)
             if (e.mal > 0 && e.adresse == a->adresse && e.befehl == a->befehl) {
@@ -187,6 +209,11 @@ QByteArray Bus::verarbeiten(const QByteArray& nutzlast) {
     case Op::Block: {
         const auto a = BlockAnfrageLesen(nutzlast);
         if (!a) return nurStatus(st::UngueltigesArgument);
+        if (const auto s = vorgabe(a->adresse, a->befehl)) {
+            BlockAntwort v;
+            v.status = *s;
+            return Kodieren(ak, v, 0);
+        }
         int dp = 0;
         const BlockAntwort r = umsetzer.block(*a, dp);
         return Kodieren(ak, r, dp);

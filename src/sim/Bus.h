@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     qint64 bytesGesendet() const { return bytesAus_; }
     // The next n answer frames are lost completely on the way back.
     void antwortenVerlieren(int n) { verlieren_ = n; }
+    // The next `mal` commands `befehl` (numeric or block read) to `adresse` are answered with
+    // `status` alone instead of being carried out; mal 0: every one from now on.
+    void statusAntwort(int adresse, int befehl, qint16 status, int mal = 1);
 
 private:
     QByteArray verarbeitenRoh(const QByteArray& bytes);
@@ -76,6 +80,14 @@ private:
         int adresse, befehl, mal;
     };
     QList<Einschub> einschuebe_;
+    struct Antwortvorgabe {
+        int adresse, befehl;
+        qint16 status;
+        int mal;   // 0: always
+    };
+    QList<Antwortvorgabe> vorgaben_;
+    // The scripted status for this command, when one is due (and counts it down).
+    std::optional<qint16> vorgabe(int adresse, int befehl);
 };
 
 } // namespace sim

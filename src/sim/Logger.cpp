@@ -216,6 +216,8 @@ BefehlAntwort Logger::schreiben(int kanal, int code, double wert, qint32 zahl) {
         const int flag = int(std::lround(wert));
         if (!flags.contains(flag) || (flag == 49 && !hatUhr)) return mit(st::NichtAngeboten);
         if (zahl != 0 && zahl != 1) return mit(st::WertAusserBereich);
+        // Several recordings share the memory and halt when it is full: there is no ring to choose.
+        if (flag == 49 && mehrfach && zahl == 1) return mit(st::NichtAngeboten);
         flags[flag] = zahl;
         break;
     }

@@ -204,7 +204,12 @@ struct Laden {
         const QJsonObject fl = o.value(u"flags").toObject();
         for (auto it = fl.begin(); it != fl.end(); ++it) l.flags[it.key().toInt()] = it.value().toInt();
         if (o.contains(u"ring") && !o.value(u"ring").isNull()) l.flags[49] = o.value(u"ring").toBool() ? 1 : 0;
-        if (!o.contains(u"ring") && l.hatUhr && !l.mehrfach) l.flags[49] = 1;
+        if (l.mehrfach && o.value(u"ring").toBool(false)) {
+            fehler = QStringLiteral("a logger that keeps several recordings halts when its memory is full; it has no ring");
+            return false;
+        }
+        // Flag 49 tells the memory kind: a ring for a single recording, halting when full for several.
+        if (!o.contains(u"ring") && l.hatUhr) l.flags[49] = l.mehrfach ? 0 : 1;
         if (!fl.contains(u"48") && l.hatUhr) l.flags[48] = o.value(u"nichtStoppbar").toBool(false) ? 1 : 0;
 
         QJsonArray kanaele = o.value(u"kanaele").toArray();
@@ -318,6 +323,15 @@ std::unique_ptr<Bus> SzenarioLaden(const QByteArray& json, QString& fehler) {
     if (f.contains(u"abbruchNach")) bus->verbindungAbbrechenNach(f.value(u"abbruchNach").toInt());
     bus->umsetzer.pruefungFehler = f.value(u"sx3000Pruefung").toInt(0);
     bus->umsetzer.pruefungFehlerMal = f.value(u"sx3000PruefungMal").toInt(-1);
+    for (const QJsonValue& v : f.value(u"antworten").toArray()) {
+        const QJsonObject a = v.toObject();
+        if (!a.contains(u"befehl") || !a.contains(u"status")) {
+            fehler = QStringLiteral("a scripted reply needs \"befehl\" and \"status\"");
+            return nullptr;
+        }
+        bus->statusAntwort(a.value(u"adresse").toInt(1), a.value(u"befehl").toInt(), qint16(a.value(u"status").toInt()),
+                           a.value(u"mal").toInt(1));
+    }
     return bus;
 }
 

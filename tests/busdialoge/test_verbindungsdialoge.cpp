@@ -382,6 +382,47 @@ private slots:
         mdi.close();
     }
 
+    // A readout that keeps the line busy, and an answer given in a dialog, are activity: the idle
+    // timer of the dial-up line starts again from them.
+    void automatischesTrennenNurImLeerlauf_data() {
+        QTest::addColumn<int>("fall");   // 0 readout running, 1 question answered at 50 s, 2 idle
+        QTest::addColumn<bool>("offen");
+        QTest::newRow("readout running") << 0 << true;
+        QTest::newRow("question answered") << 1 << true;
+        QTest::newRow("idle") << 2 << false;
+    }
+    void automatischesTrennenNurImLeerlauf() {
+        QFETCH(int, fall);
+        QFETCH(bool, offen);
+        anlegen(QStringLiteral("Lab"), QStringLiteral("3"), 1);
+        MDI mdi;
+        mdi.starten(QString(), false);
+        mdi.timer().stop();
+        const double t0 = SerialAusDatumZeit(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        double jetzt = t0;
+        SetzeJetztFunktion([&jetzt] { return jetzt; });
+        QString nummer = QStringLiteral("1");
+        QCOMPARE(VerbindungOeffnen(fx.szenario(kZwei), 1, nummer, QStringLiteral("Remote"), true, 1), 0);
+        if (fall == 0) G.LeseVorgangAktiv = true;
+        if (fall == 1) {
+            jetzt = t0 + 50.0 / 86400.0;
+            fx.meldungen->antwortQueue.enqueue(ID_NO);
+            QCOMPARE(Meldung(LeseText(733), MB_YESNO + MB_ICONQUESTION, QString()), int(ID_NO));
+        }
+        jetzt = t0 + 62.0 / 86400.0;
+        mdi.Timer_Timer();
+        jetzt = t0 + 90.0 / 86400.0;
+        mdi.Timer_Timer();
+        G.LeseVorgangAktiv = false;
+        SetzeJetztFunktion({});
+        QCOMPARE(G.FernverbindungOffen, offen);
+        int getrennt = 0;
+        for (const auto& m : fx.meldungen->gezeigt) getrennt += m.text.startsWith(LeseText(792)) ? 1 : 0;
+        QCOMPARE(getrennt, offen ? 0 : 1);
+        if (G.SchnittstelleBelegt) SchnittstelleSchliessen();
+        mdi.close();
+    }
+
     void schnittstellenmenueFolgtVerbindung() {
         anlegen(QStringLiteral("Lab"), fx.szenario(kZwei), 1);
         MDI mdi;

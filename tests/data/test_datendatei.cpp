@@ -165,10 +165,38 @@ private slots:
         vergleiche(a, b);
         QCOMPARE(b.LoggerMemoryType, LeseText(959));
         QCOMPARE(b.P_LoggerStart(), a.Kopf().Start);
-        // An empty comment comes back as the stored blank, which then counts as one typed character.
-        QByteArray erwartet = bytes;
-        if (kommentar.isEmpty()) setzeI32(erwartet.data() + 103, 1);
-        QCOMPARE(DateiAbbild(b), erwartet);
+        // An empty comment comes back as the stored blank and is written again as the empty comment.
+        QCOMPARE(DateiAbbild(b), bytes);
+    }
+
+    // An empty comment, also one of blanks only or the blank a file read back holds, is the single
+    // blank counted 0; trailing blanks of a comment are not part of it.
+    void leererKommentar_data() {
+        QTest::addColumn<QString>("kommentar");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("zeichen");
+        QTest::newRow("empty") << QString() << QByteArray(" ") << 0;
+        QTest::newRow("one blank") << QStringLiteral(" ") << QByteArray(" ") << 0;
+        QTest::newRow("blanks") << QStringLiteral("    ") << QByteArray(" ") << 0;
+        QTest::newRow("trailing blanks") << QStringLiteral("cold  ") << QByteArray("cold") << 4;
+        QTest::newRow("leading blank stays") << QStringLiteral(" cold") << QByteArray(" cold") << 5;
+    }
+    void leererKommentar() {
+        QFETCH(QString, kommentar);
+        QFETCH(QByteArray, text);
+        QFETCH(int, zeichen);
+        LoggerDaten a = fixture::beispiel(2, 3);
+        a.Kommentar = kommentar;
+        const QByteArray bytes = speichere(a, QStringLiteral("k.kv1"));
+        QVERIFY(!bytes.isEmpty());
+        const qint32 C = 4007 + 8 * 3 * 2;
+        QCOMPARE(i32(bytes.constData() + 99), C + 1);
+        QCOMPARE(i32(bytes.constData() + 103), zeichen);
+        QCOMPARE(bytes.mid(C, text.size() + 1), text + '\x04');
+        // Open -> save writes the same file again.
+        LoggerDaten b;
+        QCOMPARE(DateiLaden(pfad(QStringLiteral("k.kv1")), b), 0);
+        QCOMPARE(speichere(b, QStringLiteral("k2.kv1")), bytes);
     }
 
     // Every field sits at its offset, and every byte between the fields is zero.

@@ -20,16 +20,16 @@ using namespace kv;
 namespace {
 
 // Two designated series, two records, the second holding a device error value.
-LoggerDaten kleineDaten() {
+LoggerDaten kleineDaten(qint32 datensaetze = 2, qint32 zyklus = 60, double start = SerialAusDatum(2024, 3, 30, 12, 0, 0)) {
     LoggerDaten d;
     d.ID = 0x00012345;
     d.ProgVersion = 53;
     d.LoggerBezeichner = true;
     DatenKopf k;
     k.Serien = 2;
-    k.Datensaetze = 2;
-    k.Zyklus = 60;
-    k.Start = SerialAusDatum(2024, 3, 30, 12, 0, 0);
+    k.Datensaetze = datensaetze;
+    k.Zyklus = zyklus;
+    k.Start = start;
     d.FILE_SetDaten(k);
     d.FILE_DatenRedimensionieren();
     KanalDaten a;
@@ -192,6 +192,51 @@ private slots:
                                                                      "C]\",\"[%rH]\"")
                                                         : QByteArray(",,\"[\xC2\xB0"
                                                                      "C]\",\"[%rH]\"")));
+    }
+
+    // Exported clock times follow the time zone database of each record's date: hourly records
+    // across the changes, in a year whose rules differ from today's, in both hemispheres.
+    void zeitzonenDerDatenbank_data() {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<double>("start");   // logger time of record 1
+        QTest::addColumn<QList<QByteArray>>("zeiten");
+        QTest::newRow("Berlin autumn 2024") << QByteArray("Europe/Berlin") << SerialAusDatum(2024, 10, 27, 0, 0, 0)
+                                            << QList<QByteArray>{"2024-10-27 01:00:00", "2024-10-27 02:00:00",
+                                                                 "2024-10-27 02:00:00", "2024-10-27 03:00:00"};
+        QTest::newRow("Berlin spring 2024") << QByteArray("Europe/Berlin") << SerialAusDatum(2024, 3, 31, 0, 0, 0)
+                                            << QList<QByteArray>{"2024-03-31 00:00:00", "2024-03-31 01:00:00",
+                                                                 "2024-03-31 03:00:00", "2024-03-31 04:00:00"};
+        QTest::newRow("New York 2006, before its April change") << QByteArray("America/New_York")
+                                            << SerialAusDatum(2006, 3, 12, 1, 0, 0)
+                                            << QList<QByteArray>{"2006-03-12 01:00:00", "2006-03-12 02:00:00",
+                                                                 "2006-03-12 03:00:00", "2006-03-12 04:00:00"};
+        QTest::newRow("New York 2007, March change") << QByteArray("America/New_York") << SerialAusDatum(2007, 3, 11, 0, 0, 0)
+                                            << QList<QByteArray>{"2007-03-11 00:00:00", "2007-03-11 01:00:00",
+                                                                 "2007-03-11 03:00:00", "2007-03-11 04:00:00"};
+        QTest::newRow("Moscow summer 2010") << QByteArray("Europe/Moscow") << SerialAusDatum(2010, 7, 1, 12, 0, 0)
+                                            << QList<QByteArray>{"2010-07-01 13:00:00", "2010-07-01 14:00:00",
+                                                                 "2010-07-01 15:00:00", "2010-07-01 16:00:00"};
+        QTest::newRow("Sydney autumn 2024") << QByteArray("Australia/Sydney") << SerialAusDatum(2024, 4, 7, 0, 0, 0)
+                                            << QList<QByteArray>{"2024-04-07 01:00:00", "2024-04-07 02:00:00",
+                                                                 "2024-04-07 02:00:00", "2024-04-07 03:00:00"};
+    }
+    void zeitzonenDerDatenbank() {
+        QFETCH(QByteArray, tz);
+        QFETCH(double, start);
+        QFETCH(QList<QByteArray>, zeiten);
+        const QTimeZone zone(tz);
+        if (!zone.isValid()) QSKIP("time zone data not installed");
+        SetzeZeitzonenQuelle([zone] { return ZeitzoneAusDatenbank(zone); });
+        ZeitzoneLesen();
+        const LoggerDaten d = kleineDaten(4, 3600, start);
+        const QList<QByteArray> zeilen = exportiere(d, format(0, 2, 2, -1, -1)).split('\n');
+        SetzeZeitzonenQuelle([] { return ZeitzonenInfo{}; });
+        ZeitzoneLesen();
+        QList<QByteArray> gefunden;
+        for (int i = 1; i <= 4; ++i)
+            for (const QByteArray& z : zeilen)
+                if (z.startsWith(QByteArray::number(i) + ",\"")) gefunden << z.mid(z.indexOf('"') + 1, 19);
+        QCOMPARE(gefunden, zeiten);
     }
 
     void zeilenendenUndTrenner_data() {

@@ -160,6 +160,96 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.kv1"))));
     }
 
+    // Through the operating system's serial stack: sentrax-sim serves the scenario on a pseudo-terminal
+    // and keeps its state between two runs of the tool.
+    QString simStarten(QProcess& p, const QStringList& fehler) {
+        QStringList args{QStringLiteral("--scenario"), szenario};
+        for (const QString& f : fehler) args << QStringLiteral("--fault") << f;
+        p.setProgram(QStringLiteral(SENTRAX_SIM));
+        p.setArguments(args);
+        p.start();
+        if (!p.waitForStarted(5000)) return {};
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(5000)) return {};
+        return QString::fromLocal8Bit(p.readLine()).trimmed();
+    }
+    static QString zeile(const QString& aus, int text) {
+        for (const QString& z : aus.split(u'\n'))
+            if (z.startsWith(LeseText(text) + QStringLiteral(":\t"))) return z;
+        return {};
+    }
+
+    // A passing clock error keeps the logger a clock logger: state, first and last stay in its time,
+    // and no clock question is asked without a clock read to compare.
+    void uhrFehlerUeberPty_data() {
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QString>("uhrzeile");
+        QTest::newRow("clock read fails once") << "reply=1:233:-21" << "Error -21";
+        QTest::newRow("collision on the clock") << "reply=1:233:-25" << "Error -25";
+    }
+    void uhrFehlerUeberPty() {
+        QFETCH(QString, fehler);
+        QFETCH(QString, uhrzeile);
+        const QStringList args{"status", "--converter", "0", "--address", "1"};
+        QProcess ohne;
+        QString knoten = simStarten(ohne, {});
+        QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
+        const Lauf bezug = cli(args + QStringList{"--port", knoten});
+        ohne.kill();
+        ohne.waitForFinished(3000);
+        QCOMPARE(bezug.rc, 0);
+        QProcess mit;
+        knoten = simStarten(mit, {fehler});
+        QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
+        const Lauf l = cli(args + QStringList{"--port", knoten});
+        mit.kill();
+        mit.waitForFinished(3000);
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(!l.fehler.contains(LeseText(734)), qPrintable(l.fehler));
+        QCOMPARE(zeile(l.aus, 901), LeseText(901) + QStringLiteral(":\t") + uhrzeile);
+        for (int text : {906, 907, 904, 905}) {
+            QVERIFY(!zeile(bezug.aus, text).isEmpty());
+            QCOMPARE(zeile(l.aus, text), zeile(bezug.aus, text));
+        }
+    }
+
+    // After one older recording was read, the logger refers to its newest one again: the next run
+    // of the tool sees the current recording's count and reads it with --all.
+    void neuesteNachAeltererUeberPty() {
+        QProcess sim;
+        const QString knoten = simStarten(sim, {});
+        QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
+        const QStringList basis{"--port", knoten, "--converter", "0", "--address", "5"};
+        const QString ziel = dir.filePath(QStringLiteral("pty-alt.kv1"));
+        Lauf l = cli(QStringList{"read"} + basis + QStringList{"--recording", "2", "--out", ziel});
+        QCOMPARE(l.rc, 0);
+        QVERIFY(l.aus.startsWith(QStringLiteral("288 records")));
+        l = cli(QStringList{"status"} + basis);
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(zeile(l.aus, 907).startsWith(LeseText(907) + QStringLiteral(":\t720")), qPrintable(l.aus));
+        const QString neu = dir.filePath(QStringLiteral("pty-neu.kv1"));
+        l = cli(QStringList{"read"} + basis + QStringList{"--all", "--out", neu});
+        sim.kill();
+        sim.waitForFinished(3000);
+        QCOMPARE(l.rc, 0);
+        QVERIFY(l.aus.startsWith(QStringLiteral("720 records")));
+    }
+
+    // A line that dies during the readout: the tool says the connection was lost, keeps the records
+    // of the blocks before, and fails.
+    void leitungWegUeberPty() {
+        QProcess sim;
+        const QString knoten = simStarten(sim, {QStringLiteral("reply=1:224:-37:0")});
+        QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
+        const QString ziel = dir.filePath(QStringLiteral("pty-weg.kv1"));
+        const Lauf l = cli({"read", "--port", knoten, "--converter", "0", "--address", "1", "--all", "--out", ziel});
+        sim.kill();
+        sim.waitForFinished(3000);
+        QCOMPARE(l.rc, 1);
+        QVERIFY2(l.fehler.contains(LeseText(703)), qPrintable(l.fehler));
+        QVERIFY(!l.fehler.contains(LeseText(720)));
+    }
+
     void vorhandeneDateiBleibt() {
         const QString ziel = dir.filePath(QStringLiteral("vorhanden.kv1"));
         QFile f(ziel);

@@ -89,7 +89,8 @@ void TestDevice::verbinden_data() {
     QTest::newRow("single channel, stopped") << 1 << "1" << "01200001" << false << true << 670 << "Cold store" << true;
     QTest::newRow("three designated channels") << 2 << "2,3,4" << "01210001 - 01210002 - 01210003" << false << true
                                                << 671 << "Supply air ... Outside" << true;
-    QTest::newRow("several recordings") << 5 << "5" << "01220001" << true << true << 671 << "Transport box" << true;
+    // Several recordings halt when the memory is full: no ring.
+    QTest::newRow("several recordings") << 5 << "5" << "01220001" << true << true << 671 << "Transport box" << false;
     QTest::newRow("no clock, no designation") << 6 << "6" << "01230001" << false << false << 671 << "" << true;
     QTest::newRow("interface logger 381") << 7 << "7" << "38100001" << false << true << 670 << "Boiler flow" << true;
     QTest::newRow("pulse channel") << 8 << "8" << "13200001" << false << true << 670 << "Gas meter" << true;
@@ -248,28 +249,26 @@ void TestDevice::zustandsTexte() {
 }
 
 void TestDevice::sommerzeit_data() {
-    QTest::addColumn<bool>("sommerzeit");
-    QTest::addColumn<QString>("uhrzeit");
-    QTest::newRow("standard time") << false << "08:00:00";
-    QTest::newRow("daylight saving") << true << "09:00:00";
+    QTest::addColumn<double>("start");
+    QTest::addColumn<QString>("text");
+    // A state time is a logger time: shown with the daylight saving of its own date.
+    QTest::newRow("winter date") << SerialAusDatum(2026, 12, 11, 8, 0, 0) << " 11.12.2026 %1 08:00:00";
+    QTest::newRow("summer date") << SerialAusDatum(2027, 7, 11, 8, 0, 0) << " 11.07.2027 %1 09:00:00";
 }
 
 void TestDevice::sommerzeit() {
-    QFETCH(bool, sommerzeit);
-    QFETCH(QString, uhrzeit);
+    QFETCH(double, start);
+    QFETCH(QString, text);
     GeraetUmgebung u;
     QVERIFY(u.oeffnen(GeraetUmgebung::einLogger({})));
     QVERIFY(u.verbinden(1));
-    SetzeZeitzonenQuelle([sommerzeit] {
-        ZeitzonenInfo z;
-        z.DaylightBias = -60;
-        z.sommerzeitJetzt = sommerzeit;
-        return z;
-    });
+    const QTimeZone berlin("Europe/Berlin");
+    if (!berlin.isValid()) QSKIP("time zone data not installed");
+    SetzeZeitzonenQuelle([berlin] { return ZeitzoneAusDatenbank(berlin); });
     ZeitzoneLesen();
     // A logger with clock waiting for its start at 08:00 logger time.
-    const QString t = u.geraet->ZustandsText(6, SerialAusDatum(2026, 12, 11, 8, 0, 0));
-    QCOMPARE(t, LeseText(678) + QStringLiteral(" 11.12.2026 ") + LeseText(964) + u' ' + uhrzeit);
+    const QString t = u.geraet->ZustandsText(6, start);
+    QCOMPARE(t, LeseText(678) + text.arg(LeseText(964)));
 }
 
 // ---- clock ----
@@ -299,15 +298,16 @@ void TestDevice::uhrAbweichung() {
 
 void TestDevice::pollRhythmus() {
     GeraetUmgebung u;
-    QVERIFY(u.oeffnen(GeraetUmgebung::einLogger({})));   // stopped: the state read sends no count
+    QVERIFY(u.oeffnen(GeraetUmgebung::einLogger({})));   // stopped
     QVERIFY(u.verbinden(1));
     u.geraet->PollZaehler = 0;
     Zaehler z;
     z.installieren();
     for (int i = 0; i < 11; ++i) QVERIFY(u.geraet->LeseEchtzeit());
-    // The clock is read once and carried on; the count every fourth poll; the state after ten.
+    // The clock is read once and carried on; the count every fourth poll; the state after ten
+    // (which asks a stopped logger once what its memory still keeps).
     QCOMPARE(z.befehle.value(befehl::UhrLesen), 0);
-    QCOMPARE(z.befehle.value(befehl::Datensaetze), 2);
+    QCOMPARE(z.befehle.value(befehl::Datensaetze), 3);
     QCOMPARE(z.befehle.value(befehl::Zustand), 1);
     QCOMPARE(u.geraet->PollZaehler, 0);
     u.sim.bus().uhr.vorstellen(31);
@@ -550,7 +550,9 @@ void TestDevice::abbrechenNachDreiBloecken() {
 void TestDevice::blockFehler_data() {
     QTest::addColumn<int>("stummNach");   // progress reports before the logger falls silent
     QTest::addColumn<int>("behalten");
-    QTest::newRow("the first block fails: no records") << 0 << 0;
+    // The earlier complete data are replaced only when the user agrees (Yes below); nothing read
+    // replaces nothing.
+    QTest::newRow("the first block fails: the earlier data stay") << 0 << 1000;
     QTest::newRow("the fourth block fails: three blocks stay") << 3 << 120;
 }
 
@@ -563,6 +565,8 @@ void TestDevice::blockFehler() {
     // Data of an earlier readout, which a failing new readout replaces.
     QCOMPARE(allesLesen(u), 1000);
     u.anzeige = Anzeige{};
+    u.meldungen->antwortQueue.enqueue(ID_OK);    // the failure
+    u.meldungen->antwortQueue.enqueue(ID_YES);   // replace the complete data with fewer records
     auto verstummen = [&u] { u.sim.bus().stummeAdresse(1); };
     if (stummNach > 0) {
         u.anzeige.nachFortschritt = [&](int n) {
@@ -573,8 +577,8 @@ void TestDevice::blockFehler() {
     }
     allesLesen(u);
     QCOMPARE(u.daten.P_Daten_Datensaetze(), behalten);
-    QCOMPARE(u.anzeige.verworfen, behalten == 0);
-    QCOMPARE(u.anzeige.gelesen, behalten > 0);
+    QVERIFY(!u.anzeige.verworfen);
+    QCOMPARE(u.anzeige.gelesen, behalten < 1000);
     bool gemeldet = false;
     for (const auto& m : u.meldungen->gezeigt) gemeldet = gemeldet || m.text.contains(LeseText(781));
     QVERIFY(gemeldet);

@@ -23,6 +23,7 @@
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
+#include "shell/ui/frm_WaitProgress.h"
 #include "sim/Bus.h"
 #include "support/DemoBus.h"
 #include "support/Skript.h"
@@ -445,6 +446,51 @@ private slots:
         for (int i = 0; i < gesperrt.size(); ++i) QCOMPARE(gesperrt[i]->isEnabled(), vorher[i]);
     }
 
+    // "All data" reads up to the newest record at the moment of reading, also when the logger wrote
+    // more while the dialog was open.
+    void allesBisZumNeuesten() {
+        frm_Logger* a = oeffnen(2);
+        frm_Logger* b = oeffnen(13);
+        frm_LoggerLesen dlg;
+        QVERIFY(dlg.opt_Alle()->isVisibleTo(&dlg));
+        dlg.opt_Alle()->setChecked(true);
+        const qint32 vorher = a->Daten().P_Datensaetze;
+        bus().uhr.vorstellen(900);   // three more records of 5 minutes while the dialog is open
+        QVERIFY(dlg.Lesen());
+        for (frm_Logger* f : {a, b}) {
+            sim::Logger& l = *bus().loggerMitId(quint32(f->Daten().ID));
+            QCOMPARE(qint64(f->Daten().P_Daten_Datensaetze()), l.gespeichert(0));
+            QCOMPARE(SerialSekunden(f->Daten().Kopf().Stopp), qint64(std::llround(l.neuesterZeitpunkt(0))));
+        }
+        QCOMPARE(a->Daten().P_Daten_Datensaetze(), vorher + 3);
+    }
+
+    // A readout cancelled early says so; the data page shows how many of the records wanted are
+    // held until a save.
+    void unvollstaendigBisZumSpeichern() {
+        frm_Logger* f = oeffnen(2);
+        frm_LoggerLesen dlg;
+        // Cancel is pressed as soon as the progress window shows (the readout lets events run).
+        QTimer abbrechen;
+        connect(&abbrechen, &QTimer::timeout, this, [&abbrechen] {
+            if (!frm_WaitProgress::geladen()) return;
+            frm_WaitProgress::instanz().Cancel = true;
+            abbrechen.stop();
+        });
+        abbrechen.start(0);
+        QVERIFY(dlg.Lesen());
+        const qint32 n = f->Daten().P_Daten_Datensaetze();
+        QVERIFY(n > 0 && n < f->Daten().P_Datensaetze);
+        QCOMPARE(zaehlen(886), 1);
+        const QString markiert = LeseText(1100).arg(n).arg(f->Daten().DatenErwartet);
+        QCOMPARE(f->Daten().DatenErwartet, f->Daten().P_Datensaetze);
+        QVERIFY2(f->datenSeite()->grd_DatenInfo()->text(0, 1).endsWith(markiert),
+                 qPrintable(f->datenSeite()->grd_DatenInfo()->text(0, 1)));
+        QCOMPARE(f->FILE_DateiSpeichern(dir->filePath(QStringLiteral("teil.kv1")), true), 0);
+        QCOMPARE(f->Daten().DatenErwartet, 0);
+        QCOMPARE(f->datenSeite()->grd_DatenInfo()->text(0, 1), QString::number(n));
+    }
+
     void aufzeichnungDoppelklick() {
         frm_Logger* f = oeffnen(5);
         f->Register()->setCurrentIndex(SeiteAufzeichnungen);
@@ -464,6 +510,10 @@ private slots:
         QVERIFY(f->Daten().DatenAusAufzeichnung);
         QCOMPARE(f->Daten().DatenAufzeichnungsIndex, qint16(1));
         QCOMPARE(f->Register()->currentIndex(), int(SeiteDaten));
+        // The newest recording is selected again, in the window and on the logger.
+        QCOMPARE(f->Daten().Info_LMA_AufzeichnungsIndex, qint16(2));
+        QCOMPARE(bus().loggerMitId(0x01220001)->aktuelle(), 2);
+        QCOMPARE(f->Daten().P_Datensaetze, 720);
         // The heading row and rows past the list do nothing.
         emit f->grd_Aufzeichnungen()->cellDoubleClicked(0, 0);
         emit f->grd_Aufzeichnungen()->cellDoubleClicked(9, 0);

@@ -376,6 +376,34 @@ private slots:
         QCOMPARE(meldungen->gezeigt.size(), 1);
     }
 
+    // A stopped logger that keeps several recordings has no records in a current recording: it is
+    // changed as it is, without the "is recording" refusal and without clearing its recordings.
+    void gestoppterMehrfachLogger_data() {
+        QTest::addColumn<int>("zeile");
+        QTest::addColumn<QString>("eingabe");
+        QTest::newRow("designation") << int(ZeileBezeichner) << QStringLiteral("Box 2");
+        QTest::newRow("upper limit") << int(ZeileAlarmMax) << QStringLiteral("12");
+    }
+    void gestoppterMehrfachLogger() {
+        QFETCH(int, zeile);
+        QFETCH(QString, eingabe);
+        QCOMPARE(BusBefehl(5, 227, 0, 0), 0);
+        sim::Logger& l = simLogger(0x01220001);
+        frm_Logger* f = einstellungen(5);
+        QVERIFY(f);
+        QVERIFY(f->Daten().LoggerHasData());   // three recordings kept
+        QCOMPARE(f->Daten().P_Datensaetze, 0);
+        gesendet.clear();
+        QVERIFY(eingeben(f, zeile, 1, eingabe));
+        QVERIFY(meldungen->gezeigt.isEmpty());
+        QCOMPARE(anzahl(5, befehl::Steuerung), 0);
+        QCOMPARE(l.aufzeichnungen.size(), 3);
+        if (zeile == ZeileBezeichner)
+            QCOMPARE(l.kanaele[0].bezeichner, eingabe.toLatin1());
+        else
+            QCOMPARE(l.kanaele[0].alarmMax, 12.0);
+    }
+
     // A logger waiting for its start holds no data: it is stopped on Yes, then written.
     void wartenderLogger() {
         QCOMPARE(BusBefehl(1, 227, 6, 60), 0);   // start in an hour

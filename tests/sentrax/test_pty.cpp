@@ -79,6 +79,48 @@ private slots:
         for (int i = 0; i < 501; ++i) QCOMPARE(ueberPty[i], l.erwarteterWert(0, 0, i));
     }
 
+    // Scripted status replies on the pseudo-terminal: the next COUNT commands get the status alone,
+    // then the logger answers again; 0 keeps the status for good.
+    void skriptierteAntwort_data() {
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QList<int>>("status");   // of four clock reads in a row
+        QTest::newRow("once by default") << "reply=1:233:-21" << QList<int>{-21, 0, 0, 0};
+        QTest::newRow("twice") << "reply=1:233:-25:2" << QList<int>{-25, -25, 0, 0};
+        QTest::newRow("for good") << "reply=1:233:-38:0" << QList<int>{-38, -38, -38, -38};
+        QTest::newRow("another address") << "reply=2:233:-38:0" << QList<int>{0, 0, 0, 0};
+    }
+    void skriptierteAntwort() {
+        QFETCH(QString, fehler);
+        QFETCH(QList<int>, status);
+        QProcess p;
+        const QString knoten = starten(p, R"({"logger":[{"id":"01200001","adresse":1}]})", {QStringLiteral("--fault"), fehler});
+        QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
+        QCOMPARE(SXOpenCom(knoten, 4800, 1), 0);
+        QList<int> gesehen;
+        for (int i = 0; i < 4; ++i) gesehen << Senden(1, 233).status;
+        QCOMPARE(gesehen, status);
+        SXCloseCom();
+        beenden(p);
+    }
+
+    void skriptierteAntwortFalsch_data() {
+        QTest::addColumn<QString>("fehler");
+        QTest::newRow("missing status") << "reply=1:233";
+        QTest::newRow("not a number") << "reply=1:clock:-21";
+        QTest::newRow("negative count") << "reply=1:233:-21:-1";
+        QTest::newRow("status too large") << "reply=1:233:40000";
+    }
+    void skriptierteAntwortFalsch() {
+        QFETCH(QString, fehler);
+        QProcess p;
+        p.setProgram(QStringLiteral(SENTRAX_SIM));
+        p.setArguments({QStringLiteral("--demo"), QStringLiteral("--fault"), fehler});
+        p.start();
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardError().contains("invalid fault"));
+    }
+
     void waehlverbindungUndAbbruch() {
         QProcess p;
         const QString knoten = starten(p, R"({"modem":{"rufnummer":"555","passwort":"abc"},

@@ -20,6 +20,7 @@ public:
     bool LoggerAktiv() const override { return aktiv; }
     bool P_LoggerHalted() const override { return angehalten; }
     bool LoggerHasData() const override { return imSpeicher > 0; }
+    bool LoeschenMoeglich() const override { return imSpeicher > 0 && (angehalten || !aktiv); }
     bool SpeichernMoeglich() const override { return gehalten > 0; }
     void mnu_DSpeichern_Click() override { ++gespeichert; }
     bool LeseEchtzeit() override {

@@ -9,6 +9,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/frm_ConfigSprache.h"
+#include <QPointer>
 #include "shell/ui/frm_WaitProgress.h"
 #include "support/Skript.h"
 
@@ -32,7 +33,8 @@ class TestMDI : public QObject {
     std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<SkriptMeldungen> meldungen;
     std::unique_ptr<MDI> mdi;
-    QHash<int, FakeLogger*> fakes;
+    // Guarded: a window closed during a test is deleted with its frame, and cleanup must not touch it.
+    QHash<int, QPointer<FakeLogger>> fakes;
     QStringList geoeffnet;
 
     void starten(const QString& roh = QString(), bool andere = false) {
@@ -69,7 +71,8 @@ private slots:
     }
     void cleanup() {
         if (mdi) {
-            for (FakeLogger* f : std::as_const(fakes)) f->schliessenVerweigern = false;
+            for (FakeLogger* f : std::as_const(fakes))
+                if (f) f->schliessenVerweigern = false;
             mdi->close();
             mdi.reset();
         }
@@ -307,6 +310,9 @@ private slots:
         QTest::newRow("recording, nothing read") << false << true << false << 0 << 0 << "110" << false << false;
         QTest::newRow("recording with records") << false << true << false << 50 << 0 << "111" << false << false;
         QTest::newRow("halted with data") << false << true << true << 50 << 0 << "101" << true << false;
+        // A stopped logger whose memory still holds records can be cleared as well.
+        QTest::newRow("stopped with data") << false << false << false << 50 << 0 << "101" << true << false;
+        QTest::newRow("stopped, empty") << false << false << false << 0 << 0 << "100" << false << false;
         QTest::newRow("file window with data") << true << false << false << 0 << 10 << "000" << false << true;
     }
     void knopfRegeln() {

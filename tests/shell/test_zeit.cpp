@@ -101,6 +101,14 @@ private slots:
         QTest::newRow("typed in repeated hour") << 0 << 2 << S(2024, 10, 27, 1, 30) << S(2024, 10, 27, 2, 30);
         // After the repeated hour the clock runs on standard time again.
         QTest::newRow("typed after repeated hour") << 0 << 0 << S(2024, 10, 27, 3, 30) << S(2024, 10, 27, 3, 30);
+        // At the very instant of a change the clock already shows the new time, in both hemispheres.
+        QTest::newRow("spring change instant") << 0 << 0 << S(2024, 3, 31, 2) << S(2024, 3, 31, 3);
+        QTest::newRow("autumn change instant") << 0 << 1 << S(2024, 10, 27, 2) << S(2024, 10, 27, 2);
+        QTest::newRow("typed end of repeated hour") << 0 << 0 << S(2024, 10, 27, 3) << S(2024, 10, 27, 3);
+        QTest::newRow("south spring change instant") << 1 << 0 << S(2024, 10, 6, 2) << S(2024, 10, 6, 3);
+        QTest::newRow("south autumn change instant") << 1 << 1 << S(2024, 4, 7, 2) << S(2024, 4, 7, 2);
+        QTest::newRow("south typed in repeated hour") << 1 << 2 << S(2024, 4, 7, 1, 30) << S(2024, 4, 7, 2, 30);
+        QTest::newRow("south typed end of repeated hour") << 1 << 0 << S(2024, 4, 7, 3) << S(2024, 4, 7, 3);
         QTest::newRow("south summer january") << 1 << 0 << S(2024, 1, 15, 12) << S(2024, 1, 15, 13);
         QTest::newRow("south winter july") << 1 << 0 << S(2024, 7, 15, 12) << S(2024, 7, 15, 12);
     }
@@ -156,6 +164,98 @@ private slots:
             const double normal = SerialAusDatumZeit(utc.addSecs(zone.standardTimeOffset(utc)));
             const double ort = SerialAusDatumZeit(QDateTime(lokal.date(), lokal.time(), Qt::UTC));
             QCOMPARE(SerialSekunden(NormalzeitZuOrtszeit(normal)), SerialSekunden(ort));
+        }
+    }
+
+    // Logger times (local standard time) shown on the clock with the rules of their own year, from the
+    // time zone database: hourly records across the changes, and years whose rules differ from today's.
+    void datenbankZeiten_data() {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<QStringList>("normal");
+        QTest::addColumn<QStringList>("ort");
+        const auto row = [](const char* name, const char* tz, QStringList n, QStringList o) {
+            QTest::newRow(name) << QByteArray(tz) << n << o;
+        };
+        row("Berlin autumn 2024", "Europe/Berlin",
+            {"2024-10-27 00:00", "2024-10-27 01:00", "2024-10-27 02:00", "2024-10-27 03:00"},
+            {"2024-10-27 01:00", "2024-10-27 02:00", "2024-10-27 02:00", "2024-10-27 03:00"});
+        row("Berlin spring 2024", "Europe/Berlin",
+            {"2024-03-31 00:00", "2024-03-31 01:00", "2024-03-31 02:00", "2024-03-31 03:00"},
+            {"2024-03-31 00:00", "2024-03-31 01:00", "2024-03-31 03:00", "2024-03-31 04:00"});
+        row("Berlin 1995 ended in September", "Europe/Berlin",
+            {"1995-09-24 00:00", "1995-09-24 01:00", "1995-09-24 02:00", "1995-10-15 12:00"},
+            {"1995-09-24 01:00", "1995-09-24 02:00", "1995-09-24 02:00", "1995-10-15 12:00"});
+        row("Berlin 1996 ends in October", "Europe/Berlin", {"1996-10-15 12:00"}, {"1996-10-15 13:00"});
+        row("Sydney autumn April 2024", "Australia/Sydney",
+            {"2024-04-07 00:00", "2024-04-07 01:00", "2024-04-07 02:00", "2024-04-07 03:00"},
+            {"2024-04-07 01:00", "2024-04-07 02:00", "2024-04-07 02:00", "2024-04-07 03:00"});
+        row("Sydney spring October 2024", "Australia/Sydney",
+            {"2024-10-06 00:00", "2024-10-06 01:00", "2024-10-06 02:00", "2024-10-06 03:00"},
+            {"2024-10-06 00:00", "2024-10-06 01:00", "2024-10-06 03:00", "2024-10-06 04:00"});
+        row("Sydney 2007 ended in March", "Australia/Sydney", {"2007-04-01 12:00"}, {"2007-04-01 12:00"});
+        row("Sydney 2008 ended in April", "Australia/Sydney", {"2008-04-01 12:00"}, {"2008-04-01 13:00"});
+        row("New York 2006 old rules", "America/New_York",
+            {"2006-03-20 12:00", "2006-04-02 01:00", "2006-04-02 02:00", "2006-10-30 12:00"},
+            {"2006-03-20 12:00", "2006-04-02 01:00", "2006-04-02 03:00", "2006-10-30 12:00"});
+        row("New York 2007 new rules", "America/New_York",
+            {"2007-03-20 12:00", "2007-03-11 02:00", "2007-10-30 12:00", "2007-11-04 01:00"},
+            {"2007-03-20 13:00", "2007-03-11 03:00", "2007-10-30 13:00", "2007-11-04 01:00"});
+        row("Moscow 2010 had daylight time", "Europe/Moscow", {"2010-07-15 12:00", "2010-01-15 12:00"},
+            {"2010-07-15 13:00", "2010-01-15 12:00"});
+        row("Moscow 2012 had none", "Europe/Moscow", {"2012-07-15 12:00", "2012-01-15 12:00"},
+            {"2012-07-15 12:00", "2012-01-15 12:00"});
+    }
+    void datenbankZeiten() {
+        QFETCH(QByteArray, tz);
+        QFETCH(QStringList, normal);
+        QFETCH(QStringList, ort);
+        const QTimeZone zone(tz);
+        if (!zone.isValid()) QSKIP("time zone data not installed");
+        SetzeZeitzonenQuelle([zone] { return ZeitzoneAusDatenbank(zone); });
+        ZeitzoneLesen();
+        const auto serial = [](const QString& text) {
+            return SerialAusDatumZeit(QDateTime(QDateTime::fromString(text, "yyyy-MM-dd hh:mm").date(),
+                                                QDateTime::fromString(text, "yyyy-MM-dd hh:mm").time(), Qt::UTC));
+        };
+        const auto text = [](double t) { return DatumZeitAusSerial(t).toString("yyyy-MM-dd hh:mm"); };
+        QStringList gezeigt;
+        for (const QString& n : normal) gezeigt << text(NormalzeitZuOrtszeit(serial(n)));
+        QCOMPARE(gezeigt, ort);
+        // A shown clock time typed back gives a logger time that shows the same clock time.
+        for (const QString& o : ort) QCOMPARE(text(NormalzeitZuOrtszeit(OrtszeitZuNormalzeit(serial(o)))), o);
+    }
+
+    // Over whole years, old and new, both hemispheres: every logger time is shown as the database's own
+    // clock time, and a typed clock time comes back as the same logger time (the repeated hour: its first
+    // pass, one hour before the second).
+    void datenbankGanzeJahre_data() {
+        QTest::addColumn<QByteArray>("tz");
+        QTest::addColumn<int>("jahr");
+        QTest::newRow("Berlin 1995") << QByteArray("Europe/Berlin") << 1995;
+        QTest::newRow("Berlin 2025") << QByteArray("Europe/Berlin") << 2025;
+        QTest::newRow("New York 2006") << QByteArray("America/New_York") << 2006;
+        QTest::newRow("Moscow 2010") << QByteArray("Europe/Moscow") << 2010;
+        QTest::newRow("Moscow 2011") << QByteArray("Europe/Moscow") << 2011;
+        QTest::newRow("Sydney 2007") << QByteArray("Australia/Sydney") << 2007;
+        QTest::newRow("Santiago 2016") << QByteArray("America/Santiago") << 2016;
+    }
+    void datenbankGanzeJahre() {
+        QFETCH(QByteArray, tz);
+        QFETCH(int, jahr);
+        const QTimeZone zone(tz);
+        if (!zone.isValid()) QSKIP("time zone data not installed");
+        SetzeZeitzonenQuelle([zone] { return ZeitzoneAusDatenbank(zone); });
+        ZeitzoneLesen();
+        for (int viertel = 0; viertel < 366 * 24 * 4; ++viertel) {
+            const QDateTime utc = QDateTime(QDate(jahr, 1, 1), QTime(0, 0), Qt::UTC).addSecs(viertel * 900);
+            const QDateTime lokal = utc.toTimeZone(zone);
+            const double normal = SerialAusDatumZeit(utc.addSecs(zone.standardTimeOffset(utc)));
+            const double ort = SerialAusDatumZeit(QDateTime(lokal.date(), lokal.time(), Qt::UTC));
+            QCOMPARE(SerialSekunden(NormalzeitZuOrtszeit(normal)), SerialSekunden(ort));
+            const qint64 zurueck = SerialSekunden(OrtszeitZuNormalzeit(ort));
+            const bool wiederholt = zone.offsetFromUtc(utc.addSecs(-3600)) > zone.offsetFromUtc(utc) &&
+                                    zurueck == SerialSekunden(normal) - 3600;
+            if (!wiederholt) QCOMPARE(zurueck, SerialSekunden(normal));
         }
     }
 

@@ -372,7 +372,9 @@ private slots:
         QTest::newRow("several, recording") << QList<int>{5} << 804 << int(ID_YES) << QList<int>{0, 6};
         QTest::newRow("several, halted") << QList<int>{5} << 0 << 0 << QList<int>{0, 6};
         QTest::newRow("single beats several") << QList<int>{5, 2} << 744 << int(ID_YES) << QList<int>{0, 6};
-        QTest::newRow("stopped, holds its last recording") << QList<int>{1} << 0 << 0 << QList<int>{7, 6};
+        // A stopped logger that still keeps its last recording loses it by the start: asked first.
+        QTest::newRow("stopped, holds its last recording, yes") << QList<int>{1} << 721 << int(ID_YES) << QList<int>{7, 6};
+        QTest::newRow("stopped, holds its last recording, no") << QList<int>{1} << 721 << int(ID_NO) << QList<int>{};
     }
     void laufendeFragen() {
         QFETCH(QList<int>, adressen);
@@ -387,7 +389,8 @@ private slots:
             QCOMPARE(l.zustand, 7);
             l.speicher += 1000; // room again for the next recording
         }
-        if (QTest::currentDataTag() == QLatin1String("stopped, holds its last recording")) {
+        const bool gestoppt = QLatin1String(QTest::currentDataTag()).startsWith(QLatin1String("stopped, holds"));
+        if (gestoppt) {
             // Stopped earlier: the memory still holds the recording, which blocks new settings.
             sim::Logger& l = simLogger(0x01200001);
             l.zyklus = 60;
@@ -399,6 +402,7 @@ private slots:
         for (int a : adressen)
             oeffnen(a);
         frm_LoggerStarten dlg;
+        if (gestoppt) meldungen->antwortQueue.enqueue(ID_OK);   // the note on its short cycle comes first
         if (frage) meldungen->antwortQueue.enqueue(antwort);
         if (antwort == ID_YES && QTest::currentDataTag() == QLatin1String("several, recording"))
             meldungen->antwortQueue.enqueue(ID_OK); // memory full
@@ -408,6 +412,12 @@ private slots:
         QCOMPARE(aktionen(adressen.first()), erwartet);
         if (!erwartet.isEmpty() && QTest::currentDataTag() != QLatin1String("several, recording"))
             QCOMPARE(bus().loggerMitId(quint32(dlg.gelistet(1)->Daten().ID))->zustand, 1);
+        if (gestoppt && antwort == ID_NO) {
+            // No leaves the logger as it was: stopped, its recording kept.
+            QCOMPARE(simLogger(0x01200001).zustand, 0);
+            QCOMPARE(simLogger(0x01200001).aufzeichnungen.size(), 1);
+            QVERIFY(simLogger(0x01200001).belegt() > 0);
+        }
     }
 
     void nichtStoppbar() {
@@ -540,6 +550,43 @@ private slots:
             // The recordings list no longer shows what was cleared.
             if (f->Daten().Info_LoggerMehrfach) QCOMPARE(f->grd_Aufzeichnungen()->rowCount(), 1);
         }
+    }
+
+    // A stopped logger whose memory still holds recordings can be cleared: toolbar, the window's
+    // Logger menu and the clear dialog all offer it.
+    void loeschenGestoppt_data() {
+        QTest::addColumn<int>("adresse");
+        QTest::addColumn<quint32>("id");
+        QTest::newRow("several recordings, stopped") << 5 << quint32(0x01220001);
+        QTest::newRow("single recording, stopped earlier") << 1 << quint32(0x01200001);
+    }
+    void loeschenGestoppt() {
+        QFETCH(int, adresse);
+        QFETCH(quint32, id);
+        sim::Logger& l = simLogger(id);
+        if (!l.mehrfach) {
+            l.zyklus = 60;
+            QCOMPARE(l.befehl(0, 227, 0, 0, 6).status, qint16(0));
+            bus().uhr.vorstellen(600);
+        }
+        QCOMPARE(l.befehl(0, 227, 0, 0, 0).status, qint16(0));
+        QVERIFY(l.belegt() > 0);
+        frm_Logger* f = oeffnen(adresse);
+        QVERIFY(!f->Daten().LoggerAktiv);
+        f->CheckMenues();
+        QVERIFY(mdi->knopf(QStringLiteral("clear"))->isEnabled());
+        QAction* menue = f->aktion(QStringLiteral("mnu_LClear"));
+        QVERIFY(menue && menue->isVisible() && menue->isEnabled());
+        QCOMPARE(menue->text(), LeseText(1102));
+        frm_LoggerLoeschen dlg;
+        QCOMPARE(dlg.AnzahlKaesten(), 1);
+        meldungen->antwortQueue.enqueue(ID_OK);
+        QVERIFY(dlg.Loeschen());
+        QCOMPARE(aktionen(adresse), QList<int>{7});
+        QVERIFY(l.aufzeichnungen.isEmpty());
+        f->CheckMenues();
+        QVERIFY(!mdi->knopf(QStringLiteral("clear"))->isEnabled());
+        QVERIFY(!menue->isEnabled());
     }
 
     void loeschenZustandFehlt() {

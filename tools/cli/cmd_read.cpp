@@ -124,19 +124,20 @@ int lesen(const QStringList& args) {
     if (anzeige.fortschrittZeigen)
         err() << kv::LeseRestwerte << ' ' << kv::LeseText(900) << ", " << kv::LeseText(967) << ' '
               << kv::LadezeitText(kv::LeseRestwerte) << Qt::endl;
-    g.LLS_LeseLoggerspeicher(start, stop);
+    g.LLS_LeseLoggerspeicher(start, stop, !bereich);
     GeraetTrennen();
 
     const qint32 n = d.P_Daten_Datensaetze();
     if (n <= 0) {
-        err() << kv::LeseText(720) << Qt::endl;
+        // A readout that began and failed has said why; only one that found nothing says so here.
+        if (anzeige.erwartet == 0) err() << kv::LeseText(720) << Qt::endl;
         return ExitFehler;
     }
     if (kv::DateiSpeichern(d, ziel, true) != 0) return ExitFehler;
     out() << n << " records of " << d.P_Daten_Serien() << " channels, " << kv::DatumZeitText(kv::NormalzeitZuOrtszeit(d.Kopf().Start))
           << " - " << kv::DatumZeitText(kv::NormalzeitZuOrtszeit(d.Kopf().Stopp)) << " -> " << ziel << Qt::endl;
     // Fewer records than the range holds: the readout stopped early and said why on stderr.
-    return n < anzeige.erwartet ? ExitFehler : ExitOk;
+    return d.DatenErwartet > 0 ? ExitFehler : ExitOk;
 }
 
 const CliBefehl befehl("read",

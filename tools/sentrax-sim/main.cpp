@@ -32,7 +32,9 @@ const char* kHilfe =
     "  --converter T     converter type when the scenario does not fix one (0 SX2000, 1 SX3000,\n"
     "                    6 SXW2, 9 single-logger cable, others generic); default 1\n"
     "  --baud-timing     answer at the pace of a 4800-baud line\n"
-    "  --fault F         silent=ADDR | corrupt=RATE | drop=RATE | lose-line-after=N\n";
+    "  --fault F         silent=ADDR | corrupt=RATE | drop=RATE | lose-line-after=N |\n"
+    "                    reply=ADDR:CMD:STATUS[:COUNT] (the next COUNT commands CMD to ADDR are\n"
+    "                    answered STATUS alone; COUNT 1 by default, 0 for every one)\n";
 
 bool fehlerAnwenden(sim::Bus& bus, const QString& f) {
     const QString name = f.section(u'=', 0, 0), wert = f.section(u'=', 1);
@@ -48,6 +50,14 @@ bool fehlerAnwenden(sim::Bus& bus, const QString& f) {
             (name == u"corrupt" ? korrupt : verlust) = r;
             bus.stoerungen(korrupt, verlust, 1);
         }
+    } else if (name == u"reply") {
+        const QStringList t = wert.split(u':');
+        bool a = false, c = false, s = false, n = true;
+        const int adresse = t.value(0).toInt(&a), befehl = t.value(1).toInt(&c), status = t.value(2).toInt(&s);
+        const int mal = t.size() > 3 ? t[3].toInt(&n) : 1;
+        ok = (t.size() == 3 || t.size() == 4) && a && c && s && n && adresse >= 0 && adresse <= 255 && befehl >= 0 &&
+             befehl <= 65535 && status >= -32768 && status <= 32767 && mal >= 0;
+        if (ok) bus.statusAntwort(adresse, befehl, qint16(status), mal);
     } else if (name == u"lose-line-after") {
         const int n = wert.toInt(&ok);
         ok = ok && n >= 0;

@@ -61,6 +61,7 @@ public:
     bool LoggerAktiv() const override { return daten_.LoggerAktiv; }
     bool P_LoggerHalted() const override { return daten_.P_LoggerHalted; }
     bool LoggerHasData() const override { return daten_.LoggerHasData(); }
+    bool LoeschenMoeglich() const override { return daten_.LoeschenMoeglich(); }
     bool SpeichernMoeglich() const override;
     void mnu_DSpeichern_Click() override { Speichern(); }
     bool LeseEchtzeit() override;
@@ -148,6 +149,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void datenGesichert();
     void Form_Load();
     void seitenAnlegen();
     void menuesAnlegen();

@@ -39,6 +39,7 @@ int frm_Logger::FILE_DateiSpeichern(const QString& pfad, bool meldungBeiFehler) 
     QApplication::restoreOverrideCursor();
     if (rc == 0) {
         setzeGeaendert(false);
+        datenGesichert();
         emit LetzteDateienSignal::instanz().geaendert();
     }
     CheckMenues();
@@ -51,6 +52,7 @@ int frm_Logger::DateiSpeichernUnter() {
     const int rc = kv::DateiSpeichernUnter(daten_, Titel(), verwaltung, &gewaehlt);
     if (rc == 0) {
         setzeGeaendert(false);
+        datenGesichert();
         // A file window now shows the file it was saved to.
         if (dateifenster_) {
             daten_.Filename = gewaehlt;
@@ -60,6 +62,13 @@ int frm_Logger::DateiSpeichernUnter() {
     }
     CheckMenues();
     return rc;
+}
+
+void frm_Logger::datenGesichert() {
+    // Saved, the records held are what the file holds: no longer shown as an incomplete readout.
+    if (daten_.DatenErwartet == 0) return;
+    daten_.DatenErwartet = 0;
+    ZeigeTabelle();
 }
 
 void frm_Logger::DateiExportieren() {

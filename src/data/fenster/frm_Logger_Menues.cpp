@@ -137,6 +137,12 @@ void frm_Logger::menuesAnlegen() {
             if (MDI* mdi = MDI::instanz()) mdi->LoggerStoppen();
         },
         true);
+    neueAktion(
+        mnuLogger_, QStringLiteral("mnu_LClear"),
+        [] {
+            if (MDI* mdi = MDI::instanz()) mdi->LoggerLoeschen();
+        },
+        true);
     mnuLogger_->addSeparator();
     QAction* legenden = neueAktion(
         mnuLogger_, QStringLiteral("mnu_LLegenden"),
@@ -212,6 +218,7 @@ void frm_Logger::menueTexteSetzen() {
         {"mnu_DDrucken", 107},       {"mnu_DExport", 109},         {"mnu_DEnde", 106},
         {"mnu_LOeffnen", 161},       {"mnu_LStart", 163},          {"mnu_LStop", 164},
         {"mnu_LRead", 162},          {"mnu_LLegenden", 165},       {"mnu_DNeuesDiagramm", 181},
+        {"mnu_LClear", 1102},
         {"mnu_KSchnittstelle", 151}, {"mnu_KSprache", 152},        {"mnu_AAnordnenV", 171},
         {"mnu_AAnordnenH", 172},     {"mnu_AAnordnenC", 173},      {"mnu_AAnordnenI", 174},
         {"mnu_DArchivOeffnen", 1416}, {"mnu_DArchivSpeichern", 1415}, {"mnu_KArchiv", 1417}};
@@ -305,10 +312,14 @@ void frm_Logger::CheckMenues() {
     const bool lesen = knopf("read") && knopf("read")->isVisible();
     const bool start = knopf("start") && knopf("start")->isVisible();
     const bool stopp = knopf("stop") && knopf("stop")->isVisible();
+    const bool loeschen = knopf("clear") && knopf("clear")->isEnabled();
     aktionen_[QStringLiteral("mnu_LRead")]->setVisible(lesen);
     aktionen_[QStringLiteral("mnu_LStart")]->setVisible(start);
     aktionen_[QStringLiteral("mnu_LStartTrenner")]->setVisible(start);
     aktionen_[QStringLiteral("mnu_LStop")]->setVisible(stopp);
+    // Shown for device windows like "start"; enabled like the toolbar's clear button.
+    aktionen_[QStringLiteral("mnu_LClear")]->setVisible(start);
+    aktionen_[QStringLiteral("mnu_LClear")]->setEnabled(loeschen);
     aktionen_[QStringLiteral("mnu_LTrenner1")]->setVisible(lesen || start || stopp);
     aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog) &&
                                                                 !G.SchnittstelleBelegt);

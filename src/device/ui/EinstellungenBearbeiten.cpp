@@ -199,18 +199,19 @@ void EinstellungenBearbeiten::EinstellungBearbeiten(int zeile, int spalte) {
     editor_->setText(it->text());
     editor_->show();
     editor_->raise();
-    // The editor takes the focus once no message is in the way.
-    auto fokus = std::make_shared<std::function<void()>>();
-    *fokus = [this, fokus] {
-        if (!editor_->isVisible()) return;
-        if (G.MeldungOffen) {
-            QTimer::singleShot(50, this, *fokus);
-            return;
-        }
-        editor_->setFocus();
-        editor_->selectAll();
-    };
-    (*fokus)();
+    editorFokussieren();
+}
+
+void EinstellungenBearbeiten::editorFokussieren() {
+    // The editor takes the focus once no message is in the way; until then it asks again. A member
+    // call keeps nothing alive beyond this object (a self-holding callable would leak one per edit).
+    if (!editor_->isVisible()) return;
+    if (G.MeldungOffen) {
+        QTimer::singleShot(50, this, &EinstellungenBearbeiten::editorFokussieren);
+        return;
+    }
+    editor_->setFocus();
+    editor_->selectAll();
 }
 
 void EinstellungenBearbeiten::EinstellungUebernehmen() {

@@ -43,6 +43,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void editorFokussieren();
     void seiteGewechselt(int seite);
     void flagGeklickt(int flagNummer, bool an);
     void nachZustandswechsel();

@@ -342,6 +342,13 @@ void GeraeteFenster::DatenVerworfen() {
     f_.CheckMenues();
 }
 
+void GeraeteFenster::DatenBehalten() {
+    f_.ZeigeTabelle();
+    f_.Register()->setCurrentIndex(SeiteDaten);
+    f_.Form_Resize();
+    f_.CheckMenues();
+}
+
 void GeraeteFenster::DatenGelesen(bool) {
     f_.DatenGelesen();
     f_.Register()->setCurrentIndex(SeiteDaten);

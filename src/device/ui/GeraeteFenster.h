@@ -64,6 +64,7 @@ public:
     void LesenBeenden() override;
     void DatenVerworfen() override;
     void DatenGelesen(bool vorherDaten) override;
+    void DatenBehalten() override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -413,7 +413,7 @@ bool frm_LoggerLesen::Lesen() {
             start = g.LeseStart();
             stop = g.LeseStopp();
         }
-        g.LLS_LeseLoggerspeicher(start, stop);
+        g.LLS_LeseLoggerspeicher(start, stop, alle_->isChecked());
     }
     toolbarFreigeben(true);
     G.LeseVorgangAktiv = false;

@@ -70,7 +70,7 @@ frm_LoggerLoeschen::frm_LoggerLoeschen(QWidget* eltern) : QDialog(eltern) {
         auto* f = dynamic_cast<frm_Logger*>(t.logger(i));
         if (!f || f->P_DatenDatei() || !geraet(f)) continue;
         ++verbunden_;
-        if (!f->Daten().LoggerHasData()) continue;
+        if (!f->Daten().SpeicherBelegt()) continue;
         auto* k = new QCheckBox(f->Titel(), this);
         k->setObjectName(QStringLiteral("chk_Logger%1").arg(kaesten_.size()));
         k->setChecked(true);
@@ -95,6 +95,7 @@ bool frm_LoggerLoeschen::Loeschen() {
     if (Meldung(LeseText(603), MB_OKCANCEL + MB_ICONQUESTION, windowTitle()) != ID_OK) return false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // First every recording logger is stopped, then the memories are cleared.
+    QList<bool> hierGestoppt(fenster_.size(), false);
     for (int i = 1; i <= fenster_.size(); ++i) {
         if (!kaesten_[i - 1]->isChecked()) continue;
         frm_Logger* f = gelistet(i);
@@ -106,7 +107,10 @@ bool frm_LoggerLoeschen::Loeschen() {
             Meldung(BusFehlertext(r), MB_ICONWARNING, windowTitle());
             break;
         }
-        if (zustand == 1) LoggerStop(g->geraet(), f->Titel());
+        if (zustand == 1) {
+            LoggerStop(g->geraet(), f->Titel());
+            hierGestoppt[i - 1] = true;
+        }
     }
     for (int i = 1; i <= fenster_.size(); ++i) {
         frm_Logger* f = gelistet(i);
@@ -121,7 +125,10 @@ bool frm_LoggerLoeschen::Loeschen() {
                 Meldung(BusFehlertext(r), MB_ICONWARNING, windowTitle());
                 break;
             }
-            if ((d.Info_LoggerMehrfach && d.Info_LMA_Anzahl >= 1) || zustand == 7) {
+            // A logger that was already stopped and still holds its recording is cleared too; one
+            // this dialog just stopped keeps its single recording (stopping was the clear asked for).
+            const bool gestopptMitDaten = zustand == 0 && d.SpeicherDatensaetze > 0 && !hierGestoppt[i - 1];
+            if ((d.Info_LoggerMehrfach && d.Info_LMA_Anzahl >= 1) || zustand == 7 || gestopptMitDaten) {
                 LoggerClear(g->geraet(), f->Titel());
                 g->geraet().AufzeichnungenDarstellen();
             }

@@ -55,6 +55,8 @@ int Meldung(const QString& text, int knoepfe, const QString& titel) {
     G.MeldungOffen = true;
     const int antwort = r->antworten(text, knoepfe, titel.isEmpty() ? G.ProgrammKennung : titel);
     G.MeldungOffen = warOffen;
+    // An answer is the user at work: the idle time of a dial-up line starts again from here.
+    AktivitaetMerken();
     return antwort;
 }
 

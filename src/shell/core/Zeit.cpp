@@ -1,6 +1,7 @@
 #include "shell/core/Zeit.h"
 
 #include "shell/core/Texte.h"
+#include "shell/core/ZeitzonenAbschnitte.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -27,6 +28,7 @@ struct ZeitzonenZustand {
     double beginn = 0;
     double ende = 0;
     int jahr = -1;
+    ZeitzonenAbschnitte datenbank;
 };
 ZeitzonenZustand& zz() {
     static ZeitzonenZustand z;
@@ -80,13 +82,13 @@ double Jetzt() {
 
 void SetzeJetztFunktion(std::function<double()> f) { jetztFunktion() = std::move(f); }
 
-ZeitzonenInfo SystemZeitzone() {
+ZeitzonenInfo ZeitzoneAusDatenbank(const QTimeZone& tz) {
     ZeitzonenInfo info;
-    const QTimeZone tz = QTimeZone::systemTimeZone();
     const QDateTime jetzt = QDateTime::currentDateTimeUtc();
     info.sommerzeitJetzt = tz.isDaylightTime(jetzt);
     if (!tz.hasTransitions()) return info;
-    const int jahr = QDateTime::currentDateTime().date().year();
+    info.zone = tz;
+    const int jahr = jetzt.toTimeZone(tz).date().year();
     const QDateTime von(QDate(jahr, 1, 1), QTime(0, 0), Qt::UTC);
     const QDateTime bis(QDate(jahr + 1, 1, 1), QTime(0, 0), Qt::UTC);
     const auto uebergaenge = tz.transitions(von, bis);
@@ -102,17 +104,29 @@ ZeitzonenInfo SystemZeitzone() {
             info.StandardDate = regelAusUebergang(lokalVorher);
         }
     }
-    if (info.DaylightDate.monat == 0 || info.StandardDate.monat == 0) return ZeitzonenInfo{{}, {}, 0, 0, false};
+    if (info.DaylightDate.monat == 0 || info.StandardDate.monat == 0) {
+        info.DaylightDate = info.StandardDate = ZeitRegel{};
+        info.DaylightBias = 0;
+    }
     return info;
 }
+
+ZeitzonenInfo SystemZeitzone() { return ZeitzoneAusDatenbank(QTimeZone::systemTimeZone()); }
 
 void SetzeZeitzonenQuelle(std::function<ZeitzonenInfo()> quelle) { zeitzonenQuelle() = std::move(quelle); }
 
 void ZeitzoneLesen() {
     auto& z = zz();
     z.info = zeitzonenQuelle() ? zeitzonenQuelle()() : SystemZeitzone();
-    z.versatz = (z.info.sommerzeitJetzt ? z.info.DaylightBias : z.info.StandardBias) / 1440.0;
+    z.datenbank = ZeitzonenAbschnitte(z.info.zone);
     z.jahr = -1;
+    if (z.datenbank.gueltig()) {
+        // The daylight part in force at this moment on the PC's clock.
+        const double jetzt = Jetzt();
+        z.versatz = z.datenbank.ortZuNormal(jetzt) - jetzt;
+    } else {
+        z.versatz = (z.info.sommerzeitJetzt ? z.info.DaylightBias : z.info.StandardBias) / 1440.0;
+    }
     UmstellungenBerechnen(Jetzt());
 }
 
@@ -138,31 +152,44 @@ void UmstellungenBerechnen(double t) {
     const int jahr = jahrAusSerial(t);
     if (jahr == z.jahr) return;
     z.jahr = jahr;
+    if (z.datenbank.gueltig()) {
+        int bias = 0;
+        z.datenbank.umstellungenImJahr(jahr, z.beginn, z.ende, bias);
+        return;
+    }
     z.beginn = UmstellungsDatum(z.info.DaylightDate, jahr);
     z.ende = UmstellungsDatum(z.info.StandardDate, jahr);
 }
 
+// The rule calculation, for zones the database cannot describe. At the instant of a change the clock
+// already shows the new time (spring: 03:00; autumn: the repeated hour's second pass begins), and a
+// typed clock time in the repeated hour counts as its first pass; both directions agree on that.
 double NormalzeitZuOrtszeit(double t) {
+    auto& z = zz();
+    if (z.datenbank.gueltig()) return z.datenbank.normalZuOrt(t);
     UmstellungenBerechnen(t);
-    const auto& z = zz();
     const double B = z.beginn, E = z.ende;
     const double S = z.info.StandardBias / 1440.0, D = z.info.DaylightBias / 1440.0;
+    const qint64 ts = SerialSekunden(t);
+    const qint64 anfang = SerialSekunden(B + S), schluss = SerialSekunden(E + D);
     double versatz;
-    if (B < E) versatz = (t < B + S || t > E + D) ? S : D;
-    else versatz = (t > B + S || t < E + D) ? D : S;
+    if (B < E) versatz = (ts < anfang || ts >= schluss) ? S : D;
+    else versatz = (ts >= anfang || ts < schluss) ? D : S;
     return t - versatz;
 }
 
 double OrtszeitZuNormalzeit(double t) {
+    auto& z = zz();
+    if (z.datenbank.gueltig()) return z.datenbank.ortZuNormal(t);
     UmstellungenBerechnen(t);
-    const auto& z = zz();
     const double B = z.beginn, E = z.ende;
     const double S = z.info.StandardBias / 1440.0, D = z.info.DaylightBias / 1440.0;
+    const qint64 ts = SerialSekunden(t);
+    // The clock reads B - S when daylight time begins and E when it ends (read on the daylight clock).
+    const qint64 anfang = SerialSekunden(B - S), schluss = SerialSekunden(E);
     double versatz;
-    // Clock times typed in the hour that is repeated in autumn count as its first pass; from the
-    // moment of the change on (E, read on the daylight clock) the clock shows standard time again.
-    if (B < E) versatz = (t < B - S || t > E) ? S : D;
-    else versatz = (t > B + S || t < E + D) ? D : S;
+    if (B < E) versatz = (ts < anfang || ts >= schluss) ? S : D;
+    else versatz = (ts >= anfang || ts < schluss) ? D : S;
     return t + versatz;
 }
 

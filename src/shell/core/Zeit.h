@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <functional>
 
 namespace kv {
@@ -38,10 +39,15 @@ struct ZeitzonenInfo {
     int StandardBias = 0;     // minutes
     int DaylightBias = 0;     // minutes, e.g. -60
     bool sommerzeitJetzt = false;
+    // The zone itself when the operating system's database describes it: conversions then use the
+    // daylight-saving rules in force on the date converted; the rules above are the fallback.
+    QTimeZone zone;
 };
 
 // Reads the operating system's rules (its daylight-saving part only).
 ZeitzonenInfo SystemZeitzone();
+// This year's rules of a zone of the database, together with the zone for conversions of any date.
+ZeitzonenInfo ZeitzoneAusDatenbank(const QTimeZone& zone);
 // Replaces where ZeitzoneLesen takes the rules from; empty restores the operating system.
 void SetzeZeitzonenQuelle(std::function<ZeitzonenInfo()> quelle);
 

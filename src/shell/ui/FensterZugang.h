@@ -34,6 +34,7 @@ public:
     virtual bool LoggerAktiv() const { return false; }
     virtual bool P_LoggerHalted() const { return false; }
     virtual bool LoggerHasData() const { return false; }
+    virtual bool LoeschenMoeglich() const { return false; }   // a halted or stopped logger holding data
     virtual bool SpeichernMoeglich() const = 0;  // its own save item is enabled
     virtual bool DruckenMoeglich() const { return true; }   // its own print item is enabled
     virtual void mnu_DSpeichern_Click() = 0;

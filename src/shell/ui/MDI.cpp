@@ -330,7 +330,7 @@ void MDI::LoggerLoeschen() {
     for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
         LoggerFensterZugang* f = t.logger(i);
         if (!f || t.status(i).Basisadresse == kDateiAdresse) continue;
-        if ((f->LoggerHasData() && f->P_LoggerHalted()) || f->Info_LoggerMehrfach()) zeigen = true;
+        if (f->LoeschenMoeglich() || f->Info_LoggerMehrfach()) zeigen = true;
     }
     if (zeigen && Aktionen().LoggerLoeschen) Aktionen().LoggerLoeschen();
 }

@@ -42,7 +42,8 @@ void MDI::CheckMDIMenues() {
             geraet = true;
             lesbar = lesbar || f->P_Datensaetze() > 0 || (f->Info_LMA_Anzahl() > 0 && f->Info_LoggerMehrfach());
             stoppbar = stoppbar || (f->LoggerAktiv() && !f->P_LoggerHalted());
-            loeschbar = loeschbar || (f->LoggerHasData() && f->P_LoggerHalted());
+            // A stopped logger that still holds records or recordings can be cleared as well as a halted one.
+            loeschbar = loeschbar || f->LoeschenMoeglich();
         }
         // The active child decides "save" and "print".
         QMdiSubWindow* aktiv = mdiBereich()->activeSubWindow();

@@ -76,6 +76,8 @@ void MDI::verbindungsanzeige() {
         panels_[3]->hide();
         return;
     }
+    // A running readout is traffic on the line, never idleness.
+    if (G.LeseVorgangAktiv) AktivitaetMerken();
     const qint64 leerlauf = (SerialSekunden(jetzt) - SerialSekunden(G.LetzteAktivitaet));
     panels_[3]->setText(LeseText(409) + SekundenText(qint32(qMax<qint64>(0, G.AutoTrennenSekunden - leerlauf))));
     panels_[3]->show();
