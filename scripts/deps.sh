@@ -4,6 +4,8 @@ set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev qtkeychain-qt6-dev libgl1-mesa-dev
       xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring)
+# --fuzz: also clang with its libFuzzer runtime, for scripts/fuzz.sh
+if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
