@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
     const qint32 S = d.P_Daten_Serien(), N = d.P_Daten_Datensaetze();
     kvfuzz::Pruefen(S >= 0 && N >= 0 && d.Werte().size() == size_t(S) * size_t(N), "value array and header disagree");
     // What a window shows of the data: every value and time stamp can be asked for.
-    for (qint32 i = 1; i <= N; i += std::max<qint32>(1, N / 16))
-        for (int s = 1; s <= S; ++s) (void)d.P_Daten_Y(s, i);
+    for (qint64 i = 1; i <= N; i += std::max<qint64>(1, N / 16))
+        for (int s = 1; s <= S; ++s) (void)d.P_Daten_Y(s, qint32(i));
 
     const QByteArray bild = kv::DateiAbbild(d);
     kvfuzz::Pruefen(!bild.isEmpty(), "a file that was read cannot be written");
@@ -36,7 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         wieder.replace(kKommentarZeichen, 4, bild.mid(kKommentarZeichen, 4));
     }
     kvfuzz::PruefenGleich(bild, wieder, "the written file reads back differently");
-    kvfuzz::Pruefen(d2.Kommentar == d.Kommentar || d.Kommentar.isEmpty(), "the comment changed");
+    // The writer stores the bytes that end a comment (0x04, NUL) as blanks.
+    QString kommentar = d.Kommentar;
+    kommentar.replace(QChar(4), u' ').replace(QChar(0), u' ');
+    kvfuzz::Pruefen(d2.Kommentar == kommentar || d.Kommentar.isEmpty(), "the comment changed");
     kvfuzz::Pruefen(d2.MyName() == d.MyName().left(kv::MaxNamenLaenge), "the name changed");
     return 0;
 }

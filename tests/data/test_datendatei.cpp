@@ -310,6 +310,7 @@ private slots:
         QTest::newRow("14 series") << mit32(999, 14) << 791;
         QTest::newRow("negative series") << mit32(999, -1) << 791;
         QTest::newRow("negative records") << mit32(2003, -1) << 791;
+        QTest::newRow("records without series") << mit32(999, 0) << 791;
         QTest::newRow("records beyond the file") << mit32(2003, 0x7FFFFFFF) << 791;
         QTest::newRow("comment beyond the file") << mit32(99, gut.size() + 10) << 791;
         QTest::newRow("comment position negative") << mit32(99, -100) << 791;
