@@ -9,6 +9,8 @@ pkgs=(cmake g++ ninja-build pkg-config
       qt6-translations-l10n dpkg-dev file desktop-file-utils appstream shared-mime-info
       # the record archive: Qt's SQLite and PostgreSQL drivers, a real server for its tests
       libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev postgresql)
+# --fuzz: also clang with its libFuzzer runtime, for scripts/fuzz.sh
+if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

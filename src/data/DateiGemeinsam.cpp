@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <cstring>
 
 namespace kv {
 
@@ -58,8 +59,11 @@ int UnbekanntMelden() {
 }
 
 QString FeldText(const char* p, qsizetype n, int codepage) {
-    // Fixed-length text fields are padded with blanks; files from other writers may pad with NULs.
-    while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
+    // Fixed-length text fields are padded with blanks; files from other writers end the text with
+    // a NUL and leave whatever was in memory behind it, which is no part of the text.
+    const void* nul = std::memchr(p, '\0', size_t(n));
+    if (nul) n = static_cast<const char*>(nul) - p;
+    while (n > 0 && p[n - 1] == ' ')
         --n;
     return binaer::Dekodieren(p, n, codepage);
 }

@@ -252,7 +252,8 @@ bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QStri
 
 bool pruefeSchreibbar(const LoggerDaten& d) {
     const DatenKopf& k = d.Kopf();
-    return k.Serien >= 0 && k.Serien <= MaxSerien && k.Datensaetze >= 0 && d.Kanal.size() >= k.Serien &&
+    return k.Serien >= 0 && k.Serien <= MaxSerien && k.Datensaetze >= 0 && (k.Serien > 0 || k.Datensaetze == 0) &&
+           d.Kanal.size() >= k.Serien &&
            d.Alarm.size() >= k.Serien && d.Erweitert.size() >= k.Serien &&
            d.Werte().size() == size_t(k.Serien) * size_t(k.Datensaetze) &&
            qint64(d.Werte().size()) * 8 + kWerte < qint64(std::numeric_limits<qint32>::max());
@@ -278,7 +279,9 @@ int DatenDateiLesen(const QString& pfad, LoggerDaten& d, const Fortschritt& f) {
     const qint64 kommentar = qint64(i32(p + kKommentarPos)) - 1;
     const qint32 S = i32(p + kSerien);
     const qint32 N = i32(p + kDatensaetze);
-    if (S < 0 || S > MaxSerien || N < 0) return intern::UngueltigMelden();
+    // Records exist only as values of series: a file without series but with records would make
+    // a window of up to two billion empty rows out of a few bytes.
+    if (S < 0 || S > MaxSerien || N < 0 || (S == 0 && N > 0)) return intern::UngueltigMelden();
     // S <= 13 and N < 2^31: the product fits 64 bits; it must fit the file before anything is allocated.
     const qint64 werteBytes = qint64(S) * qint64(N) * 8;
     if (kWerte + werteBytes > groesse || kommentar < 0 || kommentar > groesse)

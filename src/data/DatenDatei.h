@@ -78,13 +78,15 @@ QByteArray DateiAbbild(const LoggerDaten& d);
 // without branches or library calls, so the reader's loop over millions of values vectorises:
 // adding and subtracting 2^52 rounds a non-negative double below 2^52 to an integer (halves to
 // even in the default rounding mode); at 2^52 and above a double is an integer already. From 9e7
-// on a double carries fewer than 8 decimal places, and the value is kept as it is.
+// on a double carries fewer than 8 decimal places, and the value is kept as it is. A value that
+// rounds to zero is +0 (adding +0 turns -0 into +0 and changes nothing else), so a tiny negative
+// value neither shows as "-0" nor reads differently after the next save.
 inline double AufAchtStellen(double x) {
     const double y = x * 1.0e8;
     const double a = y < 0 ? -y : y;
     const double t = (a + 0x1p52) - 0x1p52;
     const double g = a < 0x1p52 ? t : a;
-    const double r = (y < 0 ? -g : g) / 1.0e8;
+    const double r = (y < 0 ? -g : g) / 1.0e8 + 0.0;
     const double b = x < 0 ? -x : x;
     return b < 9.0e7 ? r : x;
 }

@@ -32,7 +32,13 @@ struct Laden {
 
     bool id(const QJsonValue& v, quint32& aus) {
         if (v.isDouble()) {
-            aus = quint32(v.toDouble());
+            // A number beyond 32 bits (or with a fraction) has no identity to stand for.
+            const double d = v.toDouble();
+            if (!(d >= 0 && d <= 4294967295.0) || d != std::floor(d)) {
+                fehler = QStringLiteral("invalid identity %1 (0 to 4294967295)").arg(d);
+                return false;
+            }
+            aus = quint32(d);
             return true;
         }
         bool ok = false;

@@ -176,6 +176,63 @@ private slots:
         QCOMPARE(cli({"--codepage", "437", "info", datei}).rc, 2);
     }
 
+    // Both ways of asking print the same complete text: every option of the synopsis is explained.
+    void hilfe_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QStringList>("alsOption");
+        for (const char* b : {"info", "export", "convert", "read", "status"})
+            QTest::newRow(b) << QString::fromLatin1(b) << QStringList{QString::fromLatin1(b), "--help"};
+        QTest::newRow("bus search") << "bus" << QStringList{"bus", "search", "--help"};
+        QTest::newRow("bus transmit, -h") << "bus" << QStringList{"bus", "--port", "DEMO", "transmit", "-h"};
+    }
+    void hilfe() {
+        QFETCH(QString, befehl);
+        QFETCH(QStringList, alsOption);
+        const Lauf h = cli({"help", befehl});
+        const Lauf o = cli(alsOption);
+        QCOMPARE(h.rc, 0);
+        QCOMPARE(o.rc, 0);
+        QCOMPARE(o.aus, h.aus);
+        QVERIFY(h.fehler.isEmpty() && o.fehler.isEmpty());
+        QVERIFY(h.aus.startsWith(QStringLiteral("Usage: korvedat-cli ") + befehl + u' '));
+        const qsizetype leer = h.aus.indexOf(QStringLiteral("\n\n"));
+        QVERIFY(leer > 0);
+        const QString aufruf = h.aus.left(leer), rest = h.aus.mid(leer);
+        static const QRegularExpression option(QStringLiteral("--[a-z0-9-]+"));
+        for (auto it = option.globalMatch(aufruf); it.hasNext();) {
+            const QString o = it.next().captured();
+            const QRegularExpression erklaert(QRegularExpression::escape(o) + QStringLiteral("(?![a-z0-9-])"));
+            QVERIFY2(rest.contains(erklaert), qPrintable(o + QStringLiteral(" is not explained")));
+        }
+        QVERIFY(rest.contains(QStringLiteral("Exit status")));
+        QVERIFY(rest.contains(QStringLiteral("--lang")));
+        if (befehl == u"bus") QCOMPARE(cli({"help", "bus", "search"}).aus, h.aus);
+        static const QRegularExpression endblank(QStringLiteral("[ \t]\n"));
+        QVERIFY(!h.aus.contains(endblank));
+    }
+
+    void hilfeUnbekannt() {
+        const Lauf l = cli({"help", "gibtsnicht"});
+        QCOMPARE(l.rc, 2);
+        QVERIFY(l.fehler.contains(QStringLiteral("gibtsnicht")));
+    }
+
+    // Values that are empty or padded (no comment, a designation with blanks, no measuring type)
+    // leave no blanks at the ends of the lines.
+    void keineEndblanks() {
+        LoggerDaten d = fixture::beispiel(2, 3);
+        d.Kommentar.clear();
+        d.Kanal[0].Bezeichner = QStringLiteral("Raum 1   ");
+        const QString datei = pfad(QStringLiteral("blanks.kv1"));
+        QCOMPARE(DateiSpeichern(d, datei, true), 0);
+        const Lauf l = cli({"info", datei, pfad(QStringLiteral("a.kv1"))});
+        QCOMPARE(l.rc, 0);
+        static const QRegularExpression endblank(QStringLiteral("[ \t]\n"));
+        QVERIFY2(!l.aus.contains(endblank), qPrintable(l.aus));
+        QVERIFY(l.aus.contains(QStringLiteral("comment:\n")));
+        QVERIFY(l.aus.contains(QStringLiteral("Raum 1  [")));
+    }
+
     void convert() {
         const QString ziel = pfad(QStringLiteral("neu.kv1"));
         Lauf l = cli({"convert", pfad(QStringLiteral("alt.kvf")), ziel});

@@ -306,6 +306,9 @@ private slots:
         QTest::newRow("above 2^52 scaled") << 50000000.123456789 << 50000000.12345679;
         QTest::newRow("large") << 1.0e12 + 0.5 << 1.0e12 + 0.5;
         QTest::newRow("infinite") << qInf() << qInf();
+        // Rounded to zero is +0: "-0" would show in the table and change at the next save.
+        QTest::newRow("tiny negative") << -1e-12 << 0.0;
+        QTest::newRow("negative half to zero") << -5e-9 << 0.0;
     }
     void wertRundung() {
         QFETCH(double, roh);
@@ -317,6 +320,7 @@ private slots:
         QCOMPARE(DatenDateiLesen(pfad(QStringLiteral("r.kv1")), d), 0);
         // Exact: a fuzzy comparison would hide a rounding fault.
         QVERIFY2(d.P_Daten_Y(1, 1) == gerundet, qPrintable(QString::number(d.P_Daten_Y(1, 1), 'g', 17)));
+        QCOMPARE(std::signbit(d.P_Daten_Y(1, 1)), std::signbit(gerundet));
     }
 
     // Damaged files give one clear message and no data, never a crash or a giant allocation.
@@ -336,6 +340,7 @@ private slots:
         QTest::newRow("14 series") << mit32(999, 14) << 791;
         QTest::newRow("negative series") << mit32(999, -1) << 791;
         QTest::newRow("negative records") << mit32(2003, -1) << 791;
+        QTest::newRow("records without series") << mit32(999, 0) << 791;
         QTest::newRow("records beyond the file") << mit32(2003, 0x7FFFFFFF) << 791;
         QTest::newRow("comment beyond the file") << mit32(99, gut.size() + 10) << 791;
         QTest::newRow("comment position negative") << mit32(99, -100) << 791;
@@ -615,6 +620,24 @@ private slots:
         LoggerDaten n;
         QCOMPARE(DateiLaden(pfad(QStringLiteral("neu.kv1")), n), 0);
         vergleiche(d, n);
+    }
+
+    // Older writers end a text field with a NUL and leave memory garbage behind it: the text ends
+    // there, and the file converted to the current format reads back with the same texts.
+    void altDateiTextBisNul() {
+        fixture::AltDatei alt;
+        alt.kommentar = QByteArray("  Kommentar") + QByteArray(3, '\0') + "Speicherrest.";
+        alt.bezeichner = QByteArray("Keller") + QByteArray(1, '\0') + "xyz";
+        QVERIFY(fixture::schreibeDatei(pfad(QStringLiteral("nul.kvf")), alt.abbild()));
+        LoggerDaten d;
+        QCOMPARE(DateiLaden(pfad(QStringLiteral("nul.kvf")), d), 0);
+        QCOMPARE(d.Kommentar, QStringLiteral("Kommentar"));
+        QCOMPARE(d.Kanal[0].Bezeichner, QStringLiteral("Keller"));
+        QCOMPARE(DateiSpeichern(d, pfad(QStringLiteral("nul.kv1")), true), 0);
+        LoggerDaten n;
+        QCOMPARE(DateiLaden(pfad(QStringLiteral("nul.kv1")), n), 0);
+        QCOMPARE(n.Kommentar, d.Kommentar);
+        QCOMPARE(DateiAbbild(n), DateiAbbild(d));
     }
 
     void altDateiUngueltig_data() {

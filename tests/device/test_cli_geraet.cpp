@@ -7,6 +7,7 @@
 #include "data/DatenDatei.h"
 #include "device/Geraet.h"
 #include "shell/core/Texte.h"
+#include "shell/core/Zeit.h"
 #include "sim/Bus.h"
 
 #include <QFile>
@@ -21,8 +22,14 @@ struct Lauf {
     int rc = -1;
     QString aus, fehler;
 };
-Lauf cli(const QStringList& args) {
+Lauf cli(const QStringList& args, const QString& locale = {}) {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(env);
+    }
     p.setProgram(QStringLiteral(KORVEDAT_CLI));
     p.setArguments(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
     p.start();
@@ -72,6 +79,8 @@ private slots:
     void initTestCase() {
         SetzeSprachBasis(Englisch);
         BusTexteFuerDatenInstallieren();
+        Region() = RegionAusSystem();   // the tool's, under the same environment
+        ZeitzoneLesen();
         szenario = dir.filePath(QStringLiteral("bus.json"));
         QFile f(szenario);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -109,11 +118,22 @@ private slots:
         QTest::addColumn<int>("datensaetze");
         QTest::addColumn<int>("aufzeichnung");
         QTest::addColumn<int>("ersterRecord");
-        QTest::newRow("all") << QStringList{"--all"} << 1 << 500 << 0 << 0;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("all") << QStringList{"--all"} << 1 << 500 << 0 << 0 << QString();
         QTest::newRow("the last hour") << QStringList{"--from", "2026-12-10T11:00:00", "--to", "2026-12-10 12:00"} << 1 << 61
-                                       << 0 << 439;
-        QTest::newRow("recording 2 of 3") << QStringList{"--recording", "2"} << 5 << 288 << 1 << 0;
-        QTest::newRow("the newest recording") << QStringList{} << 5 << 720 << 2 << 0;
+                                       << 0 << 439 << QString();
+        // The date and time exactly as the program shows them, and an open end.
+        const double elf = SerialAusDatum(2026, 12, 10, 11, 0, 0), zwoelf = SerialAusDatum(2026, 12, 10, 12, 0, 0);
+        QTest::newRow("as shown") << QStringList{"--from", DatumZeitText(elf), "--to", DatumZeitText(zwoelf)} << 1 << 61 << 0
+                                  << 439 << QString();
+        QTest::newRow("as shown, from only") << QStringList{"--from", DatumZeitText(elf)} << 1 << 61 << 0 << 439 << QString();
+        QTest::newRow("German regional form") << QStringList{"--from", "10.12.2026 11:00:00", "--to", "10.12.2026 11:30"} << 1
+                                              << 31 << 0 << 439 << QStringLiteral("de_DE.UTF-8");
+        // The recording began at 03:41: from midnight on to 04:00 are its first 20 records.
+        QTest::newRow("a date alone") << QStringList{"--from", DatumText(SerialAusDatum(2026, 12, 10)), "--to", "2026-12-10 04:00"}
+                                      << 1 << 20 << 0 << 0 << QString();
+        QTest::newRow("recording 2 of 3") << QStringList{"--recording", "2"} << 5 << 288 << 1 << 0 << QString();
+        QTest::newRow("the newest recording") << QStringList{} << 5 << 720 << 2 << 0 << QString();
     }
     void lesen() {
         QFETCH(QStringList, auswahl);
@@ -121,10 +141,11 @@ private slots:
         QFETCH(int, datensaetze);
         QFETCH(int, aufzeichnung);
         QFETCH(int, ersterRecord);
+        QFETCH(QString, locale);
         const QString ziel = dir.filePath(QStringLiteral("%1.kv1").arg(QTest::currentDataTag()));
         const Lauf l = cli(QStringList{"read", "--port", "SIM:" + szenario, "--converter", "0", "--address",
-                                       QString::number(adresse), "--out", ziel} + auswahl);
-        QCOMPARE(l.rc, 0);
+                                       QString::number(adresse), "--out", ziel} + auswahl, locale);
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
         QVERIFY(l.aus.startsWith(QString::number(datensaetze) + QStringLiteral(" records")));
         LoggerDaten d;
         QCOMPARE(DateiLaden(ziel, d), 0);
@@ -142,6 +163,12 @@ private slots:
         QTest::newRow("not .kv1") << basis + QStringList{"--address", "1", "--out", "x.csv"} << 2 << ".kv1";
         QTest::newRow("start after end") << basis + QStringList{"--address", "1", "--out", "x.kv1", "--from", "2026-12-10 12:00",
                                                                "--to", "2026-12-10 11:00"} << 2 << LeseText(723);
+        QTest::newRow("unreadable time") << basis + QStringList{"--address", "1", "--out", "x.kv1", "--from", "gestern"} << 2
+                                         << LeseText(715);
+        QTest::newRow("unreadable clock time") << basis + QStringList{"--address", "1", "--out", "x.kv1", "--to", "2026-12-10 25:00"}
+                                               << 2 << LeseText(716);
+        QTest::newRow("before 1990") << basis + QStringList{"--address", "1", "--out", "x.kv1", "--from", "1985-01-01"} << 2
+                                     << LeseText(717);
         QTest::newRow("no such recording") << basis + QStringList{"--address", "5", "--out", "x.kv1", "--recording", "4"} << 2
                                            << "keeps 3 recordings";
         QTest::newRow("no logger there") << basis + QStringList{"--address", "9", "--out", "x.kv1"} << 1 << "could not be read";

@@ -156,6 +156,8 @@ private slots:
         QTest::addColumn<QString>("meldung");
         QTest::newRow("kein json") << QByteArray("[1,2") << "JSON";
         QTest::newRow("falsche id") << QByteArray(R"({"logger":[{"id":"xyz"}]})") << "identity";
+        QTest::newRow("id ausserhalb 32 bit") << QByteArray(R"({"logger":[{"id":4.9e223}]})") << "identity";
+        QTest::newRow("id negativ") << QByteArray(R"({"module":[{"id":-1}]})") << "identity";
         QTest::newRow("falsche zeit") << QByteArray(R"({"uhr":{"simuliert":true,"start":"gestern"}})") << "time";
         QTest::newRow("zu viele kanaele") << QByteArray(R"({"logger":[{"id":"01200001","kanaele":[{},{},{},{},{},{},{},{},{},{},{}]}]})") << "10 channels";
         QTest::newRow("werte ungleich lang") << QByteArray(R"({"logger":[{"id":"01200001","kanaele":[{},{}],"aufzeichnungen":[{"werte":[[1,2],[3]]}]}]})") << "same number";

@@ -67,9 +67,7 @@ Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOption
 }
 
 void BefehlsHilfe(const char* name) {
-    for (const CliBefehl* b : AlleBefehle())
-        if (qstrcmp(b->name, name) == 0)
-            out() << "korvedat-cli " << b->aufruf << "\n\n" << b->hilfe << Qt::endl;
+    if (const CliBefehl* b = BefehlNamens(QLatin1String(name))) HilfeZeigen(*b);
 }
 
 } // namespace kvcli

@@ -29,7 +29,7 @@ struct Aufruf {
 };
 Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen);
 
-// Prints the synopsis and help of the named command to stdout.
+// Prints the synopsis and help of the named command to stdout (as "korvedat-cli help NAME").
 void BefehlsHilfe(const char* name);
 
 } // namespace kvcli

@@ -10,13 +10,6 @@
 
 namespace kvcli {
 
-const char* const kVerbindungsHilfe =
-    "  --port P        the connection's port: a COM port number, a device node, DEMO or SIM:<scenario.json>\n"
-    "  --converter T   converter type: 0 SX2000, 1 SX3000, 6 SXW2, 9 single-logger cable, ...\n"
-    "  --address A     bus address of the logger's first channel\n"
-    "  --reset-fe7     answer Yes when the logger reports the system error Fe 7 (default: leave it set)\n"
-    "  --set-clock     answer Yes when the logger clock is 10 minutes or more off (default: leave it)\n";
-
 namespace {
 
 // The questions a window asks, answered by the command line's flags; everything shown goes to

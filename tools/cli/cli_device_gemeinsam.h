@@ -59,7 +59,12 @@ struct CliAnzeige : kv::GeraeteAnzeige {
 bool GeraetVerbinden(const GeraeteAufruf& a, kv::LoggerDaten& d, CliAnzeige& anzeige, kv::Geraet& g);
 void GeraetTrennen();
 
-// The common help text of the connection options.
-extern const char* const kVerbindungsHilfe;
+// The common help text of the connection options and flags, for the commands' help texts.
+#define KV_VERBINDUNGSHILFE                                                                                   \
+    "  --port P        the connection's port: a COM port number, a device node, DEMO or SIM:<scenario.json>\n" \
+    "  --converter T   converter type: 0 SX2000, 1 SX3000, 6 SXW2, 9 single-logger cable, others generic\n" \
+    "  --address A     bus address of the logger's first channel (1 to 254)\n"                               \
+    "  --reset-fe7     answer Yes when the logger reports the system error Fe 7 (default: leave it set)\n"     \
+    "  --set-clock     answer Yes when the logger clock is 10 minutes or more off (default: leave it)\n"
 
 } // namespace kvcli

@@ -156,6 +156,8 @@ int suche(const Optionen& o, bool alle) {
         const int t = sentrax::SXTransmitString(m.adresse, 1, k, bezeichner, z);
         out() << m.adresse << '\t' << QStringLiteral("%1").arg(m.id, 8, 16, QLatin1Char('0')).toUpper() << '\t'
               << sentrax::GetType(m.id);
+        // The logger pads designations with blanks; the list shows the name itself.
+        while (bezeichner.endsWith(u' ')) bezeichner.chop(1);
         if (t == 0 && proAdresse[m.adresse] == 1) out() << "\t\"" << bezeichner << '"';
         if (proAdresse[m.adresse] > 1) out() << '\t' << statusText(-26);
         out() << Qt::endl;
@@ -220,7 +222,9 @@ int senden(const Optionen& o) {
 int busBefehl(const QStringList& args) {
     Optionen o;
     if (!optionenLesen(args, o)) {
-        err() << "usage: korvedat-cli bus --port P --converter T (search [--all] | transmit ADDR CMD [options])" << Qt::endl;
+        err() << "usage: korvedat-cli bus --port P --converter T (search [--all] | transmit ADDR CMD [options]); "
+                 "see korvedat-cli help bus"
+              << Qt::endl;
         return ExitAufruf;
     }
     const QString was = o.rest.value(0);
@@ -237,19 +241,27 @@ int busBefehl(const QStringList& args) {
 }
 
 const CliBefehl kBus(
-    "bus", "bus --port P --converter T (search [--all] | transmit ADDR CMD [--wert X] [--zahl N] [--kennung K] [--text T])",
+    "bus",
+    "bus --port P --converter T [--phone N [--init S] [--password-stdin]] [--delay MS]\n"
+    "                  (search [--all] | transmit ADDR CMD [--wert X] [--zahl N] [--kennung K] [--text T])",
     "Talks to the sensor bus through the program's bus library.\n"
+    "\n"
     "  --port P          COM port number, device node, DEMO or SIM:<scenario.json>\n"
     "  --converter T     0 SX2000, 1 SX3000, 6 SXW2, 9 single-logger cable, others generic\n"
     "  --phone NUMBER    dial up through a modem on the port; --init S sends an init string first;\n"
     "                    --password-stdin reads the password from standard input\n"
     "  --delay MS        extra delay per transaction\n"
-    "  search            lists the modules found: address, identification, type, designation\n"
-    "                    (--all: the full search, also modules without an address)\n"
-    "  transmit          one raw command; prints status, Kennung, Wert and Zahl. Command 1 reads\n"
-    "                    and 2 (with --text) writes the designation; 224 reads --zahl values from\n"
-    "                    start index --wert; 239 reads the selected recording's description.\n"
-    "Exit status 0 when the bus answered without error, 1 on a bus error, 2 on wrong arguments.",
+    "\n"
+    "bus search [--all]\n"
+    "  Lists the modules found, one per line: address, identification, type and designation,\n"
+    "  separated by tabs (--all: the full search, also modules without an address).\n"
+    "\n"
+    "bus transmit ADDR CMD [--wert X] [--zahl N] [--kennung K] [--text T]\n"
+    "  Sends one raw command to the module at bus address ADDR and prints status, Kennung, Wert and\n"
+    "  Zahl. Command 1 reads and 2 (with --text) writes the designation; 224 reads --zahl values\n"
+    "  (at most 255) from start index --wert; 239 reads the selected recording's description.\n"
+    "\n"
+    "Exit status: 0 the bus answered without error; 1 a bus error; 2 wrong arguments.",
     &busBefehl);
 
 } // namespace

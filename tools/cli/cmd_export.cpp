@@ -22,10 +22,6 @@ int exportieren(const QStringList& args) {
     const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
                                            QStringLiteral("--decimal"), QStringLiteral("--eol"),
                                            QStringLiteral("--date")});
-    if (a.hilfe) {
-        BefehlsHilfe("export");
-        return ExitOk;
-    }
     if (!a.ok || a.dateien.isEmpty()) {
         err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol "
                  "...] "
@@ -112,10 +108,21 @@ const CliBefehl
            "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
            "[--eol none|cr|lf|crlf] [--date number|text|iso]",
            "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
-           "settings. Options not given come from the stored export settings. Without --out each CSV goes\n"
-           "next to its data file (same name, .csv); --out DIR puts them into DIR; --out FILE is for a\n"
-           "single input. --lang chooses the language of the texts in the file.\n"
-           "Exit status 1 when a file could not be read or written (the others are still exported).",
+           "settings. Options not given come from the stored export settings (Configure Export).\n"
+           "\n"
+           "  FILE...            data files (.kv1 or legacy .kvf)\n"
+           "  --out DIR|FILE     without it each CSV goes next to its data file (same name, .csv);\n"
+           "                     --out DIR puts them into DIR (created when missing; a name ending in a\n"
+           "                     separator is always a folder); --out FILE is for a single input\n"
+           "  --divider D        column divider: comma, tab, semicolon or space\n"
+           "  --decimal C        decimal separator: comma or point\n"
+           "  --eol E            line end: none, cr, lf or crlf\n"
+           "  --date F           time stamps as date serial numbers (number), as date and time text in\n"
+           "                     the regional format (text) or as year-month-day text (iso)\n"
+           "--lang chooses the language of the texts in the file.\n"
+           "\n"
+           "Exit status: 0 every file was exported; 1 a file could not be read or written (the others are\n"
+           "still exported); 2 wrong arguments.",
            exportieren);
 
 } // namespace

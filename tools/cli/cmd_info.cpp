@@ -11,10 +11,6 @@ namespace {
 
 int info(const QStringList& args) {
     const Aufruf a = AufrufZerlegen(args, {});
-    if (a.hilfe) {
-        BefehlsHilfe("info");
-        return ExitOk;
-    }
     if (!a.ok || a.dateien.isEmpty()) {
         err() << "usage: korvedat-cli info FILE..." << Qt::endl;
         return ExitAufruf;
@@ -61,9 +57,15 @@ int info(const QStringList& args) {
 
 const CliBefehl
     befehl("info", "info FILE...",
-           "Prints what each data file (.kv1 or legacy .kvf) holds: logger identity and channel IDs,\n"
-           "type, program version, series, records, cycle, first and last time stamp in local time,\n"
-           "window name and comment. Exit status 1 when a file could not be read.",
+           "Prints what each data file (.kv1 or legacy .kvf) holds: logger identity and channel IDs, type,\n"
+           "program version, the series (channel ID, designation, unit, measuring type), record count,\n"
+           "cycle, first and last time stamp in the PC's clock time as the program shows them, window name\n"
+           "and comment.\n"
+           "\n"
+           "  FILE...      data files, each read as the program opens it\n"
+           "\n"
+           "Exit status: 0 every file was read; 1 a file could not be read (the others are still shown);\n"
+           "2 wrong arguments.",
            info);
 
 } // namespace

@@ -3,47 +3,25 @@
 
 #include "CliBefehl.h"
 #include "cli_device_gemeinsam.h"
+#include "cli_zeitpunkt.h"
 
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "data/DatenDatei.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
-#include <QDateTime>
 #include <QFileInfo>
+#include <tuple>
 
 namespace kvcli {
 
 namespace {
-
-// "2026-12-10T08:00:00", "2026-12-10 08:00" or "2026-12-10": the PC's clock time.
-bool zeitLesen(const QString& text, double& serial) {
-    for (const char* f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        QDateTime t = QDateTime::fromString(text, QLatin1String(f));
-        if (!t.isValid()) continue;
-        t.setTimeSpec(Qt::UTC);   // a wall-clock value, as the time routines take it
-        serial = kv::SerialAusDatumZeit(t);
-        return true;
-    }
-    return false;
-}
 
 int lesen(const QStringList& args) {
     const GeraeteAufruf a = GeraeteAufrufZerlegen(args, {QStringLiteral("--from"), QStringLiteral("--to"),
                                                          QStringLiteral("--recording"), QStringLiteral("--out")},
                                                   {QStringLiteral("--all"), QStringLiteral("--force"),
                                                    QStringLiteral("--progress")});
-    if (a.hilfe) {
-        out() << "korvedat-cli read --port P --converter T --address A [--all | --from DATE --to DATE]\n"
-                 "                  [--recording N] --out FILE.kv1 [--force] [--progress]\n\n"
-              << kVerbindungsHilfe
-              << "  --all           every record of the logger or of the chosen recording (the default)\n"
-                 "  --from, --to    a time range in the PC's clock time: 2026-12-10T08:00:00 or 2026-12-10 08:00\n"
-                 "  --recording N   recording N (from 1) of a logger that keeps several (default: the newest)\n"
-                 "  --out FILE      the data file to write; an existing file is kept unless --force is given\n"
-                 "  --progress      show the progress of the readout on stderr\n";
-        return ExitOk;
-    }
     if (!a.ok) return ExitAufruf;
     const QString ziel = a.werte.value(QStringLiteral("--out"));
     if (ziel.isEmpty()) {
@@ -58,21 +36,25 @@ int lesen(const QStringList& args) {
         err() << ziel << " exists; give --force to replace it" << Qt::endl;
         return ExitAufruf;
     }
-    const bool bereich = a.hat(QStringLiteral("--from")) || a.hat(QStringLiteral("--to"));
-    if (bereich && a.hat(QStringLiteral("--all"))) {
+    const bool vonGegeben = a.hat(QStringLiteral("--from")), bisGegeben = a.hat(QStringLiteral("--to"));
+    if ((vonGegeben || bisGegeben) && a.hat(QStringLiteral("--all"))) {
         err() << "--all and --from/--to exclude each other" << Qt::endl;
         return ExitAufruf;
     }
+    // Either end may be left open: it is then the first or the last record the logger holds.
     double von = 0, bis = 0;
-    if (bereich) {
-        if (!zeitLesen(a.werte.value(QStringLiteral("--from")), von) || !zeitLesen(a.werte.value(QStringLiteral("--to")), bis)) {
-            err() << "--from and --to need both a date and time such as 2026-12-10T08:00:00" << Qt::endl;
+    for (const auto& [option, gegeben, wohin] : {std::tuple{QStringLiteral("--from"), vonGegeben, &von},
+                                                std::tuple{QStringLiteral("--to"), bisGegeben, &bis}}) {
+        if (!gegeben) continue;
+        const QString text = a.werte.value(option);
+        if (const int code = ZeitpunktAusText(text, *wohin)) {
+            err() << ZeitpunktFehler(option, text, code) << Qt::endl;
             return ExitAufruf;
         }
-        if (von > bis) {
-            err() << kv::LeseText(723) << Qt::endl;
-            return ExitAufruf;
-        }
+    }
+    if (vonGegeben && bisGegeben && von > bis) {
+        err() << kv::LeseText(723) << Qt::endl;
+        return ExitAufruf;
     }
     int aufzeichnung = 0;
     if (a.hat(QStringLiteral("--recording"))) {
@@ -117,8 +99,8 @@ int lesen(const QStringList& args) {
         return ExitFehler;
     }
 
-    double start = bereich ? kv::OrtszeitZuNormalzeit(von) : g.LeseStart();
-    double stop = bereich ? kv::OrtszeitZuNormalzeit(bis) : g.LeseStopp();
+    double start = vonGegeben ? kv::OrtszeitZuNormalzeit(von) : g.LeseStart();
+    double stop = bisGegeben ? kv::OrtszeitZuNormalzeit(bis) : g.LeseStopp();
     const qint32 gewollt = g.LLS_CalcNrOfValuesWanted(start, stop);
     kv::LeseRestwerte = std::max<qint32>(gewollt, 0) * d.P_Serien;
     if (anzeige.fortschrittZeigen)
@@ -141,11 +123,25 @@ int lesen(const QStringList& args) {
 }
 
 const CliBefehl befehl("read",
-                       "read --port P --converter T --address A [--all | --from DATE --to DATE] [--recording N] --out FILE.kv1",
-                       "Reads the memory of one logger with the same readout as the read dialog and writes a data file.\n"
-                       "Questions are answered No unless a flag says otherwise; they and every message are shown on\n"
-                       "stderr. Exit status 1 when nothing could be read or the readout stopped early (the records\n"
-                       "read until then are written).",
+                       "read --port P --converter T --address A [--all | --from TIME --to TIME] [--recording N]\n"
+                       "                  --out FILE.kv1 [--force] [--progress] [--reset-fe7] [--set-clock]",
+                       "Reads the memory of one logger with the same readout as the read dialog and writes a data\n"
+                       "file. Questions are answered No unless a flag says otherwise; they and every message are\n"
+                       "shown on stderr.\n"
+                       "\n" KV_VERBINDUNGSHILFE
+                       "  --all           every record of the logger or of the chosen recording (the default)\n"
+                       "  --from TIME     the first record wanted, in the PC's clock time; without it the oldest\n"
+                       "  --to TIME       the last record wanted; without it the newest\n"
+                       "                  TIME: the date and time as the program shows them (its regional form,\n"
+                       "                  e.g. 10.12.2026 08:00:00), a date alone (midnight), or ISO 8601 such as\n"
+                       "                  2026-12-10T08:00:00 or 2026-12-10 08:00\n"
+                       "  --recording N   recording N (from 1) of a logger that keeps several (default: the newest)\n"
+                       "  --out FILE.kv1  the data file to write; an existing file is kept unless --force is given\n"
+                       "  --force         replace an existing data file\n"
+                       "  --progress      show the progress of the readout on stderr\n"
+                       "\n"
+                       "Exit status: 0 read and written; 1 nothing could be read or the readout stopped early (the\n"
+                       "records read until then are written); 2 wrong arguments.",
                        lesen);
 
 } // namespace

@@ -12,10 +12,6 @@ namespace {
 
 int status(const QStringList& args) {
     const GeraeteAufruf a = GeraeteAufrufZerlegen(args, {}, {});
-    if (a.hilfe) {
-        out() << "korvedat-cli status --port P --converter T --address A\n\n" << kVerbindungsHilfe;
-        return ExitOk;
-    }
     if (!a.ok) return ExitAufruf;
     kv::LoggerDaten d;
     CliAnzeige anzeige;
@@ -56,9 +52,14 @@ int status(const QStringList& args) {
 }
 
 const CliBefehl befehl("status", "status --port P --converter T --address A [--reset-fe7] [--set-clock]",
-                       "Connects one logger as a device window does and prints its identity, state, record count,\n"
-                       "battery, clock and live values. Questions are answered No unless a flag says otherwise;\n"
-                       "they and every message are shown on stderr.",
+                       "Connects one logger as a device window does and prints its identity, type, version,\n"
+                       "designation, state, cycle, record count, first and last record, memory kind, battery\n"
+                       "and live values, one \"name:<TAB>value\" line each. Questions are answered No unless a\n"
+                       "flag says otherwise; they and every message are shown on stderr.\n"
+                       "\n" KV_VERBINDUNGSHILFE
+                       "\n"
+                       "Exit status: 0 the logger was read; 1 the connection or the logger failed; 2 wrong\n"
+                       "arguments.",
                        status);
 
 } // namespace

@@ -19,6 +19,11 @@
 namespace kvcli {
 
 namespace {
+const char* const kAllgemeineOptionen =
+    "General options: --lang de|en|cs|fr (language of texts and messages)\n"
+    "                 --codepage 1250|1252 (code page of texts in data files; default: the\n"
+    "                 program's setting, else the one of the locale or the language)\n";
+
 QList<const CliBefehl*>& register_() {
     static QList<const CliBefehl*> r;
     return r;
@@ -33,13 +38,20 @@ public:
     }
 };
 
-void hilfe() {
+void uebersicht() {
     out() << "korvedat-cli " << QCoreApplication::applicationVersion() << "\n\nUsage:\n";
     for (const CliBefehl* b : AlleBefehle()) out() << "  korvedat-cli " << b->aufruf << "\n";
-    out() << "\nGeneral options: --lang de|en|cs|fr (language of texts and messages)\n"
-             "                 --codepage 1250|1252 (code page of texts in data files; default: the\n"
-             "                 program's setting, else the one of the locale or the language)\n"
-             "Run 'korvedat-cli help COMMAND' for the details of one command.\n";
+    out() << "\n" << kAllgemeineOptionen
+          << "Run 'korvedat-cli help COMMAND' or 'korvedat-cli COMMAND --help' for the details of one command.\n";
+}
+
+// "--help" or "-h" anywhere among a command's arguments (before a "--" that ends the options).
+bool hilfeVerlangt(const QStringList& args) {
+    for (const QString& a : args) {
+        if (a == u"--") return false;
+        if (a == u"--help" || a == u"-h") return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -54,13 +66,17 @@ const QList<const CliBefehl*>& AlleBefehle() {
     return register_();
 }
 
-QTextStream& out() {
-    static QTextStream s(stdout);
-    return s;
+const CliBefehl* BefehlNamens(const QString& name) {
+    for (const CliBefehl* b : AlleBefehle())
+        if (name == QLatin1String(b->name)) return b;
+    return nullptr;
 }
-QTextStream& err() {
-    static QTextStream s(stderr);
-    return s;
+
+void HilfeZeigen(const CliBefehl& b) {
+    QString text = QString::fromUtf8(b.hilfe);
+    while (text.endsWith(u'\n')) text.chop(1);
+    out() << "Usage: korvedat-cli " << b.aufruf << "\n\n" << text << "\n\n" << kAllgemeineOptionen;
+    out().flush();
 }
 
 } // namespace kvcli
@@ -107,7 +123,7 @@ int main(int argc, char** argv) {
     }
 
     if (args.isEmpty() || args[0] == u"--help" || args[0] == u"-h") {
-        hilfe();
+        uebersicht();
         return args.isEmpty() ? ExitAufruf : ExitOk;
     }
     if (args[0] == u"--version") {
@@ -115,21 +131,29 @@ int main(int argc, char** argv) {
         return ExitOk;
     }
     if (args[0] == u"help") {
-        for (const CliBefehl* b : AlleBefehle())
-            if (args.value(1) == QLatin1String(b->name)) {
-                out() << "korvedat-cli " << b->aufruf << "\n\n" << b->hilfe << Qt::endl;
-                return ExitOk;
-            }
-        hilfe();
-        return ExitOk;
-    }
-    for (const CliBefehl* b : AlleBefehle())
-        if (args[0] == QLatin1String(b->name)) {
-            const int rc = b->ausfuehren(args.mid(1));
-            out().flush();
-            err().flush();
-            return rc;
+        // "help bus search" is the bus command's help, as "bus search --help" is.
+        if (args.size() == 1) {
+            uebersicht();
+            return ExitOk;
         }
+        if (const CliBefehl* b = BefehlNamens(args[1])) {
+            HilfeZeigen(*b);
+            return ExitOk;
+        }
+        err() << "unknown command '" << args[1] << "'; see korvedat-cli --help" << Qt::endl;
+        return ExitAufruf;
+    }
+    if (const CliBefehl* b = BefehlNamens(args[0])) {
+        // Every command's help comes from its table entry, so both ways of asking print the same.
+        if (hilfeVerlangt(args.mid(1))) {
+            HilfeZeigen(*b);
+            return ExitOk;
+        }
+        const int rc = b->ausfuehren(args.mid(1));
+        out().flush();
+        err().flush();
+        return rc;
+    }
     err() << "unknown command '" << args[0] << "'; see korvedat-cli --help" << Qt::endl;
     return ExitAufruf;
 }
