@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev qtkeychain-qt6-dev libgl1-mesa-dev
-      xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring)
+      xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring python3)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

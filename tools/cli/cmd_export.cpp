@@ -21,7 +21,8 @@ int wahl(const QString& value, const QStringList& choices) {
 int exportieren(const QStringList& args) {
     const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
                                            QStringLiteral("--decimal"), QStringLiteral("--eol"),
-                                           QStringLiteral("--date")});
+                                           QStringLiteral("--date")},
+                                    {QStringLiteral("--no-bom")});
     if (a.hilfe) {
         BefehlsHilfe("export");
         return ExitOk;
@@ -29,7 +30,7 @@ int exportieren(const QStringList& args) {
     if (!a.ok || a.dateien.isEmpty()) {
         err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol "
                  "...] "
-                 "[--date ...]"
+                 "[--date ...] [--no-bom]"
               << Qt::endl;
         return ExitAufruf;
     }
@@ -58,6 +59,7 @@ int exportieren(const QStringList& args) {
         e.Datumsformat = dt == 1 ? -1 : 0;
         e.DatumsformatUnix = dt == 2 ? -1 : 0;
     }
+    if (a.hat(QStringLiteral("--no-bom"))) e.BOM = 0;
     const kv::ExportFormat format = kv::ExportFormatAus(e);
 
     // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
@@ -110,11 +112,12 @@ int exportieren(const QStringList& args) {
 const CliBefehl
     befehl("export",
            "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
-           "[--eol none|cr|lf|crlf] [--date number|text|iso]",
+           "[--eol none|cr|lf|crlf] [--date number|text|iso] [--no-bom]",
            "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
            "settings. Options not given come from the stored export settings. Without --out each CSV goes\n"
            "next to its data file (same name, .csv); --out DIR puts them into DIR; --out FILE is for a\n"
-           "single input. --lang chooses the language of the texts in the file.\n"
+           "single input. --lang chooses the language of the texts in the file. The file starts with the\n"
+           "UTF-8 byte-order mark unless the stored settings turn it off or --no-bom is given.\n"
            "Exit status 1 when a file could not be read or written (the others are still exported).",
            exportieren);
 
