@@ -93,6 +93,11 @@ sim::Bus* TestSimulator() {
     return S().sim ? S().sim->bus() : nullptr;
 }
 
+LeitungsBytes TestLeitungsBytes() {
+    if (!S().leitung) return {};
+    return {S().leitung->gesendeteBytes(), S().leitung->empfangeneBytes(), S().leitung->gesendeteRahmen()};
+}
+
 int SXOpenCom(const QString& port, int baud, int umsetzer) {
     return portOeffnen(port, baud, umsetzer);
 }

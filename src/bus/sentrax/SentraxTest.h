@@ -8,4 +8,12 @@ class Bus;
 
 namespace sentrax {
 sim::Bus* TestSimulator();
+
+// Bytes the library wrote to and read from the line of the open connection (0 when none is open),
+// for tests and benchmarks that hold the line timing against the bytes really moved.
+struct LeitungsBytes {
+    long long gesendet = 0, empfangen = 0;
+    long long anfragen = 0;   // request frames written (each waits for the converter's turnaround)
+};
+LeitungsBytes TestLeitungsBytes();
 }
