@@ -27,6 +27,11 @@ QString unescape(const QString& s) {
     return out;
 }
 
+// Numbers from 1000 on would reach into the next language's block: they are kept ten blocks up.
+int TextSchluessel(int basis, int k) {
+    return k >= 1000 ? basis * 10 + k : basis + k;
+}
+
 void ladeDatei(QMap<int, QString>& tabelle, const QString& pfad, int basis) {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -45,7 +50,7 @@ void ladeDatei(QMap<int, QString>& tabelle, const QString& pfad, int basis) {
             qCritical("string table %s: unreadable line '%s'", qPrintable(pfad), qPrintable(zeile));
             continue;
         }
-        tabelle.insert(basis + k, unescape(zeile.mid(tab + 1)));
+        tabelle.insert(TextSchluessel(basis, k), unescape(zeile.mid(tab + 1)));
     }
 }
 
@@ -88,7 +93,7 @@ QList<int> AlleTextIds() { return tabelle().keys(); }
 
 QString LeseTextIn(int basis, int k) {
     const auto& t = tabelle();
-    const auto it = t.constFind(basis + k);
+    const auto it = t.constFind(TextSchluessel(basis, k));
     if (it == t.constEnd()) {
         qCritical("text %d is missing in language block %d", k, basis);
         return QStringLiteral("<%1?>").arg(k);
