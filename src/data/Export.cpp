@@ -136,9 +136,14 @@ public:
     void e() { s_ += f_.zeilenende.toStdString(); }
     void zahl(double x) {
         char t[48];
-        if (zahlZitiert_) s_.push_back(Q);
-        s_.append(t, size_t(zahlSchreiben(t, x, f_.dezimal)));
-        if (zahlZitiert_) s_.push_back(Q);
+        if (!zahlZitiert_) {
+            s_.append(t, size_t(zahlSchreiben(t, x, f_.dezimal)));
+            return;
+        }
+        t[0] = Q;
+        int n = 1 + zahlSchreiben(t + 1, x, f_.dezimal);
+        t[n++] = Q;
+        s_.append(t, size_t(n));
     }
     void ganzzahl(quint64 v) {
         char t[24];
