@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config
       qt6-base-dev qt6-serialport-dev libqt6serialport6-dev qtkeychain-qt6-dev libgl1-mesa-dev
-      xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring
+      xvfb xauth fonts-dejavu-core socat poppler-utils dbus gnome-keyring python3
       # Qt's own texts in German, Czech and French; building and checking the .deb and the
       # desktop integration files
       qt6-translations-l10n dpkg-dev file desktop-file-utils appstream shared-mime-info

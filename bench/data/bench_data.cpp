@@ -6,7 +6,7 @@
 //   read whole  - the file read into freshly allocated memory (the least work a load does),
 //   plain write - the same bytes written to a new file without replacing or flushing,
 //   export      - the program's delimited-text export (MB/s of CSV text written), with dates as
-//                 numbers and as year-month-day text.
+//                 numbers and as year-month-day text, and with quoted numbers (divider and decimal ",").
 // and the memory held for the loaded data against the size of its values.
 // Each figure is the best of three runs, with the file in the page cache.
 
@@ -161,6 +161,10 @@ int main(int argc, char** argv) {
     const kv::ExportFormat iso = kv::ExportFormatAus(kv::ExportEinstellungen{1, 2, 2, 0, -1});
     const double tIso = besteZeit([&] { kv::DateiExport(*geladen, datei, csv, iso); });
     zeile("export iso", double(QFileInfo(csv).size()), tIso, 0);
+    // Comma divider with comma decimal: every number is quoted so it stays one cell.
+    const kv::ExportFormat zitiert = kv::ExportFormatAus(kv::ExportEinstellungen{0, 1, 3, 0, 0});
+    const double tZitiert = besteZeit([&] { kv::DateiExport(*geladen, datei, csv, zitiert); });
+    zeile("export quoted", double(QFileInfo(csv).size()), tZitiert, 0);
 
     if (vorher > 0)
         aus << QStringLiteral("memory held after load: %1 MB for %2 MB of values (%3 x)")

@@ -86,22 +86,64 @@ void zivilAusTagen(qint64 z, int& j, int& m, int& t) {
     j = int(yoe + era * 400 + (m <= 2));
 }
 
+// A number text holds the divider when divider and decimal character are both ",", and it begins
+// with the blank of its sign position, which a blank divider would split off as an empty cell. In
+// these two formats numbers are quoted; their text stays as it is.
+bool ZahlZitiert(const ExportFormat& f) { return f.trenner == f.dezimal || f.trenner == ' '; }
+
+// A cell a spreadsheet would run as a formula: it starts with "=", "+", "@", a tab, a carriage
+// return, or a "-" that does not begin a number.
+bool FormelGefahr(const QString& t) {
+    if (t.isEmpty()) return false;
+    const QChar c = t.front();
+    if (c == u'=' || c == u'+' || c == u'@' || c == u'\t' || c == u'\r') return true;
+    if (c != u'-') return false;
+    return t.size() < 2 || t[1] < u'0' || t[1] > u'9';
+}
+
+// A text cell: in quotes, a quote inside doubled, a possible formula neutralised by an apostrophe,
+// so a reader gets back exactly one cell with exactly that text.
+void ExportTextzelleAnhaengen(std::string& s, const QString& t) {
+    s.push_back(Q);
+    if (FormelGefahr(t)) s.push_back('\'');
+    const QByteArray u = t.toUtf8();
+    for (char c : u) {
+        s.push_back(c);
+        if (c == Q) s.push_back(Q);
+    }
+    s.push_back(Q);
+}
+
+// The comment's lines; a line break at its very end closes the last line rather than opening one.
+QStringList KommentarZeilen(const QString& kommentar) {
+    QString k = kommentar;
+    k.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    if (k.endsWith(u'\n')) k.chop(1);
+    if (k.isEmpty()) return {};
+    return k.split(u'\n');
+}
+
 class Schreiber {
 public:
-    Schreiber(QIODevice& dev, const ExportFormat& f) : dev_(dev), f_(f) { s_.reserve(kBlock + 4096); }
-
-    void zeichen(char c) { s_.push_back(c); }
-    void text(const QString& t) { s_ += t.toStdString(); }
-    void zitiert(const QString& t) {
-        s_.push_back(Q);
-        text(t);
-        s_.push_back(Q);
+    Schreiber(QIODevice& dev, const ExportFormat& f)
+        : dev_(dev), f_(f), zahlZitiert_(ZahlZitiert(f)) {
+        s_.reserve(kBlock + 4096);
     }
+
+    void roh(const std::string& t) { s_ += t; }
+    void zitiert(const QString& t) { ExportTextzelleAnhaengen(s_, t); }
     void d() { s_.push_back(f_.trenner); }
     void e() { s_ += f_.zeilenende.toStdString(); }
     void zahl(double x) {
         char t[48];
-        s_.append(t, size_t(zahlSchreiben(t, x, f_.dezimal)));
+        if (!zahlZitiert_) {
+            s_.append(t, size_t(zahlSchreiben(t, x, f_.dezimal)));
+            return;
+        }
+        t[0] = Q;
+        int n = 1 + zahlSchreiben(t + 1, x, f_.dezimal);
+        t[n++] = Q;
+        s_.append(t, size_t(n));
     }
     void ganzzahl(quint64 v) {
         char t[24];
@@ -157,6 +199,7 @@ public:
 private:
     QIODevice& dev_;
     const ExportFormat& f_;
+    const bool zahlZitiert_;
     std::string s_;
     bool ok_ = true;
     qint64 letzterTag_ = 0;
@@ -207,6 +250,7 @@ ExportFormat ExportFormatAus(const ExportEinstellungen& e) {
     f.datum = e.DatumsformatUnix == -1 ? ExportDatum::JahrMonatTag
               : e.Datumsformat == -1   ? ExportDatum::Text
                                        : ExportDatum::Zahl;
+    f.bom = e.BOM != 0;
     return f;
 }
 
@@ -224,6 +268,8 @@ QString ExportZahlText(double x, char dezimal) {
 bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fensterTitel, const ExportFormat& f,
                      const Fortschritt& fortschritt) {
     Schreiber w(dev, f);
+    // The byte-order mark tells spreadsheets that the text is UTF-8 ("°C", Czech letters).
+    if (f.bom) w.roh("\xEF\xBB\xBF");
     const bool text = f.datum == ExportDatum::Text;
     const int S = d.P_Daten_Serien();
     const qint32 N = d.P_Daten_Datensaetze();
@@ -233,8 +279,13 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     w.zitiert(LeseText(961) + fensterTitel);
     w.e();
     w.e();
-    w.text(d.Kommentar);
-    w.e();
+    // Each comment line is one cell, so a divider or quote typed into the comment shifts nothing.
+    const QStringList kommentar = KommentarZeilen(d.Kommentar);
+    for (const QString& zeile : kommentar) {
+        w.zitiert(zeile);
+        w.e();
+    }
+    if (kommentar.isEmpty()) w.e();
     w.e();
     w.zitiert(LeseText(919));
     w.d();
@@ -301,12 +352,12 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
             if (y[s] > FehlerwertgrenzeExport) {
                 const int code = FehlerCode(y[s]);
                 auto it = fehlertexte.find(code);
-                if (it == fehlertexte.end())
-                    it = fehlertexte.insert(code, FehlerwertText(y[s]).toStdString());
-                w.zeichen(Q);
-                for (char c : it.value())
-                    w.zeichen(c);
-                w.zeichen(Q);
+                if (it == fehlertexte.end()) {
+                    std::string zelle;
+                    ExportTextzelleAnhaengen(zelle, FehlerwertText(y[s]));
+                    it = fehlertexte.insert(code, zelle);
+                }
+                w.roh(it.value());
             } else {
                 w.zahl(y[s]);
             }

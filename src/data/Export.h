@@ -18,10 +18,12 @@ struct ExportFormat {
     char dezimal = ',';
     QByteArray zeilenende = "\r\n";
     ExportDatum datum = ExportDatum::Zahl;
+    bool bom = true;   // the file starts with the UTF-8 byte-order mark
 };
 
 // Divider 0 "," 1 TAB 2 ";" 3 blank; decimal 1 "," 2 "."; line end CR counts 1, LF 2; the date
-// flags pick year-month-day text (unix flag -1), else two text columns (date flag -1), else number.
+// flags pick year-month-day text (unix flag -1), else two text columns (date flag -1), else number;
+// only a stored 0 turns the byte-order mark off.
 ExportFormat ExportFormatAus(const ExportEinstellungen& e);
 char TrennerZeichen(int spaltentrenner);
 QByteArray ZeilenendeBytes(int zeilenende);
@@ -31,7 +33,9 @@ QByteArray ZeilenendeBytes(int zeilenende);
 void ExportZahlAnhaengen(QByteArray& ziel, double x, char dezimal);
 QString ExportZahlText(double x, char dezimal);
 
-// The whole export text to dev; false on a write error. fensterTitel is the window caption; the
+// The whole export text to dev; false on a write error. Text cells are quoted with inner quotes
+// doubled, and one that a spreadsheet would run as a formula gets a leading apostrophe; numbers are
+// quoted only where their text would otherwise split (divider "," with decimal ",", blank divider). fensterTitel is the window caption; the
 // comment is the data's comment as typed. Times are shown in the PC's clock time.
 bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fensterTitel, const ExportFormat& f,
                      const Fortschritt& fortschritt = {});

@@ -103,8 +103,9 @@ QList<GitterZeile> InfoZeilen(const LoggerDaten& d) {
             z[6].zellen << QString::number(e.Pulse) + u' ' + LeseText(852);
             z[7].zellen << QString::number(e.Zeitraum) + u' ' + LeseText(870);
         } else {
-            z[6].zellen << ZahlMitStellen(e.Offset, k.DP) + k.Einheit;
-            z[7].zellen << ZahlMitStellen(e.Steigung, e.SteigungFormat) + u'%';
+            // A unit stands one blank after its number, as everywhere else in the grids and the table.
+            z[6].zellen << ZahlMitStellen(e.Offset, k.DP) + u' ' + k.Einheit;
+            z[7].zellen << ZahlMitStellen(e.Steigung, e.SteigungFormat) + QStringLiteral(" %");
         }
     }
     z[4].sichtbar = z[5].sichtbar = bereich && abweichend;

@@ -5,6 +5,7 @@
 #include "device/GeraetLog.h"
 
 #include "bus/sentrax/Sentrax.h"
+#include "bus/transaktion/Ladezeit.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -356,6 +357,8 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeueste
     bool abgebrochen = false;   // the user's Cancel ended it
     std::vector<double> puffer;
     const int adresse = d_.P_Basisadresse();
+    LeseRestzeit restzeit;   // the countdown follows this readout's own pace
+    restzeit.Beginnen();
     for (qint32 k = 1; k <= K; ++k) {
         const qint32 w = k - 1;
         int r = 0;
@@ -366,9 +369,10 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeueste
         for (int s = 1; s <= S && r >= 0; ++s) {
             const qint32 n = N < k * B ? a : B;
             r = BlockLesen(d_.Kanal[s - 1].Adresse, w * B - v * C, n, puffer);
-            a_.LesenFortschritt(int(rund(double(s + w * S) / double(K * S) * 100.0)),
-                                LeseText(913) + QStringLiteral(": ") + LadezeitText(LeseRestwerte));
             LeseRestwerte -= n;
+            restzeit.Gelesen(n);
+            a_.LesenFortschritt(int(rund(double(s + w * S) / double(K * S) * 100.0)),
+                                LeseText(913) + QStringLiteral(": ") + restzeit.Text(LeseRestwerte));
             if (r != 0) break;
             for (qint32 m = 1; m <= n; ++m) d_.SetzeY(s, w * B + m, GespeicherterWert(puffer[size_t(m - 1)]));
         }

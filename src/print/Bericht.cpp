@@ -30,6 +30,7 @@ constexpr double kLinieDick = 0.3, kLinieDuenn = 0.15;
 constexpr double kDiagrammMindesthoehe = 100;
 constexpr int kMaxDiagrammQuellen = 21;
 constexpr int kKleinsteTabellenschrift = 5; // points
+constexpr double kZellenabstand = 2;         // millimetres between the columns of the info blocks
 
 QString seitenText(int seite) {
     // The number is formatted with a leading blank, so two blanks follow the word.
@@ -176,8 +177,14 @@ int Bericht::SpaltenbreiteErmitteln(const QList<GitterZeile>& gitter, int spalte
 void Bericht::gitterDrucken(const QList<GitterZeile>& gitter, double& y, double versatz) {
     int spalten = 0;
     for (const GitterZeile& z : gitter) spalten = std::max<int>(spalten, z.zellen.size());
-    QList<int> breiten;
-    for (int c = 0; c < spalten; ++c) breiten << SpaltenbreiteErmitteln(gitter, c);
+    // Each column is as wide as its widest text, not rounded down to whole millimetres, and keeps
+    // a gap of its own to the next, so neighbouring cells never run into each other.
+    QList<double> breiten;
+    for (int c = 0; c < spalten; ++c) {
+        double w = 0;
+        for (const GitterZeile& z : gitter) w = std::max(w, breite(z.zellen.value(c)));
+        breiten << w + kZellenabstand;
+    }
     for (int r = 0; r < gitter.size(); ++r) {
         if (!gitter[r].sichtbar) continue;
         double x = 0;
@@ -186,7 +193,7 @@ void Bericht::gitterDrucken(const QList<GitterZeile>& gitter, double& y, double 
             // A caption repeated from the row above is printed once.
             if (c == 0 && r > 0 && t == gitter[r - 1].zellen.value(0)) t.clear();
             text(x, y + versatz, t);
-            x += breiten[c] + 1;
+            x += breiten[c];
         }
         y += TH();
     }

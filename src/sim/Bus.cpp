@@ -110,6 +110,7 @@ QByteArray Bus::empfangen(const QByteArray& bytes) {
     bytesEin_ += bytes.size();
     const QByteArray aus = verarbeitenRoh(bytes);
     bytesAus_ += aus.size();
+    leitungGesamt_ += austauschSekunden(bytes.size(), aus.size());
     return aus;
 }
 

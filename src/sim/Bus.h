@@ -29,7 +29,7 @@ public:
     std::vector<BusModul> module;
     std::optional<int> umsetzerTypFest;   // the converter the scenario has; else the program's choice
     bool baudTiming = false;              // answer at the pace of a 4800-baud line
-    int antwortLatenzMs = 5;              // converter turnaround with baud timing
+    int antwortLatenzMs = 5;              // converter turnaround between request and answer
 
     Logger& neuerLogger();
     const std::vector<std::unique_ptr<Logger>>& logger() const { return logger_; }
@@ -40,8 +40,16 @@ public:
     void geoeffnet(int umsetzerTyp);      // the program opened its port for this converter type
     void aufgelegt();                     // the program closed its port
     QByteArray empfangen(const QByteArray& bytes);
-    // Seconds the given number of bytes occupy a 4800-baud 8N1 line.
+    // Seconds the given number of bytes occupy a 4800-baud 8N1 line (10 bit times a byte).
     static double leitungsSekunden(qsizetype bytes) { return double(bytes) * 10.0 / 4800.0; }
+    // One exchange on the half-duplex two-wire line: the request's bytes, the converter's
+    // turnaround when it answers, then the answer's bytes, one after the other.
+    double austauschSekunden(qsizetype anfrage, qsizetype antwort) const {
+        return leitungsSekunden(anfrage + antwort) + (antwort > 0 ? antwortLatenzMs / 1000.0 : 0.0);
+    }
+    // Line time of everything received and answered since the bus was made, whether or not the
+    // transport paced it: the least time the exchanges so far can have taken on a real line.
+    double leitungsSekundenGesamt() const { return leitungGesamt_; }
 
     // ---- faults ----
     void stummeAdresse(int adresse, bool stumm = true);
@@ -76,6 +84,7 @@ private:
     qint64 anfragen_ = 0;
     int verlieren_ = 0;
     qint64 bytesEin_ = 0, bytesAus_ = 0;
+    double leitungGesamt_ = 0;
     struct Einschub {
         int adresse, befehl, mal;
     };

@@ -203,11 +203,14 @@ private slots:
         QTest::addColumn<int>("sekunden"); // -1: "-"
         QTest::newRow("none") << false << 0 << 0 << -1;
         QTest::newRow("negative") << false << 0 << -4 << -1;
-        QTest::newRow("1000 direct") << false << 0 << 1000 << 7;
-        // 16000 x 0.0068125 is exactly 109, but the single-precision factor is a hair smaller
-        QTest::newRow("single precision") << false << 0 << 15999 << 109;
-        QTest::newRow("dial-up, 40 per block") << true << 40 << 1000 << 7 + 8;
-        QTest::newRow("dial-up, block unknown") << true << 0 << 1000 << 7 + 300;
+        // One byte per value plus 37 frame bytes and 5 ms turnaround per block, 480 bytes a second,
+        // and a second for the commands around the blocks: 242, 375 and 416 values a second.
+        QTest::newRow("1000 direct, 40 per block") << false << 40 << 1000 << 5;
+        QTest::newRow("24000 direct, 140 per block") << false << 140 << 24000 << 65;
+        QTest::newRow("24000 direct, 255 per block") << false << 255 << 24000 << 59;
+        QTest::newRow("block unknown: the largest") << false << 0 << 24000 << 59;
+        // the modem adds 0.3 s per block
+        QTest::newRow("dial-up, 250 per block") << true << 250 << 10000 << 37;
     }
     void ladezeit() {
         QFETCH(bool, fern);

@@ -80,7 +80,7 @@ private slots:
 
     void exportGleicheBytes_data() {
         QTest::addColumn<QStringList>("optionen");
-        QTest::addColumn<QList<int>>("einstellung"); // divider, decimal, line end, date, date unix
+        QTest::addColumn<QList<int>>("einstellung"); // divider, decimal, line end, date, date unix[, mark]
         QTest::newRow("tab point lf iso")
             << QStringList{"--divider", "tab", "--decimal", "point", "--eol", "lf", "--date", "iso"}
             << QList<int>{1, 2, 2, 0, -1};
@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("space none number")
             << QStringList{"--divider", "space", "--eol", "none", "--date", "number"}
             << QList<int>{3, 2, 0, 0, 0};
+        QTest::newRow("no byte-order mark")
+            << QStringList{"--divider", "semicolon", "--no-bom"} << QList<int>{2, 2, 3, 0, 0, 0};
     }
     void exportGleicheBytes() {
         QFETCH(QStringList, optionen);
@@ -100,10 +102,11 @@ private slots:
         const Lauf l = cli(QStringList{"export", pfad(QStringLiteral("a.kv1")), "--out", csv} + optionen);
         QCOMPARE(l.rc, 0);
         const ExportFormat f = ExportFormatAus(ExportEinstellungen{
-            einstellung[0], einstellung[1], einstellung[2], einstellung[3], einstellung[4]});
+            einstellung[0], einstellung[1], einstellung[2], einstellung[3], einstellung[4], einstellung.value(5, -1)});
         const QByteArray soll = programmExport(pfad(QStringLiteral("a.kv1")), f);
         QVERIFY(soll.size() > 10000);
         QCOMPARE(fixture::leseDatei(csv), soll);
+        QCOMPARE(soll.startsWith("\xEF\xBB\xBF"), einstellung.value(5, -1) != 0);
     }
 
     void exportMitGespeichertenEinstellungen() {

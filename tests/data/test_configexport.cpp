@@ -119,6 +119,22 @@ private slots:
         QVERIFY(meldungen->gezeigt.isEmpty());
     }
 
+    // The byte-order mark is on with nothing stored; turning it off is kept with the other choices.
+    void bytereihenfolgeMarke() {
+        {
+            frm_ConfigExport f;
+            QCheckBox* bom = f.findChild<QCheckBox*>(QStringLiteral("chk_BOM"));
+            QVERIFY(bom && bom->isChecked());
+            QCOMPARE(bom->text(), LeseText(1200));
+            bom->setChecked(false);
+            f.findChild<QPushButton*>(QStringLiteral("btn_OK"))->click();
+        }
+        QCOMPARE(ExportEinstellungenLesen().BOM, 0);
+        frm_ConfigExport wieder;
+        QVERIFY(!wieder.findChild<QCheckBox*>(QStringLiteral("chk_BOM"))->isChecked());
+        QCOMPARE(wieder.Auswahl().BOM, 0);
+    }
+
     void abbrechen() {
         ExportEinstellungenSpeichern(ExportEinstellungen{0, 1, 1, -1, 0});
         {

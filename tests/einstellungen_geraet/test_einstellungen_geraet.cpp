@@ -246,8 +246,8 @@ private slots:
         QTest::addColumn<QString>("zeile7");
         QTest::addColumn<bool>("korrektur");
         QTest::newRow("pulse") << 8 << "1234 pulses" << "3600 sec" << true;
-        QTest::newRow("ordinary channel") << 1 << "0,0°C" << "100,0%" << true;
-        QTest::newRow("interface logger") << 7 << "0,3°C" << "99,5%" << false;
+        QTest::newRow("ordinary channel") << 1 << "0,0 °C" << "100,0 %" << true;
+        QTest::newRow("interface logger") << 7 << "0,3 °C" << "99,5 %" << false;
     }
     void infoSeite() {
         QFETCH(int, adresse);

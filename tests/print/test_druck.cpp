@@ -137,6 +137,54 @@ private slots:
         QVERIFY(hatSeitenNummer(seiten[1], 2));
     }
 
+    // The settings and info blocks at the default font: every column keeps a gap of 2 mm to the
+    // next, whatever the widths of its texts; a unit stands one blank after its number.
+    void infoBloeckeMitAbstand() {
+        frm_Logger* f = fenster(2, 20);
+        frm_Drucken d(DruckZielAusLogger(*f));
+        chk(d, "chk_Info")->setChecked(true);
+        chk(d, "chk_Einstellungen")->setChecked(true);
+        const QString pdf = u.pfad(QStringLiteral("bloecke.pdf"));
+        QVERIFY(druckenNach(d, pdf));
+        // Words with their boxes in points, page 1.
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                               QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        static const QRegularExpression wort(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        struct Wort {
+            double x0, y, x1;
+            QString t;
+        };
+        QList<Wort> woerter;
+        for (auto m = wort.globalMatch(html); m.hasNext();) {
+            const auto g = m.next();
+            woerter.append({g.captured(1).toDouble(), g.captured(2).toDouble(), g.captured(3).toDouble(), g.captured(4)});
+        }
+        // The captions of the settings rows end in these words; the first cell of a channel follows.
+        const double mm = 72 / 25.4;
+        int geprueft = 0;
+        for (const QString& ende : {LeseText(938), LeseText(937), LeseText(939)}) {
+            const QString letztes = ende.split(u' ').last();
+            for (const Wort& w : woerter) {
+                if (w.t != letztes) continue;
+                // The nearest word to the right on the same line (the text may come in columns).
+                const Wort* rechts = nullptr;
+                for (const Wort& v : woerter)
+                    if (std::abs(v.y - w.y) < 1 && v.x0 > w.x1 && (!rechts || v.x0 < rechts->x0)) rechts = &v;
+                if (!rechts) continue;
+                const double abstand = rechts->x0 - w.x1;
+                QVERIFY2(abstand >= 1.9 * mm,
+                         qPrintable(QStringLiteral("%1 then %2: %3 mm").arg(w.t, rechts->t).arg(abstand / mm)));
+                ++geprueft;
+            }
+        }
+        QVERIFY2(geprueft >= 3, qPrintable(pdfText(pdf).left(3000)));
+        QVERIFY(pdfText(pdf).contains(QStringLiteral(" \u00B0C")));
+    }
+
     void bereich_data() {
         QTest::addColumn<QStringList>("eingabe"); // start date, start time, stop date, stop time
         QTest::addColumn<QString>("meldung");     // empty: the check passes
@@ -449,7 +497,7 @@ private slots:
         QVERIFY(seiten[0].contains(titel));
         // Two series of window a, one of b: one block per window.
         QCOMPARE(int(seiten[0].count(LeseText(919))), bloecke);
-        QVERIFY(seiten[0].contains(a->Titel()));
+        QVERIFY2(seiten[0].contains(a->Titel()), qPrintable(seiten[0]));
         QCOMPARE(seiten[0].contains(b->Titel()), bloecke == 2);
         QProcess p;
         p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});

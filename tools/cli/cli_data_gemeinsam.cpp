@@ -40,7 +40,7 @@ bool Aufruf::hat(const QString& name) const {
     return false;
 }
 
-Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen) {
+Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen, const QStringList& schalter) {
     Aufruf a;
     bool nurDateien = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -51,6 +51,8 @@ Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOption
             nurDateien = true;
         } else if (t == u"--help" || t == u"-h") {
             a.hilfe = true;
+        } else if (schalter.contains(t)) {
+            a.optionen.append({t, QString()});
         } else if (bekannteOptionen.contains(t)) {
             if (i + 1 >= args.size()) {
                 err() << "option " << t << " needs a value" << Qt::endl;

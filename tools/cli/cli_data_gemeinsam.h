@@ -17,8 +17,8 @@ bool DatenDateiLaden(const QString& pfad, kv::LoggerDaten& d);
 // The caption a file window shows for this path (its full path).
 QString FensterTitelFuer(const QString& pfad);
 
-// Splits "--name value" options from the file arguments. Unknown options and missing values are
-// reported on stderr; ok is false then.
+// Splits "--name value" options and "--name" switches from the file arguments. Unknown options and
+// missing values are reported on stderr; ok is false then.
 struct Aufruf {
     QStringList dateien;
     QList<QPair<QString, QString>> optionen;
@@ -27,7 +27,8 @@ struct Aufruf {
     QString wert(const QString& name) const;
     bool hat(const QString& name) const;
 };
-Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen);
+Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen,
+                      const QStringList& schalter = {});
 
 // Prints the synopsis and help of the named command to stdout (as "korvedat-cli help NAME").
 void BefehlsHilfe(const char* name);

@@ -21,11 +21,12 @@ int wahl(const QString& value, const QStringList& choices) {
 int exportieren(const QStringList& args) {
     const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
                                            QStringLiteral("--decimal"), QStringLiteral("--eol"),
-                                           QStringLiteral("--date")});
+                                           QStringLiteral("--date")},
+                                    {QStringLiteral("--no-bom")});
     if (!a.ok || a.dateien.isEmpty()) {
         err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol "
                  "...] "
-                 "[--date ...]"
+                 "[--date ...] [--no-bom]"
               << Qt::endl;
         return ExitAufruf;
     }
@@ -54,6 +55,7 @@ int exportieren(const QStringList& args) {
         e.Datumsformat = dt == 1 ? -1 : 0;
         e.DatumsformatUnix = dt == 2 ? -1 : 0;
     }
+    if (a.hat(QStringLiteral("--no-bom"))) e.BOM = 0;
     const kv::ExportFormat format = kv::ExportFormatAus(e);
 
     // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
@@ -106,7 +108,7 @@ int exportieren(const QStringList& args) {
 const CliBefehl
     befehl("export",
            "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
-           "[--eol none|cr|lf|crlf] [--date number|text|iso]",
+           "[--eol none|cr|lf|crlf] [--date number|text|iso] [--no-bom]",
            "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
            "settings. Options not given come from the stored export settings (Configure Export).\n"
            "\n"
@@ -119,6 +121,8 @@ const CliBefehl
            "  --eol E            line end: none, cr, lf or crlf\n"
            "  --date F           time stamps as date serial numbers (number), as date and time text in\n"
            "                     the regional format (text) or as year-month-day text (iso)\n"
+           "  --no-bom           no UTF-8 byte-order mark at the start of the file (it is written\n"
+           "                     unless the stored export settings or this option turn it off)\n"
            "--lang chooses the language of the texts in the file.\n"
            "\n"
            "Exit status: 0 every file was exported; 1 a file could not be read or written (the others are\n"

@@ -31,7 +31,8 @@ const char* kHilfe =
     "  --demo            the built-in demo bus\n"
     "  --converter T     converter type when the scenario does not fix one (0 SX2000, 1 SX3000,\n"
     "                    6 SXW2, 9 single-logger cable, others generic); default 1\n"
-    "  --baud-timing     answer at the pace of a 4800-baud line\n"
+    "  --baud-timing     pace the line as 4800 baud, half duplex: every byte of requests and\n"
+    "                    answers takes 10 bit times, plus the converter's turnaround\n"
     "  --fault F         silent=ADDR | corrupt=RATE | drop=RATE | lose-line-after=N |\n"
     "                    reply=ADDR:CMD:STATUS[:COUNT] (the next COUNT commands CMD to ADDR are\n"
     "                    answered STATUS alone; COUNT 1 by default, 0 for every one)\n";
@@ -123,6 +124,15 @@ int main(int argc, char** argv) {
 
     bus->geoeffnet(umsetzer);
     bool offen = false;
+    // The line is one half-duplex pair of wires: a request takes its own bytes' time, the converter
+    // turns round, then the answer's bytes follow; nothing else can use the line meanwhile. The
+    // pseudo-terminal moves bytes at once, so the times are kept here (microseconds on uhr).
+    QElapsedTimer uhr;
+    uhr.start();
+    auto us = [](double sekunden) { return qint64(sekunden * 1e6); };
+    qint64 freiAb = 0;          // the line is busy until then
+    qint64 anfrageBeginn = -1;  // first byte of the request being received
+    qsizetype anfrageBytes = 0;
     for (;;) {
         QByteArray ein;
         const int r = pty.lesen(ein, 100);
@@ -132,25 +142,39 @@ int main(int argc, char** argv) {
                 bus->aufgelegt();
                 bus->geoeffnet(umsetzer);
                 offen = false;
+                anfrageBeginn = -1;
+                anfrageBytes = 0;
             }
             QThread::msleep(20);
             continue;
         }
         if (r == 0) continue;
         offen = true;
-        QElapsedTimer t;
-        t.start();
+        const qint64 jetzt = uhr.nsecsElapsed() / 1000;
+        if (anfrageBeginn < 0) anfrageBeginn = std::max(jetzt, freiAb);
+        anfrageBytes += ein.size();
         const QByteArray antwort = bus->empfangen(ein);
-        if (antwort.isEmpty()) continue;
-        // With baud timing the answer leaves at the pace of a 4800-baud line: the first bytes after
-        // the converter's turnaround, then 24 bytes every 50 ms, as a reader on a real line sees them.
+        if (antwort.isEmpty()) {
+            // garbage, or a request still incomplete: its bytes hold the line all the same
+            if (bus->baudTiming) freiAb = std::max(freiAb, anfrageBeginn + us(sim::Bus::leitungsSekunden(anfrageBytes)));
+            continue;
+        }
+        // With baud timing the answer's bytes are handed on as they would have fully arrived: the
+        // first after the whole request and the turnaround, then in pieces of 24 bytes, each when
+        // its last byte is through (a reader on a real line sees them the same way).
+        // The last piece cannot have left the program before it was read here.
+        const qint64 anfrageEnde = std::max(anfrageBeginn + us(sim::Bus::leitungsSekunden(anfrageBytes)),
+                                            jetzt + us(sim::Bus::leitungsSekunden(ein.size())));
+        const qint64 antwortBeginn = anfrageEnde + qint64(bus->antwortLatenzMs) * 1000;
+        anfrageBeginn = -1;
+        anfrageBytes = 0;
         constexpr int kStueck = 24;
         qsizetype weg = 0;
         while (weg < antwort.size()) {
             const qsizetype n = bus->baudTiming ? std::min<qsizetype>(kStueck, antwort.size() - weg) : antwort.size();
             if (bus->baudTiming) {
-                const qint64 soll = qint64(sim::Bus::leitungsSekunden(weg) * 1e6) + bus->antwortLatenzMs * 1000;
-                const qint64 rest = soll - t.nsecsElapsed() / 1000;
+                const qint64 soll = antwortBeginn + us(sim::Bus::leitungsSekunden(weg + n));
+                const qint64 rest = soll - uhr.nsecsElapsed() / 1000;
                 if (rest > 0) QThread::usleep(quint64(rest));
             }
             if (!pty.schreiben(antwort.mid(weg, n))) {
@@ -159,5 +183,6 @@ int main(int argc, char** argv) {
             }
             weg += n;
         }
+        if (bus->baudTiming) freiAb = antwortBeginn + us(sim::Bus::leitungsSekunden(antwort.size()));
     }
 }

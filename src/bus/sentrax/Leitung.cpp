@@ -26,6 +26,7 @@ int Leitung::anfrage(Op op, const std::function<QByteArray(Kopf)>& kodieren, QBy
     for (int versuch = 1; versuch <= grenzen.versuche; ++versuch) {
         if (!transport_->schreiben(rahmen)) return PortSchreiben;
         gesendet_ += rahmen.size();
+        ++rahmen_;
         QElapsedTimer uhr;
         uhr.start();
         qint64 frist = grenzen.erstesByteMs + leitungMs + zusatzWartenMs;

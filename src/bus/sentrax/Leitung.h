@@ -39,13 +39,14 @@ public:
     bool traegerVerloren() const { return traegerVerloren_; }   // the modem said NO CARRIER
     qint64 gesendeteBytes() const { return gesendet_; }
     qint64 empfangeneBytes() const { return empfangen_; }
+    qint64 gesendeteRahmen() const { return rahmen_; }   // requests written, repeats included
 
 private:
     std::unique_ptr<Transport> transport_;
     protokoll::RahmenLeser leser_;
     quint8 seq_ = 0;
     bool traegerVerloren_ = false;
-    qint64 gesendet_ = 0, empfangen_ = 0;
+    qint64 gesendet_ = 0, empfangen_ = 0, rahmen_ = 0;
 };
 
 // An answer of only a status (any operation may answer so when it fails early).

@@ -116,6 +116,11 @@ void DemoBusVergessen() {
     demoBus().reset();
 }
 
+LeitungsBytes TestLeitungsBytes() {
+    if (!S().leitung) return {};
+    return {S().leitung->gesendeteBytes(), S().leitung->empfangeneBytes(), S().leitung->gesendeteRahmen()};
+}
+
 int SXOpenCom(const QString& port, int baud, int umsetzer) {
     return portOeffnen(port, baud, umsetzer);
 }

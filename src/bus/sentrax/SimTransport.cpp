@@ -27,10 +27,15 @@ bool SimTransport::schreiben(const QByteArray& bytes) {
     const QByteArray antwort = bus_->empfangen(bytes);
     ausstehend_.append(antwort);
     if (bus_->baudTiming) {
-        const double sekunden = sim::Bus::leitungsSekunden(bytes.size() + antwort.size());
-        const qint64 soll = qint64(sekunden * 1e6) + bus_->antwortLatenzMs * 1000;
-        const qint64 rest = soll - t.nsecsElapsed() / 1000;
-        if (rest > 0) QThread::usleep(quint64(rest));
+        // The call returns when the request and its answer would have crossed the line. A
+        // simulated clock carries that time itself, so tests see it without waiting for it.
+        const double sekunden = bus_->austauschSekunden(bytes.size(), antwort.size());
+        if (bus_->uhr.simuliert()) {
+            bus_->uhr.vorstellen(sekunden);
+        } else {
+            const qint64 rest = qint64(sekunden * 1e6) - t.nsecsElapsed() / 1000;
+            if (rest > 0) QThread::usleep(quint64(rest));
+        }
     }
     return true;
 }

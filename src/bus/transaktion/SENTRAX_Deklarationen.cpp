@@ -2,6 +2,7 @@
 
 #include "BusBibliothek.h"
 #include "BusOberflaeche.h"
+#include "Ladezeit.h"
 
 #include "bus/sentrax/Sentrax.h"
 #include "shell/core/Globales.h"
@@ -30,10 +31,6 @@ BusOberflaeche& Oberflaeche() {
 }
 
 namespace {
-
-// The factor of the read-out estimate was always a single-precision number; kept so that the
-// estimate shown stays the same to the second.
-constexpr float kSekundenProDatensatz = 0.0068125f;
 
 bool nieWiederholen(int r) {
     return r == kNichtAngeboten || r == kWertAusserBereich || r == kAngepasst;
@@ -178,12 +175,7 @@ QString GeraetetypText(qint32 id) {
 
 QString LadezeitText(qint32 n) {
     if (n <= 0) return QStringLiteral("-");
-    double sekunden = std::floor(double(kSekundenProDatensatz) * (double(n) + 1.0)) + 1.0;
-    if (G.FernverbindungOffen) {
-        const double block = Blockgroesse > 0 ? Blockgroesse : 1;
-        sekunden += std::nearbyint(double(n) / block * 0.3); // halves to the even number
-    }
-    return SekundenText(qint32(sekunden));
+    return SekundenText(qint32(std::lround(LadezeitSekunden(n))));
 }
 
 int BusVersion() {

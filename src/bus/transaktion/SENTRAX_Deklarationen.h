@@ -39,6 +39,7 @@ QString MesswertFehlertext(double wert);
 QString EinheitText(int code);
 QString MessartText(int code);
 QString GeraetetypText(qint32 id);
+// Estimated readout time of n values on our line for the readout's block size ("-" for n <= 0).
 QString LadezeitText(qint32 datensaetze);
 QString BusDllVersion();
 int BusVersion(); // high byte major, low byte minor

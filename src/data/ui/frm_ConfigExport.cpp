@@ -76,6 +76,11 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     lg->addWidget(lbl_BeispielZahl_, 2, 1);
     lg->setColumnStretch(1, 1);
 
+    // Spreadsheets that guess the character set need the mark to show "°C" and accented letters.
+    chk_BOM_ = new QCheckBox(LeseText(1200), this);
+    chk_BOM_->setObjectName(QStringLiteral("chk_BOM"));
+    chk_BOM_->setToolTip(LeseText(1201));
+
     auto* knoepfe = new QDialogButtonBox(this);
     QPushButton* btn_OK = knoepfe->addButton(LeseText(200), QDialogButtonBox::AcceptRole);
     QPushButton* btn_Abbrechen = knoepfe->addButton(LeseText(201), QDialogButtonBox::RejectRole);
@@ -92,6 +97,7 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(oben);
     haupt->addWidget(datum);
+    haupt->addWidget(chk_BOM_);
     haupt->addWidget(knoepfe);
 
     // Controls from the stored settings.
@@ -100,6 +106,7 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     opt_Trenner_[e.Spaltentrenner >= 0 && e.Spaltentrenner <= 3 ? e.Spaltentrenner : 2]->setChecked(true);
     chk_CR_->setChecked(e.Zeilenende & 1);
     chk_LF_->setChecked(e.Zeilenende & 2);
+    chk_BOM_->setChecked(e.BOM != 0);
     if (e.DatumsformatUnix == -1)
         opt_DatumUnix_->setChecked(true);
     else if (e.Datumsformat == -1)
@@ -122,6 +129,7 @@ ExportEinstellungen frm_ConfigExport::Auswahl() const {
     e.Zeilenende = (chk_CR_->isChecked() ? 1 : 0) + (chk_LF_->isChecked() ? 2 : 0);
     e.Datumsformat = opt_DatumText_->isChecked() ? -1 : 0;
     e.DatumsformatUnix = opt_DatumUnix_->isChecked() ? -1 : 0;
+    e.BOM = chk_BOM_->isChecked() ? -1 : 0;
     return e;
 }
 

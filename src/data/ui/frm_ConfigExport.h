@@ -1,6 +1,6 @@
 #pragma once
-// Export settings: decimal character, column divider, line end and date format, with examples of
-// the date formats built from the moment the dialog opened.
+// Export settings: decimal character, column divider, line end, date format and the UTF-8 mark,
+// with examples of the date formats built from the moment the dialog opened.
 
 #include "shell/core/Einstellungen.h"
 
@@ -36,6 +36,7 @@ private:
     QRadioButton* opt_Trenner_[4] = {};
     QCheckBox* chk_CR_ = nullptr;
     QCheckBox* chk_LF_ = nullptr;
+    QCheckBox* chk_BOM_ = nullptr;
     QRadioButton* opt_DatumUnix_ = nullptr;
     QRadioButton* opt_DatumText_ = nullptr;
     QRadioButton* opt_DatumZahl_ = nullptr;

@@ -208,13 +208,15 @@ ExportEinstellungen ExportEinstellungenLesen() {
     e.Zeilenende = LeseZahl(kApp, sExport, QStringLiteral("End of line"), 3);
     e.Datumsformat = LeseZahl(kApp, sExport, QStringLiteral("Date format"), 1);
     e.DatumsformatUnix = LeseZahl(kApp, sExport, QStringLiteral("Date format unix"), 0);
+    e.BOM = LeseZahl(kApp, sExport, QStringLiteral("Byte order mark"), -1);
     return e;
 }
 
 bool ExportEinstellungenSpeichern(const ExportEinstellungen& e) {
     return Schreiber(kApp, sExport, QStringLiteral(" (Export): "))(QStringLiteral("Column divider"), e.Spaltentrenner)(
                QStringLiteral("Decimal Point"), e.Dezimalpunkt)(QStringLiteral("End of line"), e.Zeilenende)(
-               QStringLiteral("Date format"), e.Datumsformat)(QStringLiteral("Date format unix"), e.DatumsformatUnix)
+               QStringLiteral("Date format"), e.Datumsformat)(QStringLiteral("Date format unix"), e.DatumsformatUnix)(
+               QStringLiteral("Byte order mark"), e.BOM)
         .ende();
 }
 

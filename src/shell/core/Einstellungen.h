@@ -63,6 +63,7 @@ struct ExportEinstellungen {
     int Zeilenende = 3;
     int Datumsformat = 1;
     int DatumsformatUnix = 0;
+    int BOM = -1;             // -1: the file starts with the UTF-8 byte-order mark
 };
 ExportEinstellungen ExportEinstellungenLesen();
 bool ExportEinstellungenSpeichern(const ExportEinstellungen& e);
