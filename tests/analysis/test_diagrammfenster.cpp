@@ -93,13 +93,16 @@ private slots:
         const LoggerDaten& daten = a->Daten();
         QCOMPARE(k->name, a->Filename() + QStringLiteral(" - ") + daten.Kanal[0].KanalID + QStringLiteral(" - Raum 1"));
         QCOMPARE(k->einheit, daten.P_Daten_Einheit(1));
-        QCOMPARE(k->werte.anzahl(), 50LL);
-        QCOMPARE(k->zeiten[0], daten.P_Daten_T(1));
-        QCOMPARE(k->zeiten[49], daten.P_Daten_T(50));
-        QCOMPARE(k->werte.werte()[1], daten.P_Daten_Y(1, 2));
-        QCOMPARE(k->werte.werte()[2], Luecke);   // the device error value in record 3
-        QCOMPARE(k->werte.werte()[4], Luecke);
-        QCOMPARE(k->werte.werte()[5], 13056.0);
+        QCOMPARE(k->daten.anzahl, 50LL);
+        QCOMPARE(k->daten.zeit(0), daten.P_Daten_T(1));
+        QCOMPARE(k->daten.zeit(49), daten.P_Daten_T(50));
+        QCOMPARE(k->daten.wert(1), daten.P_Daten_Y(1, 2));
+        QVERIFY(IstLuecke(k->daten.wert(2)));   // the device error value in record 3
+        QVERIFY(IstLuecke(k->daten.wert(4)));
+        QCOMPARE(k->daten.wert(5), 13056.0);
+        // The diagram reads the window's own values: no copy, no time stamps of its own.
+        QCOMPARE(k->daten.basis, daten.WerteGeteilt()->data());
+        QVERIFY(!k->daten.zeitListe);
         // The whole data is in view after adding.
         QCOMPARE(d->Tmin(), daten.P_Daten_T(1));
         QCOMPARE(d->Tmax(), daten.P_Daten_T(50));
@@ -230,11 +233,11 @@ private slots:
         daten.SetzeY(1, 7, 16352 + 2);
         a->DatenGelesen();
         const Kurve* k = d->Diagram1->modell().kurve(1, 1);
-        QCOMPARE(k->werte.anzahl(), 30LL);
-        QCOMPARE(k->werte.werte()[29], 130.0);
-        QVERIFY(IstLuecke(k->werte.werte()[6]));
+        QCOMPARE(k->daten.anzahl, 30LL);
+        QCOMPARE(k->daten.wert(29), 130.0);
+        QVERIFY(IstLuecke(k->daten.wert(6)));
         QCOMPARE(d->QuellModul(1, 2), b->MyIndex());
-        QCOMPARE(d->Diagram1->modell().kurve(1, 2)->werte.anzahl(), 10LL);   // b's series unchanged
+        QCOMPARE(d->Diagram1->modell().kurve(1, 2)->daten.anzahl, 10LL);   // b's series unchanged
         // The time axis was not zoomed, so it shows the longer data at once.
         QVERIFY(d->Tmax() > tEnde);
         QCOMPARE(d->Tmax(), daten.P_Daten_T(30));
@@ -243,7 +246,7 @@ private slots:
         QVERIFY(d->ZoomErweitert(1, daten.P_Daten_T(2), daten.P_Daten_T(4), 0, 200));
         daten.DatenDimensionieren(2, 40, alt.Start, alt.Zyklus);
         a->DatenGelesen();
-        QCOMPARE(d->Diagram1->modell().kurve(1, 1)->werte.anzahl(), 40LL);
+        QCOMPARE(d->Diagram1->modell().kurve(1, 1)->daten.anzahl, 40LL);
         QCOMPARE(d->Tmax(), daten.P_Daten_T(4));
         QVERIFY(d->Zoomed(1));
     }
