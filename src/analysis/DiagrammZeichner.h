@@ -88,6 +88,9 @@ private:
     MarkenZeichner marken_;
 };
 
+// The cursor read-out at logger time t: the heading (date and clock time of the record shown),
+// then per series its value with its own decimal places and unit, in the series' colour.
+QList<std::pair<QString, QColor>> CursorZeilen(const DiagrammModell& m, double t);
 // The series of a diagram in legend order, with their group.
 QList<std::pair<int, const Kurve*>> AlleKurven(const DiagrammModell& m);
 // The legend text of a series.

@@ -52,25 +52,11 @@ void MarkenZeichner::labels(QPainter& p, const DiagrammLayout& l, const Diagramm
     p.restore();
 }
 
-void MarkenZeichner::cursor(QPainter& p, const DiagrammLayout& l, const DiagrammModell& m, int mausX, int mausY) {
-    const QRect r = l.flaeche;
-    if (mausX < r.left() || mausX > r.right() || m.NumGroups() == 0) return;
-    const double tmin = m.Tmin(), tmax = m.Tmax();
-    const double t = tmin + (tmax - tmin) * double(mausX - r.left()) / std::max(r.width(), 1);
-    const QFontMetricsF fm(p.font(), p.device());
-    const int zeile = int(std::ceil(fm.height()));
-    p.save();
-    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
-    p.drawLine(mausX, r.top(), mausX, r.bottom());
-
+QList<std::pair<QString, QColor>> CursorZeilen(const DiagrammModell& m, double t) {
     // Each series shows its record nearest to the cursor. The heading is the time of the first
     // series' record, so it reads like that row of the data table; a series whose record lies
     // elsewhere adds its own time.
-    struct Zeile {
-        QString text;
-        QColor farbe;
-    };
-    QList<Zeile> zeilen;
+    QList<std::pair<QString, QColor>> zeilen;
     double kopfZeit = t;
     bool kopfGesetzt = false;
     for (const auto& [g, kp] : AlleKurven(m)) {
@@ -95,8 +81,27 @@ void MarkenZeichner::cursor(QPainter& p, const DiagrammLayout& l, const Diagramm
         zeilen.append({text, k.farbe});
     }
     const double uhr = NormalzeitZuOrtszeit(kopfZeit);
-    zeilen.prepend({DatumText(uhr) + u' ' + ZeitText(uhr), Qt::black});
+    zeilen.prepend({DatumText(uhr) + u' ' + ZeitText(uhr), QColor(Qt::black)});
+    return zeilen;
+}
 
+void MarkenZeichner::cursor(QPainter& p, const DiagrammLayout& l, const DiagrammModell& m, int mausX, int mausY) {
+    const QRect r = l.flaeche;
+    if (mausX < r.left() || mausX > r.right() || m.NumGroups() == 0) return;
+    const double tmin = m.Tmin(), tmax = m.Tmax();
+    const double t = tmin + (tmax - tmin) * double(mausX - r.left()) / std::max(r.width(), 1);
+    const QFontMetricsF fm(p.font(), p.device());
+    const int zeile = int(std::ceil(fm.height()));
+    p.save();
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.drawLine(mausX, r.top(), mausX, r.bottom());
+
+    struct Zeile {
+        QString text;
+        QColor farbe;
+    };
+    QList<Zeile> zeilen;
+    for (const auto& [text, farbe] : CursorZeilen(m, t)) zeilen.append({text, farbe});
     double breite = 0;
     for (const Zeile& z : zeilen) breite = std::max(breite, fm.horizontalAdvance(z.text));
     // The box goes beside the mouse, so the user can move it off whatever it hides.

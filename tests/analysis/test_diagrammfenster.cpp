@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QMenuBar>
@@ -346,6 +347,42 @@ private slots:
         QVERIFY(diagramme().isEmpty());
         u.mdi->CheckMDIMenues();
         QVERIFY(!diagrammKnopf->isEnabled());
+    }
+
+    // Removing series: some of them keeps the window; all of them asks and closes it, so no
+    // empty diagram is left (one that a view could not restore); "No" keeps everything.
+    void letzteSerieEntfernen() {
+        starten();
+        u.oeffnen(u.datei("a.kv1", 3, 20));
+        frm_Diagramm* d = DiagrammInSlot(neuesDiagramm());
+        QVERIFY(d && d->NumSeries(1) + d->NumSeries(2) == 3);
+        auto entfernen = [&](QList<int> zeilen) {
+            QTimer::singleShot(0, [zeilen] {
+                QWidget* w = QApplication::activeModalWidget();
+                auto* liste = w ? w->findChild<QListWidget*>() : nullptr;
+                if (!liste) return;
+                for (int z : zeilen) liste->item(z)->setCheckState(Qt::Checked);
+                static_cast<QDialog*>(w)->accept();
+            });
+            d->aktion(QStringLiteral("mnu_DKurvenLoeschen"))->trigger();
+            Umgebung::aufraeumen();
+        };
+        entfernen({0});
+        QCOMPARE(diagramme().size(), 1);
+        QVERIFY(u.meldungen->gezeigt.isEmpty());
+        QCOMPARE(d->NumSeries(1) + d->NumSeries(2), 2);
+
+        u.meldungen->antwortQueue.enqueue(ID_NO);
+        entfernen({0, 1});
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(1150));
+        QCOMPARE(u.meldungen->gezeigt[0].knoepfe, MB_YESNO + MB_ICONQUESTION);
+        QCOMPARE(diagramme().size(), 1);
+        QCOMPARE(d->NumSeries(1) + d->NumSeries(2), 2);
+
+        u.meldungen->antwortQueue.enqueue(ID_YES);
+        entfernen({0, 1});
+        QVERIFY(diagramme().isEmpty());
     }
 };
 
