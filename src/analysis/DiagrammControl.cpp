@@ -264,7 +264,10 @@ void DiagrammControl::paintEvent(QPaintEvent*) {
 }
 
 void DiagrammControl::Zeichnen(QPainter& p, const QRect& bereich) {
-    zeichner_.zeichnen(p, bereich, modell_, ansicht(bereich));
+    DiagrammAnsicht a = ansicht(bereich);
+    // The measuring cursor follows the mouse on the screen; a print or a picture goes without it.
+    a.cursor = cursor_ && p.device() == &puffer_;
+    zeichner_.zeichnen(p, bereich, modell_, a);
 }
 
 } // namespace kv

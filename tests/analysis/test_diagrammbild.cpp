@@ -6,9 +6,15 @@
 
 #include "analysis/DiagrammZeichner.h"
 
+#include "analysis/DiagrammControl.h"
+
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
+#include "shell/core/Zeit.h"
 #include <cmath>
 
 using namespace kv;
@@ -166,6 +172,57 @@ private slots:
             weiss.fill(Qt::white);
             QVERIFY(neu != weiss);
         }
+    }
+
+    // Printed at the printer's resolution every axis label comes out whole (read back from the
+    // PDF), also the widest value labels and the dates.
+    void druckBeschriftungGanz_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("200 dpi") << 200;
+        QTest::newRow("300 dpi") << 300;
+        QTest::newRow("600 dpi") << 600;
+    }
+    void druckBeschriftungGanz() {
+        QFETCH(int, dpi);
+        DiagrammControl c;
+        c.resize(900, 600);
+        std::vector<double> zeiten, werte;
+        for (int i = 0; i < 2000; ++i) {
+            zeiten.push_back(kStart + i * 40.0 / 86400);   // under a day: times and dates
+            werte.push_back(-1246 + 2276 * (0.5 + 0.5 * std::sin(i * 0.01)));
+        }
+        c.KurveHinzufuegen(QStringLiteral("Tank"), 0, 1, 1, 2000, zeiten, werte, QStringLiteral("bar"), QString(), true, 0, 1);
+        c.ZoomAlles();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("d.pdf"));
+        {
+            QPdfWriter w(pdf);
+            w.setResolution(dpi);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setPageOrientation(QPageLayout::Landscape);
+            QPainter p(&w);
+            p.setFont(c.font());
+            c.Zeichnen(p, QRect(QPoint(0, 0), QSize(w.width(), w.height() * 2 / 3)));
+        }
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pt.waitForFinished(60000));
+        const QString text = QString::fromUtf8(pt.readAllStandardOutput());
+        QStringList woerter = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        // The value axis reaches from below -1200 to above 1000: its end labels print whole.
+        QVERIFY2(woerter.contains(QStringLiteral("-1200")) || woerter.contains(QStringLiteral("-1250")), qPrintable(text));
+        QVERIFY2(woerter.contains(QStringLiteral("1000")), qPrintable(text));
+        QVERIFY(woerter.contains(QStringLiteral("[bar]")));
+        // Every time and date label is whole: hh:mm, and dates of the data's days.
+        int zeitTexte = 0;
+        for (const QString& w : woerter) {
+            if (w.contains(u':')) {
+                QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")).match(w).hasMatch(), qPrintable(w));
+                ++zeitTexte;
+            }
+        }
+        QVERIFY(zeitTexte >= 3);
+        QVERIFY(woerter.contains(DatumText(std::floor(NormalzeitZuOrtszeit(kStart) + 1e-7))));
     }
 };
 

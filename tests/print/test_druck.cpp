@@ -455,7 +455,7 @@ private slots:
         p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         QVERIFY(p.waitForFinished(30000));
         const int bilder = int(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
-        QCOMPARE(bilder, bildHoeheMm > 0 ? 2 : 1);   // the diagram picture, and the header picture
+        QCOMPARE(bilder, bildHoeheMm > 0 ? 1 : 0);   // the header picture; the diagram is drawn, not pasted
         // The diagram's File menu reaches the same dialog through its hook.
         QVERIFY(bool(DiagrammDruckHaken()));
     }
