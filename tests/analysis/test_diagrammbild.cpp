@@ -194,7 +194,10 @@ private slots:
         c.KurveHinzufuegen(QStringLiteral("Tank"), 0, 1, 1, 2000, zeiten, werte, QStringLiteral("bar"), QString(), true, 0, 1);
         c.ZoomAlles();
         QTemporaryDir dir;
+        // KV_PDF_BEHALTEN keeps the files to look at.
+        dir.setAutoRemove(qEnvironmentVariableIsEmpty("KV_PDF_BEHALTEN"));
         const QString pdf = dir.filePath(QStringLiteral("d.pdf"));
+        if (!dir.autoRemove()) qInfo("%s", qPrintable(pdf));
         {
             QPdfWriter w(pdf);
             w.setResolution(dpi);
