@@ -15,4 +15,16 @@ QList<double> ZeitTicks(double von, double bis, double schritt);
 // Decimal places that show a step of this size.
 int StellenFuerSchritt(double schritt);
 
+// A tick of the time axis: where it stands (logger time, as the curves are plotted) and the PC's
+// clock time it reads there.
+struct ZeitTick {
+    double position;
+    double uhrzeit;
+};
+// Ticks on round clock times over the logger-time range [von, bis]: every position whose clock
+// time (NormalzeitZuOrtszeit, one by one) is a multiple of the step, or the first of a month or
+// year for steps of a month and more. Around a change to or from daylight saving a clock time may
+// stand twice (the repeated hour) or not at all (the skipped hour), as the data table shows it.
+QList<ZeitTick> UhrzeitTicks(double von, double bis, double schritt);
+
 } // namespace kv

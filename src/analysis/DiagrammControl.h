@@ -1,11 +1,15 @@
 #pragma once
 // Our plot widget: curves of logger series over time, one value axis per unit, a legend, a
 // measuring cursor, data labels, zoom by dragging a rectangle (Zoom All / Zoom Back), panning with
-// the middle mouse button and the wheel, and a small tool bar of its own. It holds copies of the
-// series it shows; the window that owns it knows where they came from only through each series'
-// source identity.
+// the middle mouse button and the wheel, and a small tool bar of its own. It shares the values of
+// the series it shows with their logger windows; the window that owns it knows where they came
+// from only through each series' source identity. Painting lives in DiagrammZeichner, the mouse in
+// DiagrammBedienung.
 
 #include "analysis/DiagrammModell.h"
+#include "analysis/DiagrammZeichner.h"
+
+#include <QImage>
 
 #include <QPointer>
 #include <QWidget>
@@ -29,8 +33,13 @@ public:
                           const std::vector<double>& zeiten, const std::vector<double>& werte,
                           const QString& einheit, const QString& messart, bool, double bereichMin,
                           double bereichMax);
+    // The same over a logger window's shared block: nothing is copied.
+    bool KurveHinzufuegen(const QString& name, int art, int modul, int kanal, const DatenBlock& block,
+                          const QString& einheit, const QString& messart, double bereichMin, double bereichMax,
+                          int stellen = -1);
     bool KurveAktualisieren(int art, int modul, int kanal, qint32 anzahl, const std::vector<double>& zeiten,
                             const double* tabelle, int serien);
+    bool KurveAktualisieren(int art, int modul, int kanal, const DatenBlock& block);
     bool KurveEntfernen(int gruppe, int serie);
     int NumGroups() const { return modell_.NumGroups(); }
     int NumSeries(int g) const { return modell_.NumSeries(g); }
@@ -66,7 +75,10 @@ public:
     void setZeichnenAus(bool aus);
     QString Titel() const { return titel_; }
     void setTitel(const QString& t);
-    bool SchliessenAngefordert() const { return false; }
+    bool SchliessenAngefordert() const { return schliessen_; }
+    // Where the legend stands: beside or below the plot area (never on it).
+    LegendenPlatz legendenPlatz() const { return legendenPlatz_; }
+    void setLegendenPlatz(LegendenPlatz p);
     QString VersionsText() const { return Version(); }
     static QString Version();
     void SpracheSetzen(int sprachBasis);
@@ -95,8 +107,14 @@ public:
     // Draws the whole diagram into a painter (printing, screenshots of the picture).
     void Zeichnen(class QPainter& p, const QRect& flaeche);
 
+    // ---- for the mouse handling ----
+    void neuZeichnen();
+    void geaendert();   // redraw and tell the window
+    QList<QAction*> KontextAktionen() const;   // nullptr stands for a separator
+
 signals:
     void KurvenHinzufuegenAngefordert();
+    void SchliessenAnfordern();   // the last series was removed: the window should close
     void ZustandGeaendert();
     void CursorUmgeschaltet();
     void SymboleUmgeschaltet();
@@ -105,36 +123,25 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
-    void leaveEvent(QEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    struct Layout;
-    Layout layoutFuer(const QRect& flaeche, const QFontMetrics& fm) const;
-    void neuZeichnen();
-    void geaendert();
+    DiagrammAnsicht ansicht(const QRect& bereich) const;
     const Datenlabel& label(int i) const;
-    double zeitBeiX(int x) const;
     void toolbarAnlegen();
     void toolbarTexte();
 
     DiagrammModell modell_;
+    DiagrammZeichner zeichner_;
+    class DiagrammBedienung* bedienung_ = nullptr;
     QString titel_;
     bool cursor_ = false, legende_ = true, symbole_ = false, toolbarSichtbar_ = true;
-    bool zeichnenAus_ = false;
+    bool zeichnenAus_ = false, schliessen_ = false;
+    LegendenPlatz legendenPlatz_ = LegendenPlatz::Unten;
+    QImage puffer_;   // the picture is drawn here first, then shown in one piece
     QToolBar* toolbar_ = nullptr;
     QAction *zoomAlles_ = nullptr, *zoomZurueck_ = nullptr, *cursorAktion_ = nullptr,
-            *legendeAktion_ = nullptr, *symboleAktion_ = nullptr, *hinzufuegen_ = nullptr;
-    // Mouse state
-    bool ziehen_ = false, schieben_ = false;
-    QPoint ziehStart_, ziehEnde_;
-    double schiebTmin_ = 0, schiebTmax_ = 0;
-    int mausX_ = -1, mausY_ = -1;
+            *legendeAktion_ = nullptr, *symboleAktion_ = nullptr, *hinzufuegen_ = nullptr,
+            *legendeRechts_ = nullptr, *legendeUnten_ = nullptr;
 };
 
 } // namespace kv

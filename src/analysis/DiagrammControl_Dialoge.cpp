@@ -3,6 +3,7 @@
 #include "analysis/DiagrammControl.h"
 #include "analysis/DiagrammEinstellungen.h"
 #include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 
 #include <QComboBox>
@@ -63,11 +64,22 @@ void DiagrammControl::KurvenLoeschenDialog() {
     l->addWidget(liste);
     l->addWidget(okAbbrechen(&d));
     if (d.exec() != QDialog::Accepted) return;
+    int markiert = 0;
+    for (int i = 0; i < liste->count(); ++i) markiert += liste->item(i)->checkState() == Qt::Checked;
+    if (markiert == 0) return;
+    // A diagram without series means nothing and could not be restored from a view: removing
+    // the last one closes the window, after asking.
+    const bool alle = markiert == liste->count();
+    if (alle && Meldung(LeseText(1150), MB_YESNO + MB_ICONQUESTION, ohneKuerzel(188)) != ID_YES) return;
     // From the back, so that the indices of the series still to go stay valid.
     for (int i = int(index.size()) - 1; i >= 0; --i)
         if (liste->item(i)->checkState() == Qt::Checked) modell_.KurveEntfernen(index[i].first, index[i].second);
     // The time window stays where the user put it; the value ranges follow what is left.
     geaendert();
+    if (alle) {
+        schliessen_ = true;
+        emit SchliessenAnfordern();
+    }
 }
 
 void DiagrammControl::LabelHinzufuegenDialog() {
@@ -91,11 +103,9 @@ void DiagrammControl::LabelHinzufuegenDialog() {
     if (d.exec() != QDialog::Accepted || text->text().trimmed().isEmpty()) return;
     const auto [g, s] = index.value(kurve->currentIndex());
     const Kurve* k = modell_.kurve(g, s);
-    if (!k || k->zeiten.empty()) return;
+    if (!k || k->daten.anzahl == 0) return;
     // The record nearest the cursor (or the middle of the view).
-    long long i = IndexAb(*k, t);
-    if (i >= k->werte.anzahl() || (i > 0 && t - k->zeiten[size_t(i - 1)] < k->zeiten[size_t(i)] - t)) --i;
-    LabelSetzen(g, s, qint32(std::clamp(i, 0LL, k->werte.anzahl() - 1) + 1), text->text());
+    LabelSetzen(g, s, qint32(k->daten.IndexNaechster(t) + 1), text->text());
 }
 
 void DiagrammControl::EinstellungenDialog() {

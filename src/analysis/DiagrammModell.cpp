@@ -14,57 +14,89 @@ QColor KurvenFarbe(int n) {
     return farben[n % int(std::size(farben))];
 }
 
-long long IndexAb(const Kurve& k, double t) {
-    return std::lower_bound(k.zeiten.begin(), k.zeiten.end(), t) - k.zeiten.begin();
-}
-
 MinMax SichtbarerBereich(const Kurve& k, double tmin, double tmax) {
-    const long long von = IndexAb(k, tmin);
-    const long long bis = std::upper_bound(k.zeiten.begin(), k.zeiten.end(), tmax) - k.zeiten.begin();
-    return k.werte.bereich(von, bis);
+    return k.huelle->bereich(k.daten.IndexAb(tmin), k.daten.IndexNach(tmax));
 }
 
-namespace {
-
-// First index from `ab` on whose time is >= t (or > t when `dahinter`): a galloping search, as
-// the next column's edge usually lies only a few hundred records further.
-long long SucheAb(const std::vector<double>& zeiten, long long ab, double t, bool dahinter) {
-    const long long n = (long long)zeiten.size();
-    auto davor = [&](long long i) { return dahinter ? zeiten[size_t(i)] <= t : zeiten[size_t(i)] < t; };
-    long long lo = ab, hi = ab, schritt = 1;
-    while (hi < n && davor(hi)) {
-        lo = hi + 1;
-        hi = lo + schritt;
-        schritt *= 2;
-    }
-    hi = std::min(hi, n);
-    auto anfang = zeiten.begin();
-    return dahinter ? std::upper_bound(anfang + lo, anfang + hi, t) - anfang
-                    : std::lower_bound(anfang + lo, anfang + hi, t) - anfang;
-}
-
-} // namespace
-
-std::vector<MinMax> SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite) {
-    std::vector<MinMax> spalten(size_t(std::max(breite, 0)));
-    if (breite <= 0 || !(tmax > tmin)) return spalten;
+void SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite, std::vector<MinMax>& spalten) {
+    spalten.assign(size_t(std::max(breite, 0)), MinMax{});
+    if (breite <= 0 || !(tmax > tmin)) return;
     const double dt = (tmax - tmin) / breite;
-    long long von = IndexAb(k, tmin);
-    for (int c = 0; c < breite; ++c) {
-        const long long bis = c + 1 == breite ? SucheAb(k.zeiten, von, tmax, true)
-                                              : SucheAb(k.zeiten, von, tmin + (c + 1) * dt, false);
-        if (bis > von) spalten[size_t(c)] = k.werte.bereich(von, bis);
+    const ReihenDaten& r = k.daten;
+    // Each column's first record straight from its edge time: on a fixed cycle that is one
+    // division and a comparison, not a search.
+    long long von = r.IndexAb(tmin);
+    for (int c = 0; c < breite && von < r.anzahl; ++c) {
+        const long long bis = c + 1 == breite ? r.IndexNach(tmax) : r.IndexAb(tmin + (c + 1) * dt);
+        if (bis > von) spalten[size_t(c)] = k.huelle->bereich(von, bis);
         von = std::max(von, bis);
     }
+}
+
+bool GleicheSaetze(const ReihenDaten& a, const ReihenDaten& b) {
+    return a.halter == b.halter && !a.zeitListe && !b.zeitListe && a.schritt == b.schritt && a.anzahl == b.anzahl &&
+           a.start == b.start && a.zyklusSek == b.zyklusSek && std::abs(a.basis - b.basis) < a.schritt;
+}
+
+void SpaltenHuellen(const std::vector<const Kurve*>& kurven, double tmin, double tmax, int breite,
+                    std::vector<std::vector<MinMax>>& spalten) {
+    const size_t n = kurven.size();
+    spalten.resize(n);
+    for (auto& s : spalten) s.assign(size_t(std::max(breite, 0)), MinMax{});
+    if (n == 0 || breite <= 0 || !(tmax > tmin)) return;
+    const ReihenDaten& r = kurven[0]->daten;
+    std::vector<long long> versatz(n);
+    for (size_t k = 0; k < n; ++k) versatz[k] = kurven[k]->daten.basis - r.basis;
+    constexpr long long kBlock = 16;   // the envelopes' first level
+    // The edge values of all series, record by record: one record's values lie side by side.
+    auto roh = [&](long long von, long long bis, int c) {
+        for (long long i = von; i < bis; ++i) {
+            const double* satz = r.basis + i * r.schritt;
+            for (size_t k = 0; k < n; ++k) {
+                const double v = satz[versatz[k]];
+                if (!IstLuecke(v)) spalten[k][size_t(c)].nehmen(v);
+            }
+        }
+    };
+    const double dt = (tmax - tmin) / breite;
+    long long von = r.IndexAb(tmin);
+    for (int c = 0; c < breite && von < r.anzahl; ++c) {
+        const long long bis = c + 1 == breite ? r.IndexNach(tmax) : r.IndexAb(tmin + (c + 1) * dt);
+        if (bis > von) {
+            // Aligned middle from the levels, the ragged ends from the values.
+            const long long a = std::min((von + kBlock - 1) / kBlock * kBlock, bis);
+            const long long b = std::max(bis / kBlock * kBlock, a);
+            roh(von, a, c);
+            if (b > a)
+                for (size_t k = 0; k < n; ++k) spalten[k][size_t(c)].nehmen(kurven[k]->huelle->bereich(a, b));
+            roh(b, bis, c);
+        }
+        von = std::max(von, bis);
+    }
+}
+
+std::vector<MinMax> SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite) {
+    std::vector<MinMax> spalten;
+    SpaltenHuelle(k, tmin, tmax, breite, spalten);
     return spalten;
 }
 
-bool DiagrammModell::KurveHinzufuegen(const QString& name, int art, int modul, int kanal, std::vector<double> zeiten,
-                                      std::vector<double> werte, const QString& einheit, const QString& messart,
-                                      double bereichMin, double bereichMax) {
-    const size_t n = std::min(zeiten.size(), werte.size());
-    zeiten.resize(n);
-    werte.resize(n);
+bool DiagrammModell::kurveEinfuegen(std::shared_ptr<Kurve> k) {
+    k->farbe = KurvenFarbe(naechsteFarbe_++);
+    auto it = std::find_if(gruppen_.begin(), gruppen_.end(), [&](const Gruppe& g) { return g.einheit == k->einheit; });
+    if (it == gruppen_.end()) {
+        gruppen_.append(Gruppe{k->einheit, {}, 0, 1, true});
+        it = gruppen_.end() - 1;
+    }
+    it->kurven.append(std::move(k));
+    // The group layout changed: older zoom steps no longer fit.
+    verlauf_.clear();
+    return true;
+}
+
+namespace {
+std::shared_ptr<Kurve> neueKurve(const QString& name, int art, int modul, int kanal, const QString& einheit,
+                                 const QString& messart, double bereichMin, double bereichMax) {
     auto k = std::make_shared<Kurve>();
     k->name = name;
     k->art = art;
@@ -72,20 +104,29 @@ bool DiagrammModell::KurveHinzufuegen(const QString& name, int art, int modul, i
     k->kanal = kanal;
     k->einheit = einheit;
     k->messart = messart;
-    k->zeiten = std::move(zeiten);
-    k->werte.setzen(std::move(werte));
     k->bereichMin = bereichMin;
     k->bereichMax = bereichMax;
-    k->farbe = KurvenFarbe(naechsteFarbe_++);
-    auto it = std::find_if(gruppen_.begin(), gruppen_.end(), [&](const Gruppe& g) { return g.einheit == einheit; });
-    if (it == gruppen_.end()) {
-        gruppen_.append(Gruppe{einheit, {}, 0, 1, true});
-        it = gruppen_.end() - 1;
-    }
-    it->kurven.append(std::move(k));
-    // The group layout changed: older zoom steps no longer fit.
-    verlauf_.clear();
-    return true;
+    return k;
+}
+} // namespace
+
+bool DiagrammModell::KurveHinzufuegen(const QString& name, int art, int modul, int kanal, std::vector<double> zeiten,
+                                      std::vector<double> werte, const QString& einheit, const QString& messart,
+                                      double bereichMin, double bereichMax) {
+    auto k = neueKurve(name, art, modul, kanal, einheit, messart, bereichMin, bereichMax);
+    k->daten = ReihenDaten::AusListen(std::move(zeiten), std::move(werte));
+    k->huelle = std::make_shared<const Huelle>(k->daten);
+    return kurveEinfuegen(std::move(k));
+}
+
+bool DiagrammModell::KurveHinzufuegen(const QString& name, int art, int modul, int kanal, const DatenBlock& block,
+                                      const QString& einheit, const QString& messart, double bereichMin,
+                                      double bereichMax, int stellen) {
+    auto k = neueKurve(name, art, modul, kanal, einheit, messart, bereichMin, bereichMax);
+    k->stellen = stellen;
+    k->daten = block.reihe(kanal);
+    k->huelle = BlockHuelle(block, kanal);
+    return kurveEinfuegen(std::move(k));
 }
 
 bool DiagrammModell::KurveAktualisieren(int art, int modul, int kanal, qint32 n, const std::vector<double>& zeiten,
@@ -101,8 +142,23 @@ bool DiagrammModell::KurveAktualisieren(int art, int modul, int kanal, qint32 n,
                 const double v = tabelle[size_t(i) * size_t(serien) + size_t(kanal - 1)];
                 werte[size_t(i)] = v > DiagrammFehlergrenze ? Luecke : v;
             }
-            k->zeiten.assign(zeiten.begin(), zeiten.begin() + n);
-            k->werte.setzen(std::move(werte));
+            k->daten = ReihenDaten::AusListen({zeiten.begin(), zeiten.begin() + n}, std::move(werte));
+            k->huelle = std::make_shared<const Huelle>(k->daten);
+            gefunden = true;
+        }
+    if (gefunden) werteNachfuehren();
+    return gefunden;
+}
+
+bool DiagrammModell::KurveAktualisieren(int art, int modul, int kanal, const DatenBlock& block) {
+    bool gefunden = false;
+    if (kanal < 1 || kanal > block.serien) return false;
+    for (Gruppe& g : gruppen_)
+        for (auto& k : g.kurven) {
+            if (k->art != art || k->modul != modul || k->kanal != kanal) continue;
+            k->daten = block.reihe(kanal);
+            k->huelle = BlockHuelle(block, kanal);
+            if (size_t(kanal) <= block.stellen.size()) k->stellen = block.stellen[size_t(kanal - 1)];
             gefunden = true;
         }
     if (gefunden) werteNachfuehren();
@@ -140,9 +196,9 @@ void DiagrammModell::GesamtZeit(double& von, double& bis) const {
     bis = -von;
     for (const Gruppe& g : gruppen_)
         for (const auto& k : g.kurven)
-            if (!k->zeiten.empty()) {
-                von = std::min(von, k->zeiten.front());
-                bis = std::max(bis, k->zeiten.back());
+            if (k->daten.anzahl > 0) {
+                von = std::min(von, k->daten.ersteZeit());
+                bis = std::max(bis, k->daten.letzteZeit());
             }
     if (von > bis) {
         von = 0;
@@ -269,7 +325,7 @@ void DiagrammModell::WerteSetzen(int g, std::optional<std::pair<double, double>>
 
 bool DiagrammModell::LabelSetzen(int g, int s, qint32 punkt, const QString& text) {
     const Kurve* k = kurve(g, s);
-    if (!k || punkt < 1 || punkt > k->werte.anzahl()) return false;
+    if (!k || punkt < 1 || punkt > k->daten.anzahl) return false;
     labels.append(Datenlabel{text, g, s, punkt});
     return true;
 }

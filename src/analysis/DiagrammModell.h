@@ -16,17 +16,15 @@
 
 namespace kv {
 
-// Values above this reach a diagram as gaps: the logger's error values.
-constexpr double DiagrammFehlergrenze = 13056.0;
-
 struct Kurve {
     QString name, einheit, messart;
     int art = 0;     // source kind: 0 = logger window
     int modul = 0;   // the source window's slot
     int kanal = 0;   // channel within that window, from 1
-    std::vector<double> zeiten;
-    Huelle werte;
+    ReihenDaten daten;                    // shared with the source, never copied
+    std::shared_ptr<const Huelle> huelle;  // over daten's values
     double bereichMin = 0, bereichMax = 0;   // the channel's display range
+    int stellen = -1;                        // the channel's decimal places, -1 unknown
     QColor farbe;
     Qt::PenStyle stil = Qt::SolidLine;
     int breite = 1;
@@ -46,12 +44,21 @@ struct Datenlabel {
 };
 
 // Index of the first time stamp >= t.
-long long IndexAb(const Kurve& k, double t);
+inline long long IndexAb(const Kurve& k, double t) { return k.daten.IndexAb(t); }
 // Min/max of a series' values whose time lies in [tmin, tmax].
 MinMax SichtbarerBereich(const Kurve& k, double tmin, double tmax);
 // Min/max per pixel column: column c covers [tmin + c*dt, tmin + (c+1)*dt) with
 // dt = (tmax - tmin) / breite; the last column also takes tmax itself.
 std::vector<MinMax> SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite);
+void SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite, std::vector<MinMax>& spalten);
+// True when two series read the same records of one block (same values' block, stride, count and
+// cycle): their column envelopes can then be made together.
+bool GleicheSaetze(const ReihenDaten& a, const ReihenDaten& b);
+// The column envelopes of several such series at once (spalten[i] for kurven[i]). The values at
+// the column edges, which the envelope levels do not cover, are then read record by record for
+// all of them together instead of once per series.
+void SpaltenHuellen(const std::vector<const Kurve*>& kurven, double tmin, double tmax, int breite,
+                    std::vector<std::vector<MinMax>>& spalten);
 
 class DiagrammModell {
 public:
@@ -61,11 +68,16 @@ public:
     bool KurveHinzufuegen(const QString& name, int art, int modul, int kanal, std::vector<double> zeiten,
                           std::vector<double> werte, const QString& einheit, const QString& messart,
                           double bereichMin, double bereichMax);
+    // The same over shared data: the series points into the source's block (no copy).
+    bool KurveHinzufuegen(const QString& name, int art, int modul, int kanal, const DatenBlock& block,
+                          const QString& einheit, const QString& messart, double bereichMin, double bereichMax,
+                          int stellen = -1);
     // New data of a source window: every series of (art, modul, kanal) takes channel `kanal` of
     // the record-wise table (n records of `serien` values); error values become gaps.
     // False when no series of that source exists.
     bool KurveAktualisieren(int art, int modul, int kanal, qint32 n, const std::vector<double>& zeiten,
                             const double* tabelle, int serien);
+    bool KurveAktualisieren(int art, int modul, int kanal, const DatenBlock& block);
     // False when no series is left afterwards (also for an index that does not exist and an
     // empty diagram).
     bool KurveEntfernen(int gruppe, int serie);
@@ -116,6 +128,7 @@ private:
     };
     bool gueltig(int g) const { return g >= 1 && g <= gruppen_.size(); }
     void werteNachfuehren();   // value ranges of the groups that follow the visible window
+    bool kurveEinfuegen(std::shared_ptr<Kurve> k);
     Zustand zustand() const;
 
     QList<Gruppe> gruppen_;

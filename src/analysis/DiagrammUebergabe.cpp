@@ -36,6 +36,21 @@ std::vector<double> KurvenZeiten(const LoggerDaten& d) {
     return zeiten;
 }
 
+DatenBlock KurvenBlock(const LoggerDaten& d) {
+    DatenBlock b;
+    const auto block = d.WerteGeteilt();
+    b.halter = block;
+    b.werte = block->data();
+    b.serien = d.P_Daten_Serien();
+    b.datensaetze = std::max(d.P_Daten_Datensaetze(), 0);
+    // A block shorter than its header says (never expected) shows only what is there.
+    if (b.serien <= 0 || qint64(block->size()) < qint64(b.serien) * b.datensaetze) b.datensaetze = 0;
+    b.start = d.Kopf().Start;
+    b.zyklusSek = d.Kopf().Zyklus;
+    for (int s = 1; s <= b.serien && s <= d.Kanal.size(); ++s) b.stellen.push_back(GueltigeDP(d.Kanal[s - 1].DP));
+    return b;
+}
+
 bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal) {
     frm_Diagramm* f = DiagrammInSlot(diagramm);
     const LoggerDaten& d = logger.Daten();
@@ -45,9 +60,9 @@ bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal) {
     c.setZeichnenAus(true);
     logger.setCursor(Qt::WaitCursor);
     const KanalDaten& k = d.Kanal[kanal - 1];
-    const bool neuSkalieren =
-        c.KurveHinzufuegen(KurvenName(d, kanal), 0, logger.MyIndex(), kanal, d.P_Daten_Datensaetze(), KurvenZeiten(d),
-                           KurvenWerte(d, kanal), k.Einheit, k.Messart, true, k.AnzeigeMin, k.AnzeigeMax);
+    // The series points into the window's values; error values are gaps where they are read.
+    const bool neuSkalieren = c.KurveHinzufuegen(KurvenName(d, kanal), 0, logger.MyIndex(), kanal, KurvenBlock(d),
+                                                 k.Einheit, k.Messart, k.AnzeigeMin, k.AnzeigeMax, GueltigeDP(k.DP));
     if (QMdiSubWindow* r = f->rahmen()) r->show();
     else f->show();
     if (neuSkalieren) c.ZoomAlles();
@@ -61,7 +76,7 @@ void DiagrammeAktualisieren(int slot) {
     auto* logger = dynamic_cast<frm_Logger*>(t.logger(slot));
     if (!logger) return;
     const LoggerDaten& d = logger->Daten();
-    const std::vector<double> zeiten = KurvenZeiten(d);
+    const DatenBlock block = KurvenBlock(d);
     for (int i = 1; i <= t.letzterDiagrammSlot(); ++i) {
         frm_Diagramm* f = DiagrammInSlot(i);
         if (!f) continue;
@@ -75,7 +90,7 @@ void DiagrammeAktualisieren(int slot) {
         const bool zoomed = c.ZoomedX();
         c.setZeichnenAus(true);
         for (int k = 1; k <= d.P_Daten_Serien(); ++k)
-            c.KurveAktualisieren(0, slot, k, d.P_Daten_Datensaetze(), zeiten, d.Werte().data(), d.P_Daten_Serien());
+            c.KurveAktualisieren(0, slot, k, block);
         if (!zoomed) c.ZoomAllesX();
         c.setZeichnenAus(false);
     }

@@ -2,6 +2,8 @@
 // Hands logger data to diagrams: one channel into a diagram, and the diagrams following a logger
 // window whose data changed or that closes.
 
+#include "analysis/Huelle.h"
+
 #include <QString>
 #include <vector>
 
@@ -16,6 +18,9 @@ QString KurvenName(const LoggerDaten& d, int kanal);
 // The channel's values with every value above 13056 (an error value) as a gap.
 std::vector<double> KurvenWerte(const LoggerDaten& d, int kanal);
 std::vector<double> KurvenZeiten(const LoggerDaten& d);
+// The window's value block as diagrams share it (no copy): records, cycle and decimal places.
+
+DatenBlock KurvenBlock(const LoggerDaten& d);
 
 // Adds channel `kanal` of a logger window to the diagram window in slot `diagramm`.
 bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal);

@@ -45,6 +45,10 @@ frm_Diagramm::frm_Diagramm(int slot, const QString& name, QWidget* eltern)
         aktion(QStringLiteral("mnu_DKurvenHinzufuegen"))->trigger();
     });
     connect(Diagram1, &DiagrammControl::ZustandGeaendert, this, &frm_Diagramm::CheckMenues);
+    // The user removed the last series: the window goes (after the dialog has returned).
+    connect(Diagram1, &DiagrammControl::SchliessenAnfordern, this, [this] {
+        QTimer::singleShot(0, this, [this] { schliessen(); });
+    });
     connect(Diagram1, &DiagrammControl::CursorUmgeschaltet, this,
             [this] { aktion(QStringLiteral("mnu_DCursor"))->setChecked(Diagram1->Cursor()); });
     connect(Diagram1, &DiagrammControl::SymboleUmgeschaltet, this,

@@ -92,12 +92,13 @@ void LoggerDaten::FILE_DatenRedimensionieren(bool nullen) {
     LoggerStopp = kopf_.Stopp;
     // assign() instead of resize(): a smaller data set gives its memory back, a larger one is
     // allocated once and zeroed.
-    Werteblock().swap(werte_);
+    // A fresh block: whoever still holds the old one (a diagram) keeps it unchanged.
+    werte_ = std::make_shared<Werteblock>();
     const size_t n = size_t(std::max(kopf_.Serien, 0)) * size_t(std::max(kopf_.Datensaetze, 0));
     if (nullen)
-        werte_.assign(n, 0.0);
+        werte_->assign(n, 0.0);
     else
-        werte_.resize(n);
+        werte_->resize(n);
     kanalTabellenDimensionieren(kopf_.Serien);
 }
 
@@ -139,8 +140,11 @@ void LoggerDaten::DatensaetzeKuerzen(qint32 n) {
     if (n < 0) n = 0;
     if (n > kopf_.Datensaetze) return;
     kopf_.Datensaetze = n;
-    werte_.resize(size_t(n) * size_t(std::max(kopf_.Serien, 0)));
-    werte_.shrink_to_fit();
+    const size_t bleibt = size_t(n) * size_t(std::max(kopf_.Serien, 0));
+    if (werte_.use_count() > 1)
+        werte_ = std::make_shared<Werteblock>(werte_->begin(), werte_->begin() + qsizetype(bleibt));
+    werte_->resize(bleibt);
+    werte_->shrink_to_fit();
     kopf_.Stopp = kopf_.Start + double(n - 1) * kopf_.Zyklus / 86400.0;
 }
 

@@ -223,14 +223,17 @@ public:
     qint32 P_Daten_Serien() const { return kopf_.Serien; }
     qint32 P_Daten_Datensaetze() const { return kopf_.Datensaetze; }
     double P_Daten_T(qint32 i) const { return kopf_.Start + double(i - 1) * kopf_.Zyklus / 86400.0; }
-    double P_Daten_Y(int s, qint32 i) const { return werte_[index(s, i)]; }
-    void SetzeY(int s, qint32 i, double v) { werte_[index(s, i)] = v; }
+    double P_Daten_Y(int s, qint32 i) const { return (*werte_)[index(s, i)]; }
+    void SetzeY(int s, qint32 i, double v) { eigen()[index(s, i)] = v; }
     // The S values of record i, contiguous; the readout writes blocks through Datensatz().
-    const double* Datensatz(qint32 i) const { return werte_.data() + qsizetype(i - 1) * kopf_.Serien; }
-    double* Datensatz(qint32 i) { return werte_.data() + qsizetype(i - 1) * kopf_.Serien; }
+    const double* Datensatz(qint32 i) const { return werte_->data() + qsizetype(i - 1) * kopf_.Serien; }
+    double* Datensatz(qint32 i) { return eigen().data() + qsizetype(i - 1) * kopf_.Serien; }
     // All values, record by record (N x S).
-    const Werteblock& Werte() const { return werte_; }
-    Werteblock& Werte() { return werte_; }
+    const Werteblock& Werte() const { return *werte_; }
+    Werteblock& Werte() { return eigen(); }
+    // The value block as it is now, for readers that keep it (diagrams): it never changes under
+    // them, because a writer of this window takes its own copy first while the block is shared.
+    std::shared_ptr<const Werteblock> WerteGeteilt() const { return werte_; }
 
     // ---- properties ----
     double P_LoggerStart() const;
@@ -277,8 +280,14 @@ private:
     qsizetype index(int s, qint32 i) const { return qsizetype(i - 1) * kopf_.Serien + (s - 1); }
     void kanalTabellenDimensionieren(int serien);
 
+    // Copy on write: a block that someone else holds is copied before it is changed.
+    Werteblock& eigen() {
+        if (werte_.use_count() > 1) werte_ = std::make_shared<Werteblock>(*werte_);
+        return *werte_;
+    }
+
     DatenKopf kopf_;
-    Werteblock werte_;
+    std::shared_ptr<Werteblock> werte_ = std::make_shared<Werteblock>();
     QString name_;
 };
 

@@ -17,7 +17,6 @@ namespace kv {
 namespace {
 // The diagram is drawn into a picture of this resolution and the picture onto the page: the
 // diagram's fonts and lines keep the sizes they have on a screen of that density.
-constexpr double kDiagrammDpi = 200;
 
 LoggerQuelle quelleAusLogger(const frm_Logger& f) {
     LoggerQuelle q;
@@ -51,22 +50,19 @@ DruckZiel DruckZielAusDiagramm(frm_Diagramm& d) {
                 z.diagramm.serienQuellen << quelleAusLogger(*f);
     DiagrammControl* control = d.Diagram1;
     z.diagramm.zeichnen = [control](QPainter& p, const QRectF& r) {
-        const double geraetDpi = p.device()->logicalDpiX();
-        const QSize groesse(int(r.width() * kDiagrammDpi / geraetDpi), int(r.height() * kDiagrammDpi / geraetDpi));
-        if (groesse.width() < 10 || groesse.height() < 10) return false;
-        QImage bild(groesse, QImage::Format_RGB32);
-        if (bild.isNull()) return false;
-        bild.setDotsPerMeterX(int(kDiagrammDpi / 0.0254));
-        bild.setDotsPerMeterY(int(kDiagrammDpi / 0.0254));
-        bild.fill(Qt::white);
+        // Drawn straight onto the page at the printer's resolution: text stays text, and every
+        // size grows with the resolution, so no label is cut at 600 dpi.
+        const QRect flaeche = r.toAlignedRect();
+        if (flaeche.width() < 10 || flaeche.height() < 10) return false;
         // The page header prints the title; the picture goes without it.
         const QString titel = control->Titel();
         control->setTitel(QString());
-        QPainter bp(&bild);
-        control->Zeichnen(bp, bild.rect());
-        bp.end();
+        p.save();
+        p.setFont(control->font());
+        p.setClipRect(flaeche);
+        control->Zeichnen(p, flaeche);
+        p.restore();
         control->setTitel(titel);
-        p.drawImage(r, bild);
         return true;
     };
     z.nachDiagramm = [&d] { d.update(); };

@@ -338,6 +338,11 @@ void Wiederherstellung::diagramm(int n) {
     if (const auto w = ini_.wert(a, QStringLiteral("Legende")); w && (IniDatei::fuehrendeZahl(*w).value_or(0) != 0) != c.Legende())
         d->aktion(QStringLiteral("mnu_DLegende"))->trigger();
     if (const auto w = ini_.wert(a, QStringLiteral("Symbole"))) c.SymboleSetzen(IniDatei::fuehrendeZahl(*w).value_or(0) != 0);
+    // Older views have no legend place: the default stays.
+    if (const auto w = ini_.wert(a, QStringLiteral("LegendePlatz"))) {
+        const int platz = IniDatei::fuehrendeZahl(*w).value_or(-1);
+        if (platz == int(LegendenPlatz::Rechts) || platz == int(LegendenPlatz::Unten)) c.setLegendenPlatz(LegendenPlatz(platz));
+    }
     if (const auto w = ini_.wert(a, QStringLiteral("Toolbar"))) {
         const bool an = IniDatei::fuehrendeZahl(*w).value_or(0) != 0;
         c.setToolbar(an);

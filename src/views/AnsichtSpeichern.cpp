@@ -98,6 +98,8 @@ void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, i
         ini.setzen(a, QStringLiteral("Lseries%1").arg(i), c.Lseries(i));
         ini.setzen(a, QStringLiteral("Lpoint%1").arg(i), c.Lpoint(i));
     }
+    // Added later, after every older key: 0 legend beside the plot, 1 below it.
+    ini.setzen(a, QStringLiteral("LegendePlatz"), int(c.legendenPlatz()));
 }
 
 } // namespace
@@ -127,7 +129,8 @@ int AnsichtSchreiben(const QString& pfad, QString* fehler) {
 
     int m = 0;
     for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
-        if (frm_Diagramm* d = DiagrammInSlot(slot)) DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot);
+        // A diagram without series could not be restored; it is left out.
+        if (frm_Diagramm* d = DiagrammInSlot(slot); d && d->NumGroups() > 0) DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot);
     ini.setzen(kHaupt, QStringLiteral("DiagrammZahl"), m);
     // Marks files of this program: their tab numbers already count every page (see the restore).
     ini.setzen(kHaupt, QStringLiteral("Erzeuger"), G.ProgrammKennung);

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QMenuBar>
@@ -93,13 +94,16 @@ private slots:
         const LoggerDaten& daten = a->Daten();
         QCOMPARE(k->name, a->Filename() + QStringLiteral(" - ") + daten.Kanal[0].KanalID + QStringLiteral(" - Raum 1"));
         QCOMPARE(k->einheit, daten.P_Daten_Einheit(1));
-        QCOMPARE(k->werte.anzahl(), 50LL);
-        QCOMPARE(k->zeiten[0], daten.P_Daten_T(1));
-        QCOMPARE(k->zeiten[49], daten.P_Daten_T(50));
-        QCOMPARE(k->werte.werte()[1], daten.P_Daten_Y(1, 2));
-        QCOMPARE(k->werte.werte()[2], Luecke);   // the device error value in record 3
-        QCOMPARE(k->werte.werte()[4], Luecke);
-        QCOMPARE(k->werte.werte()[5], 13056.0);
+        QCOMPARE(k->daten.anzahl, 50LL);
+        QCOMPARE(k->daten.zeit(0), daten.P_Daten_T(1));
+        QCOMPARE(k->daten.zeit(49), daten.P_Daten_T(50));
+        QCOMPARE(k->daten.wert(1), daten.P_Daten_Y(1, 2));
+        QVERIFY(IstLuecke(k->daten.wert(2)));   // the device error value in record 3
+        QVERIFY(IstLuecke(k->daten.wert(4)));
+        QCOMPARE(k->daten.wert(5), 13056.0);
+        // The diagram reads the window's own values: no copy, no time stamps of its own.
+        QCOMPARE(k->daten.basis, daten.WerteGeteilt()->data());
+        QVERIFY(!k->daten.zeitListe);
         // The whole data is in view after adding.
         QCOMPARE(d->Tmin(), daten.P_Daten_T(1));
         QCOMPARE(d->Tmax(), daten.P_Daten_T(50));
@@ -230,11 +234,11 @@ private slots:
         daten.SetzeY(1, 7, 16352 + 2);
         a->DatenGelesen();
         const Kurve* k = d->Diagram1->modell().kurve(1, 1);
-        QCOMPARE(k->werte.anzahl(), 30LL);
-        QCOMPARE(k->werte.werte()[29], 130.0);
-        QVERIFY(IstLuecke(k->werte.werte()[6]));
+        QCOMPARE(k->daten.anzahl, 30LL);
+        QCOMPARE(k->daten.wert(29), 130.0);
+        QVERIFY(IstLuecke(k->daten.wert(6)));
         QCOMPARE(d->QuellModul(1, 2), b->MyIndex());
-        QCOMPARE(d->Diagram1->modell().kurve(1, 2)->werte.anzahl(), 10LL);   // b's series unchanged
+        QCOMPARE(d->Diagram1->modell().kurve(1, 2)->daten.anzahl, 10LL);   // b's series unchanged
         // The time axis was not zoomed, so it shows the longer data at once.
         QVERIFY(d->Tmax() > tEnde);
         QCOMPARE(d->Tmax(), daten.P_Daten_T(30));
@@ -243,7 +247,7 @@ private slots:
         QVERIFY(d->ZoomErweitert(1, daten.P_Daten_T(2), daten.P_Daten_T(4), 0, 200));
         daten.DatenDimensionieren(2, 40, alt.Start, alt.Zyklus);
         a->DatenGelesen();
-        QCOMPARE(d->Diagram1->modell().kurve(1, 1)->werte.anzahl(), 40LL);
+        QCOMPARE(d->Diagram1->modell().kurve(1, 1)->daten.anzahl, 40LL);
         QCOMPARE(d->Tmax(), daten.P_Daten_T(4));
         QVERIFY(d->Zoomed(1));
     }
@@ -343,6 +347,42 @@ private slots:
         QVERIFY(diagramme().isEmpty());
         u.mdi->CheckMDIMenues();
         QVERIFY(!diagrammKnopf->isEnabled());
+    }
+
+    // Removing series: some of them keeps the window; all of them asks and closes it, so no
+    // empty diagram is left (one that a view could not restore); "No" keeps everything.
+    void letzteSerieEntfernen() {
+        starten();
+        u.oeffnen(u.datei("a.kv1", 3, 20));
+        frm_Diagramm* d = DiagrammInSlot(neuesDiagramm());
+        QVERIFY(d && d->NumSeries(1) + d->NumSeries(2) == 3);
+        auto entfernen = [&](QList<int> zeilen) {
+            QTimer::singleShot(0, [zeilen] {
+                QWidget* w = QApplication::activeModalWidget();
+                auto* liste = w ? w->findChild<QListWidget*>() : nullptr;
+                if (!liste) return;
+                for (int z : zeilen) liste->item(z)->setCheckState(Qt::Checked);
+                static_cast<QDialog*>(w)->accept();
+            });
+            d->aktion(QStringLiteral("mnu_DKurvenLoeschen"))->trigger();
+            Umgebung::aufraeumen();
+        };
+        entfernen({0});
+        QCOMPARE(diagramme().size(), 1);
+        QVERIFY(u.meldungen->gezeigt.isEmpty());
+        QCOMPARE(d->NumSeries(1) + d->NumSeries(2), 2);
+
+        u.meldungen->antwortQueue.enqueue(ID_NO);
+        entfernen({0, 1});
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(1150));
+        QCOMPARE(u.meldungen->gezeigt[0].knoepfe, MB_YESNO + MB_ICONQUESTION);
+        QCOMPARE(diagramme().size(), 1);
+        QCOMPARE(d->NumSeries(1) + d->NumSeries(2), 2);
+
+        u.meldungen->antwortQueue.enqueue(ID_YES);
+        entfernen({0, 1});
+        QVERIFY(diagramme().isEmpty());
     }
 };
 

@@ -64,29 +64,52 @@ private slots:
         }
     }
 
-    // Column envelope = for each column the plain min/max over the points whose time falls into it.
+    // Column envelope = for each column the plain min/max over the points whose time falls into
+    // it, whether the times are a list, a fixed cycle, or the series is one channel of a shared
+    // record-wise block (every third value).
     void spalten_data() {
+        QTest::addColumn<int>("art");   // 0 time list, 1 fixed cycle, 2 channel 2 of a 3-series block
         QTest::addColumn<long long>("n");
         QTest::addColumn<int>("breite");
         QTest::addColumn<double>("vonAnteil");   // visible window as a share of the whole range
         QTest::addColumn<double>("bisAnteil");
-        QTest::newRow("weniger Punkte als Spalten") << 50LL << 400 << 0.0 << 1.0;
-        QTest::newRow("viele Punkte je Spalte") << 200000LL << 1400 << 0.0 << 1.0;
-        QTest::newRow("ausschnitt") << 200000LL << 997 << 0.31 << 0.47;
-        QTest::newRow("fenster ueber das ende hinaus") << 5000LL << 300 << 0.9 << 1.4;
-        QTest::newRow("fenster vor den daten") << 5000LL << 300 << -0.5 << -0.1;
+        for (int art : {0, 1, 2}) {
+            const QByteArray a = QByteArray::number(art) + ": ";
+            QTest::newRow(a + "weniger Punkte als Spalten") << art << 50LL << 400 << 0.0 << 1.0;
+            QTest::newRow(a + "viele Punkte je Spalte") << art << 200000LL << 1400 << 0.0 << 1.0;
+            QTest::newRow(a + "ausschnitt") << art << 200000LL << 997 << 0.31 << 0.47;
+            QTest::newRow(a + "fenster ueber das ende hinaus") << art << 5000LL << 300 << 0.9 << 1.4;
+            QTest::newRow(a + "fenster vor den daten") << art << 5000LL << 300 << -0.5 << -0.1;
+            QTest::newRow(a + "spalte kuerzer als ein zyklus") << art << 20LL << 500 << 0.2 << 0.6;
+        }
     }
     void spalten() {
+        QFETCH(int, art);
         QFETCH(long long, n);
         QFETCH(int, breite);
         QFETCH(double, vonAnteil);
         QFETCH(double, bisAnteil);
-        Kurve k;
-        const double start = 45000.25, zyklus = 60.0 / 86400;
-        for (long long i = 0; i < n; ++i) k.zeiten.push_back(start + double(i) * zyklus);
+        const double start = 45000.25;
+        // A cycle of no whole second keeps its time list; a whole-second one needs none.
+        const double zyklus = art == 0 ? 60.5 : 60;
+        std::vector<double> zeiten;
+        for (long long i = 0; i < n; ++i) zeiten.push_back(start + double(i) * zyklus / 86400.0);
         const std::vector<double> w = zufallswerte(n, 11, 7);
-        k.werte.setzen(w);
-        const double dauer = double(n - 1) * zyklus;
+        Kurve k;
+        if (art < 2) {
+            k.daten = ReihenDaten::AusListen(zeiten, w);
+            k.huelle = std::make_shared<Huelle>(k.daten);
+            QCOMPARE(!k.daten.zeitListe, art == 1);
+        } else {
+            auto block = std::make_shared<std::vector<double>>();
+            for (long long i = 0; i < n; ++i)   // neighbours must not leak in
+                block->insert(block->end(), {-1e6, w[size_t(i)], 1e6});
+            DatenBlock b{block, block->data(), 3, n, start, 60, {}};
+            k.daten = b.reihe(2);
+            k.huelle = BlockHuelle(b, 2);
+        }
+        for (long long i = 0; i < n; ++i) QCOMPARE(k.daten.zeit(i), zeiten[size_t(i)]);
+        const double dauer = double(n - 1) * zyklus / 86400;
         const double tmin = start + vonAnteil * dauer, tmax = start + bisAnteil * dauer;
         const std::vector<MinMax> spalten = SpaltenHuelle(k, tmin, tmax, breite);
         QCOMPARE(int(spalten.size()), breite);
@@ -94,12 +117,48 @@ private slots:
         std::vector<MinMax> erwartet(static_cast<size_t>(breite));
         int c = 0;   // times ascend, so the column only moves right
         for (long long i = 0; i < n; ++i) {
-            const double t = k.zeiten[size_t(i)];
+            const double t = zeiten[size_t(i)];
             if (t < tmin || t > tmax || IstLuecke(w[size_t(i)])) continue;
             while (c + 1 < breite && t >= tmin + (c + 1) * dt) ++c;   // same column edges, found by walking
             erwartet[size_t(c)].nehmen(w[size_t(i)]);
         }
         for (int c = 0; c < breite; ++c) gleich(spalten[size_t(c)], erwartet[size_t(c)], "Spalte " + QByteArray::number(c));
+    }
+
+    // Index from time on a fixed cycle, without a search, exactly at and between record times.
+    void indexAusZeit() {
+        const ReihenDaten r = ReihenDaten::AusListen({45000.0, 45000.0 + 10.0 / 86400, 45000.0 + 2 * 10.0 / 86400.0},
+                                                     {1, 2, 3});
+        QVERIFY(!r.zeitListe);
+        QCOMPARE(r.IndexAb(r.zeit(1)), 1LL);
+        QCOMPARE(r.IndexNach(r.zeit(1)), 2LL);
+        QCOMPARE(r.IndexAb(r.zeit(1) + 1e-9), 2LL);
+        QCOMPARE(r.IndexAb(44999.0), 0LL);
+        QCOMPARE(r.IndexNach(45001.0), 3LL);
+        QCOMPARE(r.IndexNaechster(r.zeit(1) + 4.0 / 86400), 1LL);
+        QCOMPARE(r.IndexNaechster(r.zeit(1) + 6.0 / 86400), 2LL);
+        // Irregular times keep their list and are searched.
+        QVERIFY(ReihenDaten::AusListen({1.0, 2.0, 2.5}, {1, 2, 3}).zeitListe);
+    }
+
+    // The block's envelopes are shared by all its series and held only while a diagram uses one;
+    // beyond the values they hold less than a fifth of the values' size.
+    void blockHuellenGeteilt() {
+        const long long n = 100000;
+        auto block = std::make_shared<std::vector<double>>(size_t(n) * 13, 1.0);
+        std::weak_ptr<std::vector<double>> schwach = block;
+        DatenBlock b{block, block->data(), 13, n, 45000, 10, {}};
+        auto h1 = BlockHuelle(b, 1);
+        auto h13 = BlockHuelle(b, 13);
+        QCOMPARE(BlockHuelle(b, 1).get(), h1.get());
+        QCOMPARE(h13->anzahl(), n);
+        QVERIFY(h1->zusatzBytes() * 13 < size_t(n) * 13 * sizeof(double) / 5);
+        block.reset();
+        b.halter.reset();
+        QVERIFY(!schwach.expired());   // the envelopes keep the values alive
+        h1.reset();
+        h13.reset();
+        QVERIFY(schwach.expired());
     }
 };
 

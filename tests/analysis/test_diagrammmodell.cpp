@@ -122,13 +122,13 @@ private slots:
         const std::vector<double> tabelle{10, 20, 11, 16356, 12, 13056, 13, 13057.5};
         QVERIFY(m.KurveAktualisieren(0, 4, 2, 4, zeiten(4), tabelle.data(), 2));
         const Kurve* k = m.kurve(1, 1);
-        QCOMPARE(k->werte.anzahl(), 4LL);
-        QCOMPARE(k->werte.werte()[0], 20.0);
-        QVERIFY(IstLuecke(k->werte.werte()[1]));
-        QCOMPARE(k->werte.werte()[2], 13056.0);   // the limit itself is a value
-        QVERIFY(IstLuecke(k->werte.werte()[3]));
-        QCOMPARE(k->zeiten.back(), kStart + 3 * kMinute);
-        QCOMPARE(m.kurve(1, 2)->werte.werte()[0], 7.0);   // another source is left alone
+        QCOMPARE(k->daten.anzahl, 4LL);
+        QCOMPARE(k->daten.wert(0), 20.0);
+        QVERIFY(IstLuecke(k->daten.wert(1)));
+        QCOMPARE(k->daten.wert(2), 13056.0);   // the limit itself is a value
+        QVERIFY(IstLuecke(k->daten.wert(3)));
+        QCOMPARE(k->daten.letzteZeit(), kStart + 3 * kMinute);
+        QCOMPARE(m.kurve(1, 2)->daten.wert(0), 7.0);   // another source is left alone
         // A source no series comes from, and a channel outside the table, change nothing.
         QVERIFY(!m.KurveAktualisieren(0, 9, 1, 4, zeiten(4), tabelle.data(), 2));
         QVERIFY(!m.KurveAktualisieren(0, 4, 3, 4, zeiten(4), tabelle.data(), 2));

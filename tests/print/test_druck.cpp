@@ -497,13 +497,20 @@ private slots:
         QVERIFY(seiten[0].contains(titel));
         // Two series of window a, one of b: one block per window.
         QCOMPARE(int(seiten[0].count(LeseText(919))), bloecke);
-        QVERIFY2(seiten[0].contains(a->Titel()), qPrintable(seiten[0]));
-        QCOMPARE(seiten[0].contains(b->Titel()), bloecke == 2);
+        // A source's block starts with its window caption on a line of its own (the legend of the
+        // drawn diagram names the files too, but beside the channel).
+        auto eigeneZeile = [&](const QString& t) {
+            for (const QString& z : seiten[0].split(u'\n'))
+                if (z.trimmed() == t) return true;
+            return false;
+        };
+        QVERIFY(eigeneZeile(a->Titel()));
+        QCOMPARE(eigeneZeile(b->Titel()), bloecke == 2);
         QProcess p;
         p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
         QVERIFY(p.waitForFinished(30000));
         const int bilder = int(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
-        QCOMPARE(bilder, bildHoeheMm > 0 ? 2 : 1);   // the diagram picture, and the header picture
+        QCOMPARE(bilder, bildHoeheMm > 0 ? 1 : 0);   // the header picture; the diagram is drawn, not pasted
         // The diagram's File menu reaches the same dialog through its hook.
         QVERIFY(bool(DiagrammDruckHaken()));
     }

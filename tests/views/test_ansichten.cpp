@@ -46,6 +46,7 @@ struct DiagrammBild {
     double tmin, tmax;
     QList<std::pair<double, double>> y;
     bool zoom, cursor, legende, symbole, toolbar;
+    int legendenPlatz;
     QStringList labels;
 };
 
@@ -107,6 +108,7 @@ class TestAnsichten : public QObject {
         b.legende = c.Legende();
         b.symbole = c.Symbole();
         b.toolbar = c.Toolbar();
+        b.legendenPlatz = int(c.legendenPlatz());
         for (int i = 1; i <= c.Lcount(); ++i)
             b.labels << QStringLiteral("%1/%2/%3 %4").arg(c.Lgroup(i)).arg(c.Lseries(i)).arg(c.Lpoint(i)).arg(c.Ltext(i));
         return b;
@@ -187,6 +189,7 @@ private slots:
         d->aktion(QStringLiteral("mnu_DCursor"))->trigger();
         d->aktion(QStringLiteral("mnu_DLegende"))->trigger();
         d->Diagram1->setToolbar(false);
+        d->Diagram1->setLegendenPlatz(LegendenPlatz::Rechts);
         Umgebung::aufraeumen();   // the new diagram sizes itself first
         d->rahmen()->setGeometry(100, 120, 600, 400);
         neuesDiagramm(QStringLiteral("Nur b"), [](int q, int) { return q == 2; });
@@ -205,6 +208,8 @@ private slots:
         QCOMPARE(ini.text(QStringLiteral("Logger1"), QStringLiteral("Pfad")), a->Titel());
         // Series name the logger's section, not its slot.
         QCOMPARE(ini.text(QStringLiteral("Diagramm2"), QStringLiteral("Kurve1")), QStringLiteral("2,1"));
+        QCOMPARE(ini.zahl(QStringLiteral("Diagramm1"), QStringLiteral("LegendePlatz"), -9), 0);
+        QCOMPARE(ini.zahl(QStringLiteral("Diagramm2"), QStringLiteral("LegendePlatz"), -9), 1);
 
         allesSchliessen();
         oeffnen(p);
@@ -237,6 +242,7 @@ private slots:
             QCOMPARE(n.legende, v.legende);
             QCOMPARE(n.symbole, v.symbole);
             QCOMPARE(n.toolbar, v.toolbar);
+            QCOMPARE(n.legendenPlatz, v.legendenPlatz);
             QCOMPARE(n.labels, v.labels);
         }
         // The menu check marks follow the restored switches.
