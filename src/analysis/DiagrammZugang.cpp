@@ -21,14 +21,12 @@ QString zeitText(double t) {
 
 // The value of a series nearest to time t; a gap when t lies more than a cycle outside its records.
 double wertBei(const Kurve& k, double t) {
-    if (k.zeiten.empty() || k.werte.anzahl() == 0) return Luecke;
-    long long i = IndexAb(k, t);
-    if (i >= k.werte.anzahl() || (i > 0 && t - k.zeiten[size_t(i - 1)] < k.zeiten[size_t(i)] - t)) --i;
-    i = std::clamp(i, 0LL, k.werte.anzahl() - 1);
-    const double schritt =
-        k.zeiten.size() > 1 ? (k.zeiten.back() - k.zeiten.front()) / double(k.zeiten.size() - 1) : 0;
-    if (t < k.zeiten.front() - schritt || t > k.zeiten.back() + schritt) return Luecke;
-    return k.werte.werte()[size_t(i)];
+    const ReihenDaten& r = k.daten;
+    const long long i = r.IndexNaechster(t);
+    if (i < 0) return Luecke;
+    const double schritt = r.anzahl > 1 ? (r.letzteZeit() - r.ersteZeit()) / double(r.anzahl - 1) : 0;
+    if (t < r.ersteZeit() - schritt || t > r.letzteZeit() + schritt) return Luecke;
+    return r.wert(i);   // an error value reads as a gap (IstLuecke)
 }
 
 } // namespace

@@ -208,7 +208,7 @@ public:
     // The data held (values, header, origin), kept aside while a readout may still replace them.
     struct Datenstand {
         DatenKopf kopf;
-        Werteblock werte;
+        std::shared_ptr<Werteblock> werte;   // shared: writes to the window's data copy first
         QList<KanalDaten> kanal;
         QList<KanalErweitert> erweitert;
         QList<KanalAlarm> alarm;

@@ -761,7 +761,8 @@ private slots:
         QCOMPARE(gewaehlt, c);
         QCOMPARE(meldungen->gezeigt.size(), 1);
         QCOMPARE(meldungen->gezeigt[0].text, LeseText(728));
-        QCOMPARE(dialoge->aufrufe[2].verzeichnisOderVorschlag, pfad(QStringLiteral("a")));
+        // the data's own name with the right extension
+        QCOMPARE(dialoge->aufrufe[2].verzeichnisOderVorschlag, pfad(QStringLiteral("a.kv1")));
         QCOMPARE(dialoge->aufrufe[2].filter, LeseText(404));
         QCOMPARE(fixture::leseDatei(c), fixture::leseDatei(a));
         QCOMPARE(DateiSpeichernUnter(da, a, fenster), 2); // cancelled

@@ -106,7 +106,8 @@ int lesen(const QStringList& args) {
     if (anzeige.fortschrittZeigen)
         err() << kv::LeseRestwerte << ' ' << kv::LeseText(900) << ", " << kv::LeseText(967) << ' '
               << kv::LadezeitText(kv::LeseRestwerte) << Qt::endl;
-    g.LLS_LeseLoggerspeicher(start, stop, !bereich);
+    // Without --to the readout runs to the newest record found when it starts reading.
+    g.LLS_LeseLoggerspeicher(start, stop, !bisGegeben);
     GeraetTrennen();
 
     const qint32 n = d.P_Daten_Datensaetze();
