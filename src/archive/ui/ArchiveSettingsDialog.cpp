@@ -154,15 +154,21 @@ bool ArchiveSettingsDialog::passwortSpeichern(const QString& url) {
     return false;
 }
 
-void ArchiveSettingsDialog::testen() {
-    const QString titel = OhneKuerzel(LeseText(1418));
+QString ArchiveSettingsDialog::gepruefteAdresse() {
     const QString adresse = url();
     QString fehler;
     if (adresse.isEmpty() || parseArchiveUrl(adresse, &fehler).kind == ArchiveUrl::Kind::Invalid) {
-        Meldung(fehler.isEmpty() ? LeseText(1401).arg(adresse) : fehler, MB_OK + MB_ICONWARNING, titel);
-        return;
+        Meldung(fehler.isEmpty() ? LeseText(1401).arg(adresse) : fehler, MB_OK + MB_ICONWARNING,
+                OhneKuerzel(LeseText(1418)));
+        return {};
     }
-    if (!passwortSpeichern(adresse)) return;
+    return passwortSpeichern(adresse) ? adresse : QString();
+}
+
+void ArchiveSettingsDialog::testen() {
+    const QString titel = OhneKuerzel(LeseText(1418));
+    const QString adresse = gepruefteAdresse();
+    if (adresse.isEmpty()) return;
     Archive a;
     QList<LoggerSummary> liste;
     if (!a.open(adresse) || !a.list(liste)) {
@@ -176,13 +182,9 @@ void ArchiveSettingsDialog::testen() {
 
 void ArchiveSettingsDialog::ok() {
     const QString titel = OhneKuerzel(LeseText(1418));
-    const QString adresse = url();
+    const QString adresse = gepruefteAdresse();
+    if (adresse.isEmpty()) return;
     QString fehler;
-    if (adresse.isEmpty() || parseArchiveUrl(adresse, &fehler).kind == ArchiveUrl::Kind::Invalid) {
-        Meldung(fehler.isEmpty() ? LeseText(1401).arg(adresse) : fehler, MB_OK + MB_ICONWARNING, titel);
-        return;
-    }
-    if (!passwortSpeichern(adresse)) return;
     if (!saveArchiveUrl(adresse, &fehler)) {
         Meldung(LeseText(784) + QStringLiteral(" (") + titel + QStringLiteral("): \r") + fehler, MB_OK + MB_ICONCRITICAL,
                 titel);

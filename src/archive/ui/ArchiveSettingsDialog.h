@@ -38,6 +38,9 @@ private:
     void zeigen(const QString& url);
     void artGewechselt();
     bool passwortSpeichern(const QString& url);
+    // The typed address, checked (a message when it is no archive address) and its password kept;
+    // empty when the dialog cannot go on.
+    QString gepruefteAdresse();
 
     QRadioButton* sqlite_;
     QRadioButton* postgres_;
