@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 using namespace kv;
@@ -37,17 +38,18 @@ LoggerDaten farbDaten(const QList<double>& werte) {
 // A device that answers: three designated channels, nothing read yet.
 class FakeGeraet : public LoggerGeraet {
 public:
+    explicit FakeGeraet(int kanaele = 3) : kanaele_(kanaele) {}
     bool Laden(frm_Logger& f) override {
         LoggerDaten& d = f.Daten();
         d.ID = 0x32000100;
         d.LoggerBezeichner = true;
-        d.P_Serien = 3;
+        d.P_Serien = qint16(kanaele_);
         const QStringList namen{"Nord", "Mitte", "Sued"};
         DatenKopf k;
-        k.Serien = 3;
+        k.Serien = qint16(kanaele_);
         d.FILE_SetDaten(k);
         d.FILE_DatenRedimensionieren();
-        for (int s = 1; s <= 3; ++s) {
+        for (int s = 1; s <= kanaele_; ++s) {
             KanalDaten kd;
             kd.Adresse = qint16(6 + s);
             kd.EinheitCode = 1;
@@ -58,6 +60,9 @@ public:
         }
         return true;
     }
+
+private:
+    int kanaele_;
 };
 
 QString zelle(frm_Logger* f, int r, int c) {
@@ -500,6 +505,30 @@ private slots:
         QVERIFY(!f->Geaendert());
         QCOMPARE(f->Titel(), QStringLiteral("Logger 7"));
         QCOMPARE(DateiTypErmitteln(ziel), int(DateiAktuell));
+    }
+
+    // A new device window is wide enough for all its tabs in every language: no scroll arrows.
+    void geraetefensterZeigtAlleReiter_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::newRow("de") << int(Deutsch);
+        QTest::newRow("en") << int(Englisch);
+        QTest::newRow("cs") << int(Tschechisch);
+        QTest::newRow("fr") << int(Franzoesisch);
+    }
+    void geraetefensterZeigtAlleReiter() {
+        QFETCH(int, sprache);
+        SetzeSprachBasis(sprache);
+        // One channel: the narrowest pages, so the tabs decide the width.
+        Haken().GeraetErzeugen = [](frm_Logger&) { return std::make_unique<FakeGeraet>(1); };
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 7"), 7, 0);
+        auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+        QVERIFY(f);
+        QTabBar* reiter = f->Register()->tabBar();
+        QCOMPARE(f->Register()->tabText(SeiteGeraet), LeseText(969));
+        QVERIFY2(reiter->sizeHint().width() <= reiter->width(),
+                 qPrintable(QStringLiteral("tabs %1 px in a bar of %2 px").arg(reiter->sizeHint().width()).arg(reiter->width())));
+        QVERIFY(f->rahmen()->geometry().right() <= u.mdi->mdiBereich()->viewport()->width());
+        SetzeSprachBasis(Englisch);
     }
 
     void aufzeichnungslisteEinesMehrfachLoggers() {

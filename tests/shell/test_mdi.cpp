@@ -11,6 +11,7 @@
 #include "shell/ui/frm_ConfigSprache.h"
 #include <QPointer>
 #include "shell/ui/frm_WaitProgress.h"
+#include <QProgressBar>
 #include "support/Skript.h"
 
 #include <QAction>
@@ -369,6 +370,18 @@ private slots:
         p.setShowCancel(false);
         QVERIFY(!p.Cancel);
         QVERIFY(!p.btn_Cancel()->isVisible());
+
+        // The remaining-work line takes room only while it has a text: no empty strip below the bar.
+        QVERIFY(!p.lbl_Rest()->isVisible());
+        QTRY_VERIFY(p.height() <= p.ProgressBar()->geometry().bottom() + 1 + 12);
+        const int kompakt = p.height();
+        p.lbl_Rest()->setText(QStringLiteral("noch 3 min"));
+        QTRY_VERIFY(p.lbl_Rest()->isVisible());
+        QTRY_VERIFY(p.height() > kompakt);
+        QVERIFY(p.lbl_Rest()->geometry().bottom() < p.height());
+        p.lbl_Rest()->setText(QString());
+        QTRY_COMPARE(p.height(), kompakt);
+        QVERIFY(!p.lbl_Rest()->isVisible());
         frm_WaitProgress::entladen();
         QVERIFY(!frm_WaitProgress::geladen());
     }

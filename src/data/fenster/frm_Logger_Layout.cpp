@@ -60,6 +60,9 @@ void frm_Logger::MindestgroesseBerechnen() {
         ++sichtbar;
     }
     breite = std::max(breite, reiter + tx(sichtbar == 6 ? 1300 : 1100));
+    // Every tab whole, without the scroll arrows: the tab bar knows its own full width best (style
+    // paddings differ between platforms and languages lengthen the captions).
+    breite = std::max(breite, register_->tabBar()->sizeHint().width() + tx(100));
     breite = std::max(breite, kommentarSeite_->frm_Standardkommentar()->minimumSizeHint().width() + tx(400));
     const int rand = 2 * register_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
     mindestSeite_ = QSize(breite, seitenHoehe + register_->tabBar()->sizeHint().height() + rand);

@@ -43,6 +43,7 @@ frm_WaitProgress::frm_WaitProgress(QWidget* eltern) : QDialog(eltern, Qt::Dialog
     bar_->setTextVisible(false);
     rest_ = new QLabel(this);
     rest_->setWordWrap(true);
+    rest_->hide();
     cancel_ = new QPushButton(LeseText(201), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(bar_);
@@ -63,11 +64,23 @@ void frm_WaitProgress::setShowCancel(bool zeigen) {
     cancel_->setVisible(zeigen);
     // Just tall enough for the button with a small gap below; without it a compact 450 twips.
     layout()->setContentsMargins(9, 9, 9, zeigen ? TwipsZuPixelY(100) : 9);
-    if (zeigen) {
-        setFixedHeight(sizeHint().height());
-    } else {
-        setFixedHeight(qMax(TwipsZuPixelY(450), layout()->minimumSize().height()));
-    }
+    passeHoeheAn();
+}
+
+// The remaining-work line takes room only while it says something, and the window's height follows
+// it and the Cancel button, so no empty strip is left below the bar.
+void frm_WaitProgress::passeHoeheAn() {
+    const bool mitText = !rest_->text().isEmpty();
+    if (rest_->isVisibleTo(this) != mitText) rest_->setVisible(mitText);
+    const int hoehe = cancel_->isVisibleTo(this) ? sizeHint().height()
+                                                 : qMax(TwipsZuPixelY(450), layout()->minimumSize().height());
+    if (minimumHeight() != hoehe || maximumHeight() != hoehe) setFixedHeight(hoehe);
+}
+
+bool frm_WaitProgress::event(QEvent* e) {
+    // A caller's setText on the label asks for a new layout; that is the moment to fit the height.
+    if (e->type() == QEvent::LayoutRequest) passeHoeheAn();
+    return QDialog::event(e);
 }
 
 bool frm_WaitProgress::showCancel() const { return cancel_->isVisibleTo(const_cast<frm_WaitProgress*>(this)); }

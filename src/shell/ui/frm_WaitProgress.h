@@ -26,8 +26,12 @@ public:
     QLabel* lbl_Rest() const { return rest_; }
     QPushButton* btn_Cancel() const { return cancel_; }
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     explicit frm_WaitProgress(QWidget* eltern);
+    void passeHoeheAn();
     void abbrechen();
     QProgressBar* bar_;
     QLabel* rest_;
