@@ -352,10 +352,19 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
         QCoreApplication::processEvents();
         if (warten.Cancel) break;
 
+        // Each cell's width is measured once: it sizes its column and right-aligns the value.
+        QList<QList<double>> breiten;
+        breiten.reserve(zellen.size());
+        for (const QStringList& z : zellen) {
+            QList<double> b;
+            b.reserve(z.size());
+            for (const QString& t : z) b << breite(t);
+            breiten << b;
+        }
         QList<double> kanten{0};
         for (int c = 0; c < serien + 2; ++c) {
             double w = 0;
-            for (const QStringList& z : zellen) w = std::max(w, breite(z[c]));
+            for (const QList<double>& b : breiten) w = std::max(w, b[c]);
             kanten << std::round(kanten.last() + 2 + w);
         }
         const double rechts = kanten.last() + 2;
@@ -385,7 +394,7 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
                 if (c < 2)
                     text(x0 + kanten[c] + 2, y + 0.5, zellen[zeile][c]);
                 else
-                    textRechts(x0 + kanten[c + 1], y + 0.5, zellen[zeile][c]);
+                    text(x0 + kanten[c + 1] - breiten[zeile][c], y + 0.5, zellen[zeile][c]);
             }
             p_->setPen(QPen(Qt::black, px(kLinieDuenn)));
             // Identifier and unit form one heading: no rule between them.
