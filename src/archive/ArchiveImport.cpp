@@ -108,6 +108,20 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
         return r;
     };
 
+    // The records refer to channel rows this very transaction looks up, so SQLite's check of that
+    // reference for every record (a quarter of the import's work) proves nothing; it is off for
+    // the import only. The switch takes effect outside a transaction only: it is set before the
+    // start and restored after the commit or rollback.
+    struct Verweispruefung {
+        Private& d;
+        bool aus;
+        Verweispruefung(Private& p) : d(p), aus(!p.postgres()) {
+            if (aus) QSqlQuery(d.db()).exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        }
+        ~Verweispruefung() {
+            if (aus) QSqlQuery(d.db()).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        }
+    } verweise(d);
     if (!d.beginnen()) {
         r.error = d.fehler;
         return r;
