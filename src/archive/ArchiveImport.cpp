@@ -207,7 +207,30 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
         d.fehlschlag(LeseText(1404).arg(fehler));
         return scheitern();
     };
+    // A range of which nothing is stored yet (the usual new readout) can go into the records
+    // table with COPY directly: the logger's row lock keeps other imports of it out meanwhile.
+    bool nichtsGespeichert = false;
     if (d.postgres() && postgresDirekt(db)) {
+        nichtsGespeichert = true;
+        for (int s = 1; s <= S && nichtsGespeichert; ++s) {
+            if (!d.ausfuehren(q, QStringLiteral("SELECT 1 FROM records WHERE channel_id = ? AND t_utc >= ? AND t_utc <= ? "
+                                                "LIMIT 1"),
+                              {kanalId[size_t(s - 1)], utcMin, utcMax}))
+                return scheitern();
+            nichtsGespeichert = !q.next();
+        }
+        q.finish();
+    }
+    if (nichtsGespeichert) {
+        std::vector<CopyKanal> kanaele;
+        for (int s = 1; s <= S; ++s) kanaele.push_back({kanalId[size_t(s - 1)], N, zeileVon(s)});
+        QString fehler;
+        if (!postgresKopieren(db, QStringLiteral("records"), kanaele, fehler,
+                              [&](qint64 fertig) { return !p || p(fertig, gesamt); }))
+            return schreibfehler(fehler);
+        std::fill(neu.begin(), neu.end(), N);
+        r.added = gesamt;
+    } else if (d.postgres() && postgresDirekt(db)) {
         // All rows into a temporary table with COPY; the server compares them with the stored
         // ones and moves the new ones over in one statement. The logger's row is locked, so no
         // other import of this logger writes between the comparison and the insert.

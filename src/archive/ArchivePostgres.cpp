@@ -108,26 +108,33 @@ bool postgresDirekt(const QSqlDatabase& db) {
 
 bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std::vector<CopyKanal>& kanaele,
                       QString& fehler, const RowProgress& fortschritt) {
+    fehler.clear();
 #ifdef KV_POSTGRES_DIREKT
     PGconn* c = handle(db);
-    if (!c) return false;
+    // A failure always comes with words: an empty message means a stop by the progress callback.
+    auto gescheitert = [&](QString worte) {
+        if (fehler.isEmpty()) fehler = worte.isEmpty() ? meldung(c) : worte;
+        if (fehler.isEmpty()) fehler = QStringLiteral("COPY");
+        return false;
+    };
+    if (!c) return gescheitert(QStringLiteral("no libpq connection"));
     const QByteArray sql = "COPY " + tabelle.toLatin1() +
                            " (channel_id, t_utc, t_std, value, error_code) FROM STDIN (FORMAT binary)";
     PGresult* start = PQexec(c, sql.constData());
     const bool bereit = PQresultStatus(start) == PGRES_COPY_IN;
-    if (!bereit) fehler = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
+    const QString startFehler = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
     PQclear(start);
     if (!bereit) {
         abschluss(c, fehler);
-        return false;
+        return gescheitert(startFehler);
     }
-    // A stop half way ends the COPY with an error, so the server drops what it received.
-    auto abbrechen = [&](const char* grund) {
-        if (fehler.isEmpty() && grund) fehler = meldung(c);
+    // Ending the COPY with an error makes the server drop what it received.
+    auto beenden = [&](bool abgebrochen) {
+        const QString worte = meldung(c);
         PQputCopyEnd(c, "import stopped");
         QString egal;
         abschluss(c, egal);
-        return false;
+        return abgebrochen ? false : gescheitert(worte);
     };
     Strom s(c);
     s.kopf();
@@ -137,22 +144,22 @@ bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std:
         for (qint64 i = 0; i < k.n; ++i) {
             k.zeile(i, r);
             s.zeile(k.kanal, r);
-            if (s.voll() && !s.senden()) return abbrechen("send");
-            if ((++erledigt & 0xFFFF) == 0 && fortschritt && !fortschritt(erledigt)) return abbrechen(nullptr);
+            if (s.voll() && !s.senden()) return beenden(false);
+            if ((++erledigt & 0xFFFF) == 0 && fortschritt && !fortschritt(erledigt)) return beenden(true);
         }
     }
     s.ende();
-    if (!s.senden()) return abbrechen("send");
+    if (!s.senden()) return beenden(false);
     if (PQputCopyEnd(c, nullptr) != 1) {
-        fehler = meldung(c);
+        const QString worte = meldung(c);
         QString egal;
         abschluss(c, egal);
-        return false;
+        return gescheitert(worte);
     }
-    return abschluss(c, fehler);
+    return abschluss(c, fehler) || gescheitert(QString());
 #else
     Q_UNUSED(db); Q_UNUSED(tabelle); Q_UNUSED(kanaele); Q_UNUSED(fortschritt);
-    fehler.clear();
+    fehler = QStringLiteral("no libpq");
     return false;
 #endif
 }

@@ -105,7 +105,10 @@ bool sqliteEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::
                 sqlite3_bind_null(a.s, b + 3);
         }
         const bool ok = sqlite3_step(a.s) == SQLITE_DONE;
-        if (ok) neu += sqlite3_changes(h);
+        if (ok)
+            neu += sqlite3_changes(h);
+        else
+            scheitern(h, fehler); // before the reset, which may change the message
         sqlite3_reset(a.s);
         return ok;
     };
@@ -115,13 +118,14 @@ bool sqliteEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::
         if (skip.empty() || !skip[size_t(i)]) {
             zeile(i, puffer[size_t(m)]);
             if (++m == block) {
-                if (!senden(voll, m)) return scheitern(h, fehler);
+                if (!senden(voll, m)) return false;
                 m = 0;
             }
         }
         if ((i & 0xFFFF) == 0xFFFF && fortschritt && !fortschritt(i + 1)) return false;
     }
-    if (m > 0 && (!vorbereiten(rest, m) || !senden(rest, m))) return scheitern(h, fehler);
+    if (m > 0 && !vorbereiten(rest, m)) return scheitern(h, fehler);
+    if (m > 0 && !senden(rest, m)) return false;
     return true;
 #else
     Q_UNUSED(db); Q_UNUSED(kanal); Q_UNUSED(n); Q_UNUSED(skip); Q_UNUSED(zeile); Q_UNUSED(fehler);
@@ -133,6 +137,13 @@ bool sqliteEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::
 bool qtEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::vector<char>& skip,
                  const RowSource& zeile, qint64& neu, QString& fehler, const RowProgress& fortschritt) {
     neu = 0;
+    // Never empty: the caller reads an empty message as a stop by the progress callback.
+    auto qtFehler = [&](const QSqlError& e) {
+        fehler = e.databaseText().trimmed();
+        if (fehler.isEmpty()) fehler = e.driverText().trimmed();
+        if (fehler.isEmpty()) fehler = e.text().isEmpty() ? QStringLiteral("?") : e.text();
+        return false;
+    };
     auto anweisung = [](int zeilen) {
         QString sql = QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value, error_code) VALUES ");
         for (int z = 0; z < zeilen; ++z) sql += z ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
@@ -153,17 +164,11 @@ bool qtEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::vect
             a.bindValue(b + 3, r.hatWert ? QVariant(r.wert) : nullDouble);
             a.bindValue(b + 4, r.hatCode ? QVariant(r.code) : nullInt);
         }
-        if (!a.exec()) {
-            fehler = a.lastError().databaseText();
-            return false;
-        }
+        if (!a.exec()) return qtFehler(a.lastError());
         neu += a.numRowsAffected();
         return true;
     };
-    if (!voll.prepare(anweisung(kQtZeilen))) {
-        fehler = voll.lastError().databaseText();
-        return false;
-    }
+    if (!voll.prepare(anweisung(kQtZeilen))) return qtFehler(voll.lastError());
     int m = 0;
     for (qint64 i = 0; i < n; ++i) {
         if (skip.empty() || !skip[size_t(i)]) {
@@ -176,10 +181,7 @@ bool qtEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::vect
         if ((i & 0xFFFF) == 0xFFFF && fortschritt && !fortschritt(i + 1)) return false;
     }
     if (m > 0) {
-        if (!rest.prepare(anweisung(m))) {
-            fehler = rest.lastError().databaseText();
-            return false;
-        }
+        if (!rest.prepare(anweisung(m))) return qtFehler(rest.lastError());
         if (!senden(rest, m)) return false;
     }
     return true;
