@@ -172,8 +172,12 @@ bool Archive::open(const QString& text) {
         QSqlQuery q(db);
         // WAL lets readers work while one writer imports; NORMAL syncs at checkpoints, which WAL
         // keeps safe against power loss up to the last transactions.
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                                   "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536"})
+        // A new file gets pages of 16 KiB (an existing one keeps its own): records arrive by the
+        // million, and larger pages mean fewer of them to split, link and write. The log is cut
+        // back after a large import has been copied into the file.
+        for (const char* pragma : {"PRAGMA page_size=16384", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                   "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536",
+                                   "PRAGMA journal_size_limit=67108864"})
             if (ok && !q.exec(QLatin1String(pragma))) {
                 // Typically a file that is no SQLite database at all.
                 d_->fehlschlag(q.lastError());

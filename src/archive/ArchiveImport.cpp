@@ -1,10 +1,11 @@
 // One import: logger and channel rows, the records in bulk, the comparison with what was stored
 // before, the counters and the import's own row, all in one transaction.
 //
-// Records go in with "ON CONFLICT DO NOTHING": a record already stored stays as it is. Where fewer
-// rows went in than were offered, the stored rows of the range are read back and compared: equal
-// ones count as present, others as conflicts. On PostgreSQL a concurrent writer's rows are
-// committed before our insert returns (the unique key makes it wait), so the comparison sees them.
+// The records already stored in the imported range are compared first: equal ones count as
+// present, others as conflicts (the stored value stays). Only the others are written, still with
+// "ON CONFLICT DO NOTHING" so a stored record can never be duplicated or overwritten. No other
+// import of the same logger can write in between: SQLite's write lock is taken at the start, and
+// on PostgreSQL the logger's row is locked until the commit.
 
 #include "archive/ArchiveIntern.h"
 #include "archive/ArchiveRecords.h"
@@ -14,9 +15,9 @@
 
 #include <QSysInfo>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace kv::archive {
 
@@ -43,26 +44,6 @@ Wert wertAus(double v) {
     return w;
 }
 
-
-const QVariant kNullDouble{QMetaType::fromType<double>()};
-const QVariant kNullInt{QMetaType::fromType<int>()};
-
-// Rows per multi-row INSERT on SQLite (5 bound values each, well below its variable limit).
-constexpr int kSqliteBlock = 200;
-// Rows per array INSERT on PostgreSQL.
-constexpr int kPostgresBlock = 50000;
-
-void zahlAnhaengen(QByteArray& z, qint64 v) {
-    char b[24];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    z.append(b, r.ptr - b);
-}
-void zahlAnhaengen(QByteArray& z, double v) {
-    // The shortest text that reads back as the same double.
-    char b[32];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    z.append(b, r.ptr - b);
-}
 
 // Text columns are NOT NULL; a null QString would be bound as NULL.
 QString text(const QString& s) {
@@ -127,6 +108,20 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
         return r;
     };
 
+    // The records refer to channel rows this very transaction looks up, so SQLite's check of that
+    // reference for every record (a quarter of the import's work) proves nothing; it is off for
+    // the import only. The switch takes effect outside a transaction only: it is set before the
+    // start and restored after the commit or rollback.
+    struct Verweispruefung {
+        Private& d;
+        bool aus;
+        Verweispruefung(Private& p) : d(p), aus(!p.postgres()) {
+            if (aus) QSqlQuery(d.db()).exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        }
+        ~Verweispruefung() {
+            if (aus) QSqlQuery(d.db()).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+        }
+    } verweise(d);
     if (!d.beginnen()) {
         r.error = d.fehler;
         return r;
@@ -143,7 +138,11 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (device_id) DO NOTHING"),
                       QVariantList{qint64(quint32(daten.ID)), IDText(daten.ID)} + beschreibung))
         return scheitern();
-    if (!d.ausfuehren(q, QStringLiteral("SELECT id FROM loggers WHERE device_id = ?"), {qint64(quint32(daten.ID))}) ||
+    // On PostgreSQL the logger's row stays locked until the end: imports of one logger take turns,
+    // so what one finds stored cannot change under it. (SQLite's write lock does the same.)
+    if (!d.ausfuehren(q, d.postgres() ? QStringLiteral("SELECT id FROM loggers WHERE device_id = ? FOR UPDATE")
+                                      : QStringLiteral("SELECT id FROM loggers WHERE device_id = ?"),
+                      {qint64(quint32(daten.ID))}) ||
         !q.next())
         return scheitern();
     const qint64 loggerId = q.value(0).toLongLong();
@@ -185,136 +184,134 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
             return scheitern();
     }
 
-    // ---- records ----
+    // ---- records: those stored already count as present or as conflicts, the others go in ----
     const qint64 gesamt = qint64(S) * N;
-    qint64 erledigt = 0;
     std::vector<qint64> neu(size_t(S), 0);
-    if (d.postgres()) {
-        QSqlQuery ins(db);
-        if (!ins.prepare(QStringLiteral(
-                "INSERT INTO records (channel_id, t_utc, t_std, value, error_code) "
-                "SELECT ?, u.t, u.s, u.v, u.e FROM unnest(CAST(? AS bigint[]), CAST(? AS bigint[]), "
-                "CAST(? AS double precision[]), CAST(? AS integer[])) AS u(t, s, v, e) "
-                "ON CONFLICT DO NOTHING")))
-            return d.fehlschlag(ins.lastError()), scheitern();
-        QByteArray tu, ts, tv, te;
-        for (int s = 1; s <= S; ++s) {
-            for (qint64 von = 0; von < N; von += kPostgresBlock) {
-                const qint64 bis = std::min(N, von + kPostgresBlock);
-                tu = "{", ts = "{", tv = "{", te = "{";
-                for (qint64 i = von; i < bis; ++i) {
-                    if (i > von) tu += ',', ts += ',', tv += ',', te += ',';
-                    zahlAnhaengen(tu, t.utc[size_t(i)]);
-                    zahlAnhaengen(ts, t.std_[size_t(i)]);
-                    const Wert w = wertAus(daten.P_Daten_Y(s, qint32(i + 1)));
-                    if (w.istFehler) {
-                        tv += "NULL";
-                        zahlAnhaengen(te, qint64(w.code));
-                    } else {
-                        if (w.leer)
-                            tv += "NULL";
-                        else
-                            zahlAnhaengen(tv, w.wert);
-                        te += "NULL";
-                    }
-                }
-                tu += '}', ts += '}', tv += '}', te += '}';
-                ins.bindValue(0, kanalId[size_t(s - 1)]);
-                ins.bindValue(1, QString::fromLatin1(tu));
-                ins.bindValue(2, QString::fromLatin1(ts));
-                ins.bindValue(3, QString::fromLatin1(tv));
-                ins.bindValue(4, QString::fromLatin1(te));
-                if (!ins.exec()) return d.fehlschlag(ins.lastError()), scheitern();
-                neu[size_t(s - 1)] += ins.numRowsAffected();
-                erledigt += bis - von;
-                if (p && !p(erledigt, gesamt)) return scheitern(true);
-            }
+    auto zeileVon = [&](int s) -> RowSource {
+        return [&, s](qint64 i, RecordRow& z) {
+            const Wert w = wertAus(daten.P_Daten_Y(s, qint32(i + 1)));
+            z.utc = t.utc[size_t(i)];
+            z.std_ = t.std_[size_t(i)];
+            z.hatWert = !w.istFehler && !w.leer;
+            z.wert = w.wert;
+            z.hatCode = w.istFehler;
+            z.code = w.code;
+        };
+    };
+    std::optional<qint64> ersterKonflikt; // logger time (seconds) of the first conflict
+    auto konfliktBei = [&](qint64 stdZeit) {
+        if (!ersterKonflikt || stdZeit < *ersterKonflikt) ersterKonflikt = stdZeit;
+    };
+    auto schreibfehler = [&](const QString& fehler) {
+        if (fehler.isEmpty()) return scheitern(true); // stopped by the progress callback
+        d.fehlschlag(LeseText(1404).arg(fehler));
+        return scheitern();
+    };
+    // A range of which nothing is stored yet (the usual new readout) can go into the records
+    // table with COPY directly: the logger's row lock keeps other imports of it out meanwhile.
+    bool nichtsGespeichert = false;
+    if (d.postgres() && postgresDirekt(db)) {
+        nichtsGespeichert = true;
+        for (int s = 1; s <= S && nichtsGespeichert; ++s) {
+            if (!d.ausfuehren(q, QStringLiteral("SELECT 1 FROM records WHERE channel_id = ? AND t_utc >= ? AND t_utc <= ? "
+                                                "LIMIT 1"),
+                              {kanalId[size_t(s - 1)], utcMin, utcMax}))
+                return scheitern();
+            nichtsGespeichert = !q.next();
         }
-    } else if (sqliteDirekt(db)) {
+        q.finish();
+    }
+    if (nichtsGespeichert) {
+        std::vector<CopyKanal> kanaele;
+        for (int s = 1; s <= S; ++s) kanaele.push_back({kanalId[size_t(s - 1)], N, zeileVon(s)});
+        QString fehler;
+        if (!postgresKopieren(db, QStringLiteral("records"), kanaele, fehler,
+                              [&](qint64 fertig) { return !p || p(fertig, gesamt); }))
+            return schreibfehler(fehler);
+        std::fill(neu.begin(), neu.end(), N);
+        r.added = gesamt;
+    } else if (d.postgres() && postgresDirekt(db)) {
+        // All rows into a temporary table with COPY; the server compares them with the stored
+        // ones and moves the new ones over in one statement. The logger's row is locked, so no
+        // other import of this logger writes between the comparison and the insert.
+        static const QString tabelle = QStringLiteral("kv_import_records");
+        // Statements of this kind cannot be prepared: they run as plain text (no values in them).
+        if (!q.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (channel_id BIGINT NOT NULL, t_utc BIGINT NOT NULL, "
+                                   "t_std BIGINT NOT NULL, value DOUBLE PRECISION, error_code INTEGER) "
+                                   "ON COMMIT DROP").arg(tabelle)))
+            return d.fehlschlag(q.lastError()), scheitern();
+        q.finish();
+        std::vector<CopyKanal> kanaele;
+        for (int s = 1; s <= S; ++s) kanaele.push_back({kanalId[size_t(s - 1)], N, zeileVon(s)});
+        QString fehler;
+        if (!postgresKopieren(db, tabelle, kanaele, fehler, [&](qint64 fertig) { return !p || p(fertig, gesamt); }))
+            return schreibfehler(fehler);
+        // The planner knows nothing of a fresh temporary table without this.
+        if (!q.exec(QStringLiteral("ANALYZE %1").arg(tabelle))) return d.fehlschlag(q.lastError()), scheitern();
+        const QString anders = QStringLiteral("(r.value IS DISTINCT FROM i.value OR r.error_code IS DISTINCT FROM i.error_code)");
+        if (!d.ausfuehren(q, QStringLiteral("SELECT i.channel_id, COUNT(*), COUNT(*) FILTER (WHERE %2), "
+                                            "MIN(i.t_std) FILTER (WHERE %2) FROM %1 i JOIN records r "
+                                            "ON r.channel_id = i.channel_id AND r.t_utc = i.t_utc "
+                                            "GROUP BY i.channel_id").arg(tabelle, anders)))
+            return scheitern();
+        std::vector<qint64> gefunden(size_t(S), 0);
+        while (q.next()) {
+            const auto k = std::find(kanalId.begin(), kanalId.end(), q.value(0).toLongLong());
+            if (k == kanalId.end()) continue;
+            const qint64 da = q.value(1).toLongLong(), verschieden = q.value(2).toLongLong();
+            gefunden[size_t(k - kanalId.begin())] = da;
+            r.present += da - verschieden;
+            r.conflicts += verschieden;
+            if (verschieden > 0) konfliktBei(q.value(3).toLongLong());
+        }
+        if (!d.ausfuehren(q, QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value, error_code) "
+                                            "SELECT channel_id, t_utc, t_std, value, error_code FROM %1 "
+                                            "ON CONFLICT DO NOTHING").arg(tabelle)))
+            return scheitern();
+        for (int s = 1; s <= S; ++s) neu[size_t(s - 1)] = N - gefunden[size_t(s - 1)];
+        r.added = q.numRowsAffected();
+        if (r.added != gesamt - std::accumulate(gefunden.begin(), gefunden.end(), qint64(0)))
+            return d.fehlschlag(LeseText(1750)), scheitern();
+    } else {
+        // Per channel: the stored records of the range are read once (in key order, beside the
+        // rising times of the import), then only the missing ones are written. The write
+        // transaction (SQLite) or the logger's row lock (PostgreSQL) keeps other imports of this
+        // logger out in between.
+        const bool direkt = !d.postgres() && sqliteDirekt(db);
+        std::vector<char> da;
+        qint64 erledigt = 0;
         for (int s = 1; s <= S; ++s) {
-            const qint64 basis = erledigt;
+            const RowSource zeile = zeileVon(s);
+            da.clear();
+            qint64 k = 0;
+            RecordRow eigene;
             QString fehler;
-            const bool ok = sqliteEinfuegen(
-                db, kanalId[size_t(s - 1)], N,
-                [&](qint64 i, RecordRow& r) {
-                    const Wert w = wertAus(daten.P_Daten_Y(s, qint32(i + 1)));
-                    r.utc = t.utc[size_t(i)];
-                    r.std_ = t.std_[size_t(i)];
-                    r.hatWert = !w.istFehler && !w.leer;
-                    r.wert = w.wert;
-                    r.hatCode = w.istFehler;
-                    r.code = w.code;
-                },
-                neu[size_t(s - 1)], fehler, [&](qint64 fertig) { return !p || p(basis + fertig, gesamt); });
-            if (!ok) {
-                if (fehler.isEmpty()) return scheitern(true);
-                return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
-            }
+            const bool gelesen = recordsLesen(db, kanalId[size_t(s - 1)], utcMin, utcMax, [&](const RecordRow& z) {
+                while (k < N && t.utc[size_t(k)] < z.utc) ++k;
+                if (k >= N || t.utc[size_t(k)] != z.utc) return;
+                if (da.empty()) da.assign(size_t(N), 0);
+                da[size_t(k)] = 1;
+                zeile(k, eigene);
+                if (eigene == z) {
+                    ++r.present;
+                } else {
+                    ++r.conflicts;
+                    konfliktBei(eigene.std_);
+                }
+                ++k;
+            }, fehler);
+            if (!gelesen) return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
+            const qint64 basis = erledigt;
+            const RowProgress weiter = [&](qint64 fertig) { return !p || p(basis + fertig, gesamt); };
+            const bool ok = direkt ? sqliteEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter)
+                                   : qtEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter);
+            if (!ok) return schreibfehler(fehler);
+            r.added += neu[size_t(s - 1)];
             erledigt += N;
             if (p && !p(erledigt, gesamt)) return scheitern(true);
         }
-    } else {
-        auto anweisung = [&](int zeilen) {
-            QString sql = QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value, error_code) VALUES ");
-            for (int z = 0; z < zeilen; ++z) sql += z ? QStringLiteral(",(?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?)");
-            return sql + QStringLiteral(" ON CONFLICT DO NOTHING");
-        };
-        QSqlQuery block(db), einzeln(db);
-        if (!block.prepare(anweisung(kSqliteBlock)) || !einzeln.prepare(anweisung(1)))
-            return d.fehlschlag(block.lastError()), scheitern();
-        for (int s = 1; s <= S; ++s) {
-            const QVariant kanal = kanalId[size_t(s - 1)];
-            qint64 i = 0;
-            while (i < N) {
-                const bool ganz = N - i >= kSqliteBlock;
-                QSqlQuery& a = ganz ? block : einzeln;
-                const int zeilen = ganz ? kSqliteBlock : 1;
-                for (int z = 0; z < zeilen; ++z, ++i) {
-                    const int b = z * 5;
-                    const Wert w = wertAus(daten.P_Daten_Y(s, qint32(i + 1)));
-                    a.bindValue(b, kanal);
-                    a.bindValue(b + 1, t.utc[size_t(i)]);
-                    a.bindValue(b + 2, t.std_[size_t(i)]);
-                    a.bindValue(b + 3, w.istFehler || w.leer ? kNullDouble : QVariant(w.wert));
-                    a.bindValue(b + 4, w.istFehler ? QVariant(w.code) : kNullInt);
-                }
-                if (!a.exec()) return d.fehlschlag(a.lastError()), scheitern();
-                neu[size_t(s - 1)] += a.numRowsAffected();
-                erledigt += zeilen;
-                if (p && (erledigt % (kSqliteBlock * 250) < zeilen || erledigt == gesamt) && !p(erledigt, gesamt))
-                    return scheitern(true);
-            }
-        }
     }
-
-    // ---- what was there before: present or conflict ----
-    double ersterKonflikt = 0;
-    for (int s = 1; s <= S; ++s) {
-        const qint64 hinzu = neu[size_t(s - 1)];
-        r.added += hinzu;
-        if (hinzu == N) continue;
-        qint64 gleiche = 0, k = 0;
-        QString fehler;
-        const bool gelesen = recordsLesen(db, kanalId[size_t(s - 1)], utcMin, utcMax, [&](const RecordRow& z) {
-            while (k < N && t.utc[size_t(k)] < z.utc) ++k;
-            if (k >= N || t.utc[size_t(k)] != z.utc) return;
-            const Wert w = wertAus(daten.P_Daten_Y(s, qint32(k + 1)));
-            const bool gleich = w.leer       ? !z.hatWert && !z.hatCode
-                                : w.istFehler ? !z.hatWert && z.hatCode && z.code == w.code
-                                              : !z.hatCode && z.hatWert && z.wert == w.wert;
-            if (gleich) {
-                ++gleiche;
-            } else {
-                ++r.conflicts;
-                const double serial = (t.std_[size_t(k)] + kEpocheSerialSekunden) / SekundenProTag;
-                if (ersterKonflikt == 0 || serial < ersterKonflikt) ersterKonflikt = serial;
-            }
-            ++k;
-        }, fehler);
-        if (!gelesen) return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
-        r.present += gleiche - hinzu;
-    }
-    r.firstConflict = ersterKonflikt;
+    if (ersterKonflikt) r.firstConflict = double(*ersterKonflikt + kEpocheSerialSekunden) / SekundenProTag;
 
     // ---- counters and the import's row ----
     for (int s = 1; s <= S; ++s) {

@@ -4,6 +4,7 @@
 #include "ArchivFixture.h"
 
 #include "archive/Archive.h"
+#include "archive/ArchiveRecords.h"
 #include "data/DatenDatei.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
@@ -236,6 +237,60 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase("i");
+    }
+
+    // Stored records scattered through the imported range (every third one, two of them with other
+    // values): the import writes the gaps around them across its statement blocks and counts the
+    // rest right, on the bulk paths and on the plain Qt SQL ones.
+    void verstreutGespeichert_data() {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("direkt");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite") << true;
+        QTest::newRow("postgresql") << QStringLiteral("postgresql") << true;
+        QTest::newRow("sqlite qt sql") << QStringLiteral("sqlite") << false;
+        QTest::newRow("postgresql qt sql") << QStringLiteral("postgresql") << false;
+    }
+    void verstreutGespeichert() {
+        QFETCH(bool, direkt);
+        ARCHIV(url);
+        const LoggerDaten voll = aufzeichnung(2, 0, 1000);
+        LoggerDaten drittel = aufzeichnung(2, 0, 334, voll.ID, 180);
+        for (qint32 j = 1; j <= 334; ++j)
+            for (int s = 1; s <= 2; ++s) drittel.SetzeY(s, j, voll.P_Daten_Y(s, 3 * j - 2));
+        drittel.SetzeY(2, 101, 777.25);                   // record 301
+        drittel.SetzeY(1, 334, Fehlerwertgrenze + 2);     // record 1000, last of the import
+        QCOMPARE(SerialSekunden(drittel.P_Daten_T(334)), SerialSekunden(voll.P_Daten_T(1000)));
+
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        setDirectPathsAllowed(direkt);
+        const ImportResult erst = a.importData(drittel, QStringLiteral("third"));
+        const ImportResult dann = a.importData(voll, QStringLiteral("full"));
+        const ImportResult nochmal = a.importData(voll, QStringLiteral("again"));
+        setDirectPathsAllowed(true);
+        QVERIFY2(erst.ok, qPrintable(erst.error));
+        QCOMPARE(erst.added, 2 * 334);
+        QVERIFY2(dann.ok, qPrintable(dann.error));
+        QCOMPARE(dann.added, 2 * (1000 - 334));
+        QCOMPARE(dann.present, 2 * 334 - 2);
+        QCOMPARE(dann.conflicts, 2);
+        QCOMPARE(SerialSekunden(dann.firstConflict), SerialSekunden(voll.P_Daten_T(301)));
+        QVERIFY2(nochmal.ok, qPrintable(nochmal.error));
+        QCOMPARE(nochmal.added, 0);
+        QCOMPARE(nochmal.present, 2 * 1000 - 2);
+        QCOMPARE(nochmal.conflicts, 2);
+
+        LoggerDaten zurueck;
+        QVERIFY2(a.load(voll.ID, 0, 0, zurueck), qPrintable(a.error()));
+        QCOMPARE(zurueck.P_Daten_Datensaetze(), 1000);
+        QCOMPARE(zurueck.Kopf().Zyklus, 60);
+        LoggerDaten erwartet = voll;
+        erwartet.SetzeY(2, 301, 777.25);
+        erwartet.SetzeY(1, 1000, Fehlerwertgrenze + 2);
+        vergleichen(erwartet, zurueck);
+        QList<LoggerSummary> liste;
+        QVERIFY(a.list(liste));
+        QCOMPARE(liste[0].count(), qint64(2000));
     }
 
     // Loading a range gives back the records as imported, channel descriptions included, and a data
