@@ -1,0 +1,185 @@
+// An autoread run on the in-process simulator with its clock: since-last readouts with overlap
+// join without gap or duplicate, a ring memory that overwrote records is reported, and a line lost
+// midway saves what was read whole and the next run goes on from there.
+
+#include "device/GeraetFixture.h"
+
+#include "autoread/AutoreadRun.h"
+#include "bus/verbindungen/VerbindungsSpeicher.h"
+#include "data/DatenDatei.h"
+#include "shell/core/EinstellungsSpeicher.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QSet>
+
+using namespace kv;
+using namespace kv::autoread;
+
+namespace {
+
+constexpr quint32 kId = 0x01210001;
+constexpr int kZyklus = 60;
+
+QJsonObject szenario(int speicher) {
+    return QJsonDocument::fromJson(QStringLiteral(R"({"logger": [
+        {"id": "01210001", "adresse": 1, "zyklus": 60, "speicher": %1, "ring": true, "zustand": 1,
+         "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
+         "kanaele": [{"bezeichner": "A", "dp": 1}, {"bezeichner": "B", "dp": 2}]}]})")
+                                       .arg(speicher)
+                                       .toUtf8())
+        .object();
+}
+
+} // namespace
+
+class TestAutoreadLauf : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<GeraetUmgebung> u;
+    Operation op;
+    int dateiNummer = 0;
+
+    void aufbauen(int speicher = 32000) {
+        u = std::make_unique<GeraetUmgebung>();
+        QVERIFY(u->oeffnen(szenario(speicher), 0));
+        Verbindung v;
+        v.Name = QStringLiteral("Line");
+        v.Port = QStringLiteral("SIM:") + u->sim.pfad;
+        QVERIFY(VerbindungenSchreiben({v}));
+        op = Operation{};
+        op.name = QStringLiteral("Cold store");
+        op.connection = v.Name;
+        op.loggers << LoggerRef{1, qint32(kId), QStringLiteral("A")};
+        op.folder = dir.filePath(QStringLiteral("files%1").arg(++dateiNummer));
+        op.prefix = QStringLiteral("cold");
+        op.reportFile = dir.filePath(QStringLiteral("report%1.txt").arg(dateiNummer));
+        QVERIFY(saveOperations({op}));
+    }
+    RunResult laufen(std::function<void(int, const QString&)> fortschritt = {}) {
+        RunOptions o;
+        o.progress = fortschritt;
+        o.openConnection = QStringLiteral("Line");
+        o.lockWaitSeconds = 0;
+        return runOperation(op, Jetzt(), o);
+    }
+    sim::Logger& logger() { return u->logger(kId); }
+    // Absolute record index of a record time (seconds), from the generator's newest record.
+    qint64 index(double serial) {
+        const double neuester = logger().neuesterZeitpunkt(0);
+        return logger().geschrieben(0) - 1 - qRound64((neuester - std::round(serial * SekundenProTag)) / kZyklus);
+    }
+    // Every file of the folder, each checked against the generator; the absolute record indices.
+    QList<qint64> indizes(const QString& ordner) {
+        QList<qint64> alle;
+        const QFileInfoList dateien = QDir(ordner).entryInfoList({QStringLiteral("*.kv1")}, QDir::Files, QDir::Name);
+        for (const QFileInfo& f : dateien) {
+            LoggerDaten d;
+            if (DateiLaden(f.filePath(), d) != 0) return {-1};
+            for (qint32 i = 1; i <= d.P_Daten_Datensaetze(); ++i) {
+                const qint64 r = index(d.P_Daten_T(i));
+                for (int s = 1; s <= 2; ++s)
+                    if (d.P_Daten_Y(s, i) != GespeicherterWert(logger().erwarteterWert(0, s - 1, r))) return {-2};
+                alle << r;
+            }
+        }
+        return alle;
+    }
+    static QList<qint64> folge(qint64 von, qint64 bis) {
+        QList<qint64> l;
+        for (qint64 i = von; i <= bis; ++i) l << i;
+        return l;
+    }
+    QString bericht() {
+        QFile f(op.reportFile);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        Speicher::SetzeVerzeichnis(dir.path());
+    }
+    void cleanupTestCase() { Speicher::SetzeVerzeichnis({}); }
+    void cleanup() {
+        u.reset();
+        G = GlobalerZustand{};
+    }
+
+    // Since the last autoread with each overlap: the files of successive runs together hold every
+    // record of the logger exactly once, and a run with nothing new writes no file.
+    void seitLetztemMitUeberlappung_data() {
+        QTest::addColumn<int>("ueberlappung");
+        QTest::newRow("none") << int(Overlap::None);
+        QTest::newRow("one hour") << int(Overlap::Hour);
+        QTest::newRow("one day (more than the logger holds)") << int(Overlap::Day);
+        QTest::newRow("one month") << int(Overlap::Month);
+    }
+    void seitLetztemMitUeberlappung() {
+        QFETCH(int, ueberlappung);
+        aufbauen();
+        op.overlap = Overlap(ueberlappung);
+        RunResult r = laufen();
+        QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
+        QCOMPARE(r.loggers.value(0).records, 500);
+        QCOMPARE(op.newestSaved.value(qint32(kId)) * SekundenProTag, logger().neuesterZeitpunkt(0));
+        // Two hours and a half later, and once more ten minutes after that.
+        for (int sekunden : {9000, 600}) {
+            u->sim.bus().uhr.vorstellen(sekunden);
+            r = laufen();
+            QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
+            QCOMPARE(r.loggers.value(0).records, sekunden / kZyklus);
+        }
+        r = laufen();
+        QVERIFY(r.ok);
+        QCOMPARE(r.loggers.value(0).records, 0);
+        QVERIFY(r.loggers.value(0).files.isEmpty());
+        QCOMPARE(indizes(op.folder), folge(0, logger().geschrieben(0) - 1));
+        QCOMPARE(QDir(op.folder).entryList({QStringLiteral("*.kv1")}).size(), 3);
+        QVERIFY(bericht().contains(LeseText(1707)));
+        // What the runs remember is in the settings store: a fresh process goes on from there.
+        QCOMPARE(loadOperations().value(0).newestSaved, op.newestSaved);
+    }
+
+    // The ring overwrote records not yet read: the report says so, the logger is read completely.
+    void ringUeberschrieben() {
+        aufbauen(600);
+        QVERIFY(laufen().ok);
+        u->sim.bus().uhr.vorstellen(700.0 * kZyklus);
+        const RunResult r = laufen();
+        QVERIFY(r.ok);
+        QVERIFY(r.loggers.value(0).memoryShort);
+        QCOMPARE(r.loggers.value(0).records, 600);
+        QVERIFY(bericht().contains(LeseText(803)));
+        const QList<qint64> gelesen = indizes(op.folder);
+        QCOMPARE(gelesen, folge(0, 499) + folge(600, 1199));
+    }
+
+    // The line is lost midway: the blocks read before are saved whole, the run fails, and the next
+    // run reads from the newest record saved.
+    void leitungWegMitten() {
+        aufbauen();
+        QVERIFY(laufen().ok);
+        u->sim.bus().uhr.vorstellen(3000.0 * kZyklus);   // 3000 new records: several block reads
+        // After some blocks every attempt at the next one finds the line dead.
+        int meldungen = 0;
+        RunResult r = laufen([&](int, const QString&) {
+            if (++meldungen == 10) u->sim.bus().statusAntwort(1, 224, -37, 4);
+        });
+        QVERIFY(!r.ok);
+        QVERIFY(!r.loggers.value(0).read);
+        QVERIFY(r.loggers.value(0).saved);
+        const qint32 teil = r.loggers.value(0).records;
+        QVERIFY2(teil > 0 && teil < 3000, qPrintable(QString::number(teil)));
+        QVERIFY(bericht().contains(LeseText(885) + u' ' + LeseText(703)));
+        QCOMPARE(indizes(op.folder), folge(0, 499 + teil));   // the blocks read, whole, without a hole
+        // The next run reads from the newest record saved.
+        r = laufen();
+        QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
+        QCOMPARE(r.loggers.value(0).records, 3000 - teil);
+        QCOMPARE(indizes(op.folder), folge(0, 3499));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutoreadLauf)
+#include "test_autoread_lauf.moc"
