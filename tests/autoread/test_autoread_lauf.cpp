@@ -4,6 +4,8 @@
 
 #include "device/GeraetFixture.h"
 
+#include "archive/Archive.h"
+#include "archive/ArchiveSettings.h"
 #include "autoread/AutoreadRun.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "data/DatenDatei.h"
@@ -178,6 +180,53 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
         QCOMPARE(r.loggers.value(0).records, 3000 - teil);
         QCOMPARE(indizes(op.folder), folge(0, 3499));
+    }
+
+    // Into the archive instead of files: every record once, also the overlap read again.
+    void insArchiv() {
+        aufbauen();
+        const QString url = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("archive.sqlite"));
+        QVERIFY(archive::saveArchiveUrl(url));
+        op.toFiles = false;
+        op.toArchive = true;
+        op.overlap = Overlap::Hour;
+        QVERIFY(laufen().ok);
+        u->sim.bus().uhr.vorstellen(100.0 * kZyklus);
+        const RunResult r = laufen();
+        QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
+        QVERIFY2(r.lines.last().contains(LeseText(1714).arg(200).arg(0).arg(0)), qPrintable(r.lines.join(u'\n')));
+        archive::Archive a;
+        QVERIFY(a.open(url));
+        QList<archive::LoggerSummary> liste;
+        QVERIFY(a.list(liste));
+        QCOMPARE(liste.size(), 1);
+        // The archive counts values: 100 new records of two channels; the overlap was not added again.
+        QCOMPARE(liste[0].channels.value(0).count, qint64(600));
+        QCOMPARE(liste[0].channels.value(1).count, qint64(600));
+        QVERIFY(!QDir(op.folder).exists());
+    }
+
+    // A connection that does not open: each attempt is reported, the run fails, nothing is saved.
+    void verbindungScheitert() {
+        aufbauen();
+        G.SchnittstelleBelegt = false;   // the bus is not held: the run opens the connection itself
+        const double jetzt = Jetzt();       // the simulator goes when the run opens another port
+        SetzeJetztFunktion([jetzt] { return jetzt; });
+        Verbindung v;
+        v.Name = QStringLiteral("Broken");
+        v.Port = dir.filePath(QStringLiteral("no-such-device"));
+        QVERIFY(VerbindungenSchreiben({v}));
+        op.connection = v.Name;
+        RunOptions o;
+        o.attemptPauseSeconds = 30;
+        const RunResult r = runOperation(op, Jetzt(), o);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.connected);
+        for (int versuch = 1; versuch <= 3; ++versuch)
+            QVERIFY(bericht().contains(LeseText(881) + u' ' + QString::number(versuch)));
+        QVERIFY(bericht().contains(LeseText(882)));
+        QVERIFY(!QDir(op.folder).exists());
+        QVERIFY(op.newestSaved.isEmpty());
     }
 };
 
