@@ -183,18 +183,32 @@ bool Lauf::verbinden(const Verbindung& v) {
 }
 
 RunResult Lauf::ausfuehren() {
-    zeile(LeseText(880) + QStringLiteral(" \"") + op_.name + QStringLiteral("\" (") + DatumZeitText(nominal_) + u')');
     Verbindung v;
     for (const Verbindung& k : VerbindungenLesen())
         if (NamenGleich(k.Name, op_.connection)) v = k;
     if (v.Name.isEmpty()) {
+        zeile(LeseText(880) + QStringLiteral(" \"") + op_.name + QStringLiteral("\" (") + DatumZeitText(nominal_) + u')');
         zeile(LeseText(882) + QStringLiteral(": ") + LeseText(1710).arg(op_.connection));
         return r_;
     }
     // Two runs never talk on one line: the lock belongs to the port, which two connections may share.
     QLockFile sperre(lineLockPath(v.Port));
     sperre.setStaleLockTime(0);   // a lock is stale only when its process is gone
-    if (!sperre.tryLock(std::max(o_.lockWaitSeconds, 0) * 1000)) {
+    const bool gesperrt = sperre.tryLock(std::max(o_.lockWaitSeconds, 0) * 1000);
+    // What another program's run saved while this one waited is where this one goes on from.
+    const QList<Operation> gespeichert = loadOperations();
+    if (const int k = findOperation(gespeichert, op_.name); k >= 0) {
+        if (o_.skipIfDone && gespeichert[k].lastNominal >= nominal_ - 1e-9) {
+            r_.ok = r_.skipped = true;
+            op_.lastNominal = gespeichert[k].lastNominal;
+            op_.newestSaved = gespeichert[k].newestSaved;
+            return r_;
+        }
+        for (auto it = gespeichert[k].newestSaved.cbegin(); it != gespeichert[k].newestSaved.cend(); ++it)
+            if (it.value() > op_.newestSaved.value(it.key(), 0)) op_.newestSaved.insert(it.key(), it.value());
+    }
+    zeile(LeseText(880) + QStringLiteral(" \"") + op_.name + QStringLiteral("\" (") + DatumZeitText(nominal_) + u')');
+    if (!gesperrt) {
         zeile(LeseText(882) + QStringLiteral(": ") + LeseText(1712));
         return r_;
     }
@@ -217,7 +231,7 @@ RunResult Lauf::ausfuehren() {
         r_.loggers << e;
         alle = alle && e.read && e.saved;
         if (r_.stopped) {
-            zeile(LeseText(882));
+            zeile(r_.stopped == 845 ? LeseText(845) + u' ' + LeseText(882) : LeseText(882));
             alle = false;
             break;
         }
@@ -282,8 +296,10 @@ LoggerOutcome Lauf::loggerLesen(const LoggerRef& l, int index) {
     }
     e.read = d.DatenErwartet == 0;
     const QString lesefehler = meldungen_.r->abholen();
-    if (!e.read) loggerZeile(l, (r_.stopped == 886 ? LeseText(886) : LeseText(885)) +
-                                    (lesefehler.isEmpty() ? QString() : u' ' + lesefehler));
+    // Stopped on purpose, the device's own message says the same as the reason: the reason alone.
+    if (!e.read)
+        loggerZeile(l, r_.stopped ? LeseText(r_.stopped == 845 ? 845 : 886)
+                                  : LeseText(885) + (lesefehler.isEmpty() ? QString() : u' ' + lesefehler));
     // Records up to the newest saved one were read again as overlap: they are saved already.
     if (seitLetztem && !e.memoryShort) {
         qint32 k = 0;
@@ -380,6 +396,7 @@ QString lineLockPath(const QString& port) {
 RunResult runOperation(Operation& op, double nominal, const RunOptions& options) {
     Lauf lauf(op, nominal, options);
     RunResult r = lauf.ausfuehren();
+    if (r.skipped) return r;
     op.lastNominal = nominal;
     SpeicherFehler f;
     if (!saveRunState(op, &f)) r.lines << f.beschreibung;

@@ -19,6 +19,9 @@ struct RunOptions {
     int connectAttempts = 3;
     double attemptPauseSeconds = 60;    // on the bus clock
     int lockWaitSeconds = 900;          // for a run of another program on the same line
+    // A scheduled run: when another program did this nominal time while this one waited for the
+    // line, it is not done twice.
+    bool skipIfDone = false;
     // Whole run in percent and what is read now.
     std::function<void(int percent, const QString& text)> progress;
     // 0 to go on; else why the run stops now: 886 cancelled by the person, 845 the program closes.
@@ -40,6 +43,7 @@ struct RunResult {
     bool ok = false;            // every logger read and saved
     bool connected = false;
     int stopped = 0;            // the stop reason that ended it (886, 845), 0 when it ran through
+    bool skipped = false;       // another program had done this nominal time already
     QList<LoggerOutcome> loggers;
     QStringList lines;          // the report lines of this run
 };

@@ -9,6 +9,7 @@
 #include "autoread/AutoreadRun.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "data/DatenDatei.h"
+#include "verbindungen/FakePasswortSpeicher.h"
 #include "shell/core/EinstellungsSpeicher.h"
 
 #include <QDir>
@@ -180,6 +181,106 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
         QCOMPARE(r.loggers.value(0).records, 3000 - teil);
         QCOMPARE(indizes(op.folder), folge(0, 3499));
+    }
+
+    // Cancelled midway (or the program closes): the blocks read are saved, with their export, the
+    // rest of the operation is left, and the report says why.
+    void abgebrochen_data() {
+        QTest::addColumn<int>("grund");
+        QTest::newRow("cancelled") << 886;
+        QTest::newRow("program closed") << 845;
+    }
+    void abgebrochen() {
+        QFETCH(int, grund);
+        aufbauen();
+        op.exportCsv = true;
+        op.loggers << LoggerRef{1, qint32(kId), QStringLiteral("again")};   // never reached
+        u->sim.bus().uhr.vorstellen(3000.0 * kZyklus);
+        int meldungen = 0;
+        RunOptions o;
+        o.openConnection = QStringLiteral("Line");
+        o.progress = [&](int, const QString&) { ++meldungen; };
+        o.stop = [&] { return meldungen >= 10 ? grund : 0; };
+        const RunResult r = runOperation(op, Jetzt(), o);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.stopped, grund);
+        QCOMPARE(r.loggers.size(), 1);
+        const qint32 teil = r.loggers[0].records;
+        QVERIFY2(teil > 0 && teil < 3500, qPrintable(QString::number(teil)));
+        QCOMPARE(indizes(op.folder), folge(0, teil - 1));
+        QCOMPARE(r.loggers[0].files.size(), 2);
+        QVERIFY(r.loggers[0].files[1].endsWith(QStringLiteral(".csv")) && QFile::exists(r.loggers[0].files[1]));
+        QVERIFY(bericht().contains(LeseText(grund)));
+        QVERIFY(bericht().contains(LeseText(882)));
+    }
+
+    // A dial-up operation dials, logs in with the stored password, reads, and hangs up again.
+    void waehlverbindung_data() {
+        QTest::addColumn<QString>("passwort");   // stored for the connection; "-": none stored
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("stored password") << "secret" << true;
+        QTest::newRow("no password stored") << "-" << false;
+    }
+    void waehlverbindung() {
+        QFETCH(QString, passwort);
+        QFETCH(bool, ok);
+        u = std::make_unique<GeraetUmgebung>();
+        QJsonObject sz = szenario(32000);
+        sz[QStringLiteral("modem")] = QJsonObject{{QStringLiteral("rufnummer"), QStringLiteral("0301234")},
+                                                 {QStringLiteral("passwort"), QStringLiteral("secret")}};
+        QVERIFY(u->oeffnen(sz, 0));
+        const double jetzt = Jetzt();   // the simulator goes with the line: the program clock stays
+        SetzeJetztFunktion([jetzt] { return jetzt; });
+        sentrax::SXCloseCom();   // the run dials itself
+        G.SchnittstelleBelegt = false;
+        auto passwoerter = FakePasswortSpeicher::installieren();
+        Verbindung v;
+        v.Name = QStringLiteral("Remote");
+        v.Port = QStringLiteral("SIM:") + u->sim.pfad;
+        v.IstModem = true;
+        v.Rufnummer = QStringLiteral("0301234");
+        QVERIFY(VerbindungenSchreiben({v}));
+        if (passwort != u"-") passwoerter->speichern(v.Name, passwort);
+        op = Operation{};
+        op.name = QStringLiteral("Remote store");
+        op.connection = v.Name;
+        op.loggers << LoggerRef{1, qint32(kId), {}};
+        op.folder = dir.filePath(QStringLiteral("remote-%1").arg(QTest::currentDataTag()));
+        op.reportFile = dir.filePath(QStringLiteral("remote-%1.txt").arg(QTest::currentDataTag()));
+        const RunResult r = runOperation(op, jetzt);
+        SetzePasswortSpeicher({});
+        QCOMPARE(r.ok, ok);
+        QCOMPARE(r.connected, ok);
+        QVERIFY(!G.SchnittstelleBelegt && !G.FernverbindungOffen);
+        QCOMPARE(QDir(op.folder).entryList({QStringLiteral("*.kv1")}).size(), ok ? 1 : 0);
+        if (!ok) {
+            QVERIFY(bericht().contains(LeseText(881) + QStringLiteral(" 1: ") + LeseText(1713)));
+            QVERIFY(!bericht().contains(LeseText(881) + QStringLiteral(" 2")));   // no point in trying again
+        }
+        QVERIFY(!bericht().contains(QStringLiteral("secret")));
+    }
+
+    // Two programs found the same nominal time due: the one that got the line second does not
+    // read again, and a run by hand goes on from what the other one saved.
+    void andererProgrammLauf() {
+        aufbauen();
+        Operation hier = op;   // as this program read it before waiting for the line
+        const double nominal = Jetzt();
+        QVERIFY(laufen().ok);   // the other program's run
+        RunOptions o;
+        o.openConnection = QStringLiteral("Line");
+        o.skipIfDone = true;
+        RunResult r = runOperation(hier, nominal, o);
+        QVERIFY(r.ok && r.skipped);
+        QVERIFY(r.lines.isEmpty());
+        QCOMPARE(QDir(op.folder).entryList({QStringLiteral("*.kv1")}).size(), 1);
+        u->sim.bus().uhr.vorstellen(10.0 * kZyklus);
+        hier = loadOperations().value(0);
+        hier.newestSaved.clear();   // what this program knew before: nothing
+        o.skipIfDone = false;
+        r = runOperation(hier, Jetzt(), o);
+        QVERIFY(r.ok);
+        QCOMPARE(r.loggers.value(0).records, 10);
     }
 
     // Into the archive instead of files: every record once, also the overlap read again.

@@ -102,6 +102,7 @@ int ausfuehren(const QStringList& args) {
     for (int i : auswahl) {
         RunOptions o;
         o.lockWaitSeconds = sperreWarten;
+        o.skipIfDone = faellig;
         o.reportLine = [](const QString& z) { out() << z << Qt::endl; };
         if (fortschritt) {
             auto letzter = std::make_shared<int>(-1);

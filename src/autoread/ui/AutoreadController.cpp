@@ -107,7 +107,7 @@ void AutoreadController::tick() {
         panelSetzen(LeseText(1732));
         return;
     }
-    ausfuehren(op, latestNominalUpTo(op, Jetzt()));
+    ausfuehren(op, latestNominalUpTo(op, Jetzt()), true);
 }
 
 bool AutoreadController::runNow(const QString& name) {
@@ -119,10 +119,10 @@ bool AutoreadController::runNow(const QString& name) {
     QList<Operation> ops = loadOperations();
     const int i = findOperation(ops, name);
     if (i < 0) return false;
-    return ausfuehren(ops[i], latestNominalUpTo(ops[i], Jetzt()));
+    return ausfuehren(ops[i], latestNominalUpTo(ops[i], Jetzt()), false);
 }
 
-bool AutoreadController::ausfuehren(Operation& op, double nominal) {
+bool AutoreadController::ausfuehren(Operation& op, double nominal, bool geplant) {
     running_ = true;
     schliessen_ = false;
     panelSetzen(LeseText(976) + QStringLiteral(": ") + op.name);
@@ -141,6 +141,7 @@ bool AutoreadController::ausfuehren(Operation& op, double nominal) {
     RunOptions o;
     o.openConnection = G.SchnittstelleBelegt ? AktiverAnschluss() : QString();
     o.attemptPauseSeconds = 20;
+    o.skipIfDone = geplant;
     o.progress = [](int prozent, const QString& text) {
         if (!frm_WaitProgress::geladen()) return;
         frm_WaitProgress& w = frm_WaitProgress::instanz();

@@ -48,7 +48,7 @@ private:
     AutoreadController();
     bool busFree() const;
     void panelSetzen(const QString& text);
-    bool ausfuehren(Operation& op, double nominal);
+    bool ausfuehren(Operation& op, double nominal, bool geplant);
     QTimer timer_;
     QPointer<QLabel> panel_;
     QString panelText_;

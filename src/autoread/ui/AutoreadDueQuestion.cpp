@@ -14,6 +14,7 @@ AutoreadDueQuestion::AutoreadDueQuestion(const QString& operation, int sekunden,
     : QDialog(eltern), rest_(sekunden) {
     setObjectName(QStringLiteral("AutoreadDueQuestion"));
     setWindowTitle(LeseText(24) + QStringLiteral(": ") + operation);
+    setMinimumWidth(480);   // the caption names the operation; a narrow box would cut it off
     auto* lay = new QVBoxLayout(this);
     auto* oben = new QHBoxLayout;
     auto* symbol = new QLabel(this);
