@@ -122,7 +122,7 @@ private:
     }
     int stopGrund() const { return o_.stop ? o_.stop() : 0; }
     bool verbinden(const Verbindung& v);
-    LoggerOutcome loggerLesen(const LoggerRef& l, int index);
+    LoggerOutcome loggerLesen(LoggerRef l, int index);
     bool speichern(LoggerDaten& d, const LoggerRef& l, LoggerOutcome& e);
     void fortschritt(int index, int prozent, const QString& text) {
         if (!o_.progress || op_.loggers.isEmpty()) return;
@@ -241,7 +241,7 @@ RunResult Lauf::ausfuehren() {
     return r_;
 }
 
-LoggerOutcome Lauf::loggerLesen(const LoggerRef& l, int index) {
+LoggerOutcome Lauf::loggerLesen(LoggerRef l, int index) {
     LoggerOutcome e;
     e.logger = l;
     fortschritt(index, 0, LeseText(976) + QStringLiteral(": ") + loggerName(l));
@@ -262,6 +262,7 @@ LoggerOutcome Lauf::loggerLesen(const LoggerRef& l, int index) {
     };
     if (!g.Verbinden()) return fehler({});
     if (l.id != 0 && d.ID != l.id) return fehler(LeseText(1709).arg(l.address).arg(IDText(d.ID)));
+    if (l.id == 0) l.id = d.ID;   // an address typed in: the report names the logger that answered
     if (d.Info_LoggerMehrfach) {
         // The newest recording is the one that grows between runs.
         g.AufzeichnungenDarstellen();
