@@ -2,6 +2,7 @@
 
 #include "analysis/DiagrammVerdrahten.h"
 #include "archive/ui/ArchiveWiring.h"
+#include "autoread/ui/AutoreadController.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/BusVerdrahten.h"
 #include "data/fenster/LoggerfensterAnbindung.h"
@@ -26,6 +27,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     DruckVerdrahten();
     AnsichtenVerdrahten();
     archive::wireArchive();
+    autoread::wireAutoread();
 }
 
 } // namespace kv

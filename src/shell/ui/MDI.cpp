@@ -130,6 +130,9 @@ void MDI::menuesAnlegen() {
     neu(mnu_Konfiguration, QStringLiteral("mnu_KArchiv"), wennFrei([] {
             if (Aktionen().ArchivKonfigurieren) Aktionen().ArchivKonfigurieren();
         }));
+    neu(mnu_Konfiguration, QStringLiteral("mnu_KAutoread"), wennFrei([] {
+            if (Aktionen().AutoreadKonfigurieren) Aktionen().AutoreadKonfigurieren();
+        }));
     mnu_Info = menuBar()->addAction(QStringLiteral("mnu_Info"));
     mnu_Info->setObjectName(QStringLiteral("mnu_Info"));
     StandardKuerzelSetzen(mnu_Info);
@@ -233,6 +236,7 @@ void MDI::TexteSetzen() {
     aktionen_[QStringLiteral("mnu_DOeffnen")]->setText(LeseText(102));
     aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setText(LeseText(1416));
     aktionen_[QStringLiteral("mnu_KArchiv")]->setText(LeseText(1417));
+    aktionen_[QStringLiteral("mnu_KAutoread")]->setText(LeseText(153));
     aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setText(LeseText(110));
     aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setText(LeseText(111));
     aktionen_[QStringLiteral("mnu_DEnde")]->setText(LeseText(106));
@@ -265,6 +269,7 @@ void MDI::TexteSetzen() {
     aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
     aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setVisible(bool(Aktionen().ArchivOeffnen));
     aktionen_[QStringLiteral("mnu_KArchiv")]->setVisible(bool(Aktionen().ArchivKonfigurieren));
+    aktionen_[QStringLiteral("mnu_KAutoread")]->setVisible(bool(Aktionen().AutoreadKonfigurieren));
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setEnabled(bool(Aktionen().VerbindungsDialog));
     aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog));
     knoepfe_[QStringLiteral("open")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));

@@ -21,6 +21,8 @@ struct ShellAktionen {
     // Record archive
     std::function<void()> ArchivOeffnen;                           // choose logger and range, open a window
     std::function<void()> ArchivKonfigurieren;                     // choose the archive
+    // Scheduled readouts
+    std::function<void()> AutoreadKonfigurieren;                   // the list of autoread operations
     // Views
     std::function<void()> AnsichtOeffnen;
     std::function<void()> AnsichtSpeichern;

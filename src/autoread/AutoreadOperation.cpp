@@ -1,0 +1,169 @@
+#include "autoread/AutoreadOperation.h"
+
+#include "bus/verbindungen/Verbindung.h"
+#include "shell/core/Einstellungen.h"
+
+namespace kv::autoread {
+
+namespace {
+
+const QString kListe = QStringLiteral("Autoread");
+QString abschnitt(int n) { return QStringLiteral("AutoreadOperation%1").arg(n); }
+QString zahl(double v) { return QString::number(v, 'g', 17); }
+QString idSchluessel(qint32 id) { return QStringLiteral("Saved") + QString::number(quint32(id), 16).toUpper(); }
+
+QString lesen(const QString& a, const QString& k) { return Speicher::Lesen(kApp, a, k); }
+int lesenZahl(const QString& a, const QString& k, int s) { return Speicher::LeseZahl(kApp, a, k, s); }
+
+bool schreiben(const QString& a, const QString& k, const QString& w, SpeicherFehler* f) {
+    return Speicher::Schreiben(kApp, a, k, w, f);
+}
+
+// The sections in list order ("Order" = "3,1,2"; without it 1..Count).
+QList<int> reihenfolge() {
+    QList<int> r;
+    const QString order = Speicher::Lesen(kApp, kListe, QStringLiteral("Order"));
+    for (const QString& t : order.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int n = t.trimmed().toInt(&ok);
+        if (ok && n > 0 && !r.contains(n)) r << n;
+    }
+    if (r.isEmpty())
+        for (int n = 1; n <= lesenZahl(kListe, QStringLiteral("Count"), 0) && n <= 1000; ++n) r << n;
+    return r;
+}
+
+bool laufstandSchreiben(const QString& a, const Operation& op, SpeicherFehler* f) {
+    bool ok = schreiben(a, QStringLiteral("LastNominal"), zahl(op.lastNominal), f);
+    for (auto it = op.newestSaved.cbegin(); ok && it != op.newestSaved.cend(); ++it)
+        ok = schreiben(a, idSchluessel(it.key()), zahl(it.value()), f);
+    return ok;
+}
+
+} // namespace
+
+int checkOperation(const Operation& op, const QStringList& otherNames) {
+    if (op.name.trimmed().isEmpty()) return 811;
+    for (const QString& n : otherNames)
+        if (NamenGleich(n, op.name.trimmed())) return 811;
+    if (op.connection.isEmpty() || op.loggers.isEmpty()) return 812;
+    if (op.toFiles) {
+        if (op.singleFile ? op.singleFilePath.trimmed().isEmpty() : op.folder.trimmed().isEmpty()) return 813;
+    } else if (!op.toArchive) {
+        return 813;
+    }
+    return 0;
+}
+
+QList<Operation> loadOperations() {
+    QList<Operation> ops;
+    for (int n : reihenfolge()) {
+        const QString a = abschnitt(n);
+        Operation op;
+        op.name = lesen(a, QStringLiteral("Name")).trimmed();
+        if (op.name.isEmpty() || findOperation(ops, op.name) >= 0) continue;
+        op.active = Speicher::LeseWahr(kApp, a, QStringLiteral("Active"), true);
+        op.connection = lesen(a, QStringLiteral("Connection"));
+        const int loggers = lesenZahl(a, QStringLiteral("Loggers"), 0);
+        for (int i = 1; i <= loggers && i <= 254; ++i) {
+            const QStringList t = lesen(a, QStringLiteral("Logger%1").arg(i)).split(u';');
+            LoggerRef l;
+            bool ok = false;
+            l.address = t.value(0).toInt(&ok);
+            if (!ok || l.address < 1 || l.address > 254) continue;
+            l.id = qint32(t.value(1).toUInt(nullptr, 16));
+            l.label = t.mid(2).join(u';');
+            op.loggers << l;
+        }
+        op.interval = Interval(std::clamp(lesenZahl(a, QStringLiteral("Interval"), 0), 0, 2));
+        op.weekday = std::clamp(lesenZahl(a, QStringLiteral("Weekday"), 1), 1, 7);
+        op.dayOfMonth = std::clamp(lesenZahl(a, QStringLiteral("Day"), 1), 1, 31);
+        op.minuteOfDay = std::clamp(lesenZahl(a, QStringLiteral("Minute"), 0), 0, 1439);
+        op.readAll = Speicher::LeseWahr(kApp, a, QStringLiteral("ReadAll"), false);
+        op.overlap = Overlap(std::clamp(lesenZahl(a, QStringLiteral("Overlap"), 0), 0, 4));
+        op.toFiles = Speicher::LeseWahr(kApp, a, QStringLiteral("ToFiles"), true);
+        op.folder = lesen(a, QStringLiteral("Folder"));
+        op.prefix = lesen(a, QStringLiteral("Prefix"));
+        op.singleFile = Speicher::LeseWahr(kApp, a, QStringLiteral("SingleFile"), false);
+        op.singleFilePath = lesen(a, QStringLiteral("SingleFilePath"));
+        op.exportCsv = Speicher::LeseWahr(kApp, a, QStringLiteral("Export"), false);
+        op.toArchive = Speicher::LeseWahr(kApp, a, QStringLiteral("ToArchive"), false);
+        op.reportFile = lesen(a, QStringLiteral("ReportFile"));
+        op.lastNominal = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("LastNominal"), 0);
+        op.created = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("Created"), 0);
+        for (const QString& k : Speicher::Schluessel(kApp, a)) {
+            if (!k.startsWith(QStringLiteral("Saved"))) continue;
+            bool ok = false;
+            const qint32 id = qint32(k.mid(5).toUInt(&ok, 16));
+            if (ok) op.newestSaved.insert(id, Speicher::LeseGleitzahl(kApp, a, k, 0));
+        }
+        ops << op;
+    }
+    return ops;
+}
+
+bool saveOperations(const QList<Operation>& ops, SpeicherFehler* f) {
+    Speicher::Buendel buendel;
+    const QList<int> vorher = reihenfolge();
+    QStringList order;
+    bool ok = true;
+    for (int i = 0; ok && i < ops.size(); ++i) {
+        const Operation& op = ops[i];
+        const QString a = abschnitt(i + 1);
+        // Rewritten whole: keys of loggers that left the operation must not stay behind.
+        ok = Speicher::AbschnittLoeschen(kApp, a, f);
+        auto w = [&](const QString& k, const QString& v) {
+            if (ok) ok = schreiben(a, k, v, f);
+        };
+        w(QStringLiteral("Name"), op.name.trimmed());
+        w(QStringLiteral("Active"), Speicher::WahrText(op.active));
+        w(QStringLiteral("Connection"), op.connection);
+        w(QStringLiteral("Loggers"), QString::number(op.loggers.size()));
+        for (int l = 0; l < op.loggers.size(); ++l) {
+            const LoggerRef& r = op.loggers[l];
+            w(QStringLiteral("Logger%1").arg(l + 1),
+              QStringLiteral("%1;%2;%3").arg(r.address).arg(QString::number(quint32(r.id), 16).toUpper(), r.label));
+        }
+        w(QStringLiteral("Interval"), QString::number(int(op.interval)));
+        w(QStringLiteral("Weekday"), QString::number(op.weekday));
+        w(QStringLiteral("Day"), QString::number(op.dayOfMonth));
+        w(QStringLiteral("Minute"), QString::number(op.minuteOfDay));
+        w(QStringLiteral("ReadAll"), Speicher::WahrText(op.readAll));
+        w(QStringLiteral("Overlap"), QString::number(int(op.overlap)));
+        w(QStringLiteral("ToFiles"), Speicher::WahrText(op.toFiles));
+        w(QStringLiteral("Folder"), op.folder);
+        w(QStringLiteral("Prefix"), op.prefix);
+        w(QStringLiteral("SingleFile"), Speicher::WahrText(op.singleFile));
+        w(QStringLiteral("SingleFilePath"), op.singleFilePath);
+        w(QStringLiteral("Export"), Speicher::WahrText(op.exportCsv));
+        w(QStringLiteral("ToArchive"), Speicher::WahrText(op.toArchive));
+        w(QStringLiteral("ReportFile"), op.reportFile);
+        w(QStringLiteral("Created"), zahl(op.created));
+        if (ok) ok = laufstandSchreiben(a, op, f);
+        order << QString::number(i + 1);
+    }
+    if (ok) ok = schreiben(kListe, QStringLiteral("Order"), order.join(u','), f);
+    if (ok) ok = schreiben(kListe, QStringLiteral("Count"), QString::number(ops.size()), f);
+    for (int n : vorher)
+        if (ok && n > ops.size()) ok = Speicher::AbschnittLoeschen(kApp, abschnitt(n), f);
+    return ok && buendel.abschliessen(f);
+}
+
+bool saveRunState(const Operation& op, SpeicherFehler* f) {
+    for (int n : reihenfolge()) {
+        const QString a = abschnitt(n);
+        if (!NamenGleich(lesen(a, QStringLiteral("Name")).trimmed(), op.name)) continue;
+        Speicher::Buendel buendel;
+        return laufstandSchreiben(a, op, f) && buendel.abschliessen(f);
+    }
+    // The operation was deleted while it ran: nothing to remember it by.
+    return true;
+}
+
+int findOperation(const QList<Operation>& ops, const QString& name) {
+    for (int i = 0; i < ops.size(); ++i)
+        if (NamenGleich(ops[i].name, name.trimmed())) return i;
+    return -1;
+}
+
+} // namespace kv::autoread

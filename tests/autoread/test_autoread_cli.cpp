@@ -1,0 +1,178 @@
+// korvedat-cli autoread on a pseudo-terminal served by sentrax-sim: the stored operations run
+// without a display, and the exit status says whether every logger was read and saved.
+
+#include "autoread/AutoreadOperation.h"
+#include "autoread/AutoreadRun.h"
+#include "bus/datentexte/BusGeraeteTexte.h"
+#include "bus/verbindungen/VerbindungsSpeicher.h"
+#include "data/DatenDatei.h"
+#include "shell/core/Einstellungen.h"
+#include "shell/core/EinstellungsSpeicher.h"
+#include "shell/core/Texte.h"
+#include "shell/core/Zeit.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kv;
+using namespace kv::autoread;
+
+namespace {
+const QByteArray kSzenario = R"({
+  "uhr": {"simuliert": true, "start": "2026-12-10T12:00:00"},
+  "logger": [
+    {"id": "01210001", "adresse": 1, "zyklus": 60, "speicher": 32000, "zustand": 1,
+     "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
+     "kanaele": [{"bezeichner": "A", "dp": 1}]}
+  ]})";
+
+struct Lauf {
+    int rc = -1;
+    QString aus, fehler;
+};
+} // namespace
+
+class TestAutoreadCli : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString szenario, ordner;
+    QProcess sim;
+    QString knoten;
+
+    Lauf cli(const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        p.setProcessEnvironment(env);
+        p.setProgram(QStringLiteral(KORVEDAT_CLI));
+        p.setArguments(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
+        p.start();
+        p.waitForFinished(120000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    bool simStarten(const QStringList& fehler) {
+        simStoppen();
+        QStringList args{QStringLiteral("--scenario"), szenario};
+        for (const QString& f : fehler) args << QStringLiteral("--fault") << f;
+        sim.setProgram(QStringLiteral(SENTRAX_SIM));
+        sim.setArguments(args);
+        sim.start();
+        if (!sim.waitForStarted(5000)) return false;
+        while (!sim.canReadLine())
+            if (!sim.waitForReadyRead(5000)) return false;
+        knoten = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        Verbindung v;
+        v.Name = QStringLiteral("Line");
+        v.Port = knoten;
+        v.Umsetzer = 0;
+        return knoten.startsWith(u'/') && VerbindungenSchreiben({v});
+    }
+    void simStoppen() {
+        if (sim.state() == QProcess::NotRunning) return;
+        sim.kill();
+        sim.waitForFinished(3000);
+    }
+    int dateien() { return QDir(ordner).entryList({QStringLiteral("*.kv1")}, QDir::Files).size(); }
+
+private slots:
+    void initTestCase() {
+        SetzeSprachBasis(Englisch);
+        BusTexteFuerDatenInstallieren();
+        Region() = RegionAusSystem();
+        // The tool's own settings store, as it finds it: this process writes it the same way.
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        QVERIFY(Speicher::Dateipfad(kApp).startsWith(dir.path()));
+        szenario = dir.filePath(QStringLiteral("bus.json"));
+        QFile f(szenario);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kSzenario);
+        f.close();
+        ordner = dir.filePath(QStringLiteral("data"));
+        Operation op;
+        op.name = QStringLiteral("Night");
+        op.connection = QStringLiteral("Line");
+        op.loggers << LoggerRef{1, 0x01210001, QStringLiteral("Cold store")};
+        op.folder = ordner;
+        op.prefix = QStringLiteral("night");
+        op.created = Jetzt() - 3;   // three days ago: due now
+        QVERIFY(saveOperations({op}));
+        QVERIFY(simStarten({}));
+    }
+    void cleanupTestCase() {
+        simStoppen();
+    }
+
+    void aufrufe_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("nothing chosen") << QStringList{"autoread", "run"} << 2 << "--operation NAME";
+        QTest::newRow("no such operation") << QStringList{"autoread", "run", "--operation", "Day"} << 2 << "Day";
+        QTest::newRow("both") << QStringList{"autoread", "run", "--operation", "Night", "--all"} << 2 << "exclude";
+        QTest::newRow("unknown sub-command") << QStringList{"autoread", "start"} << 2 << "start";
+        QTest::newRow("bad wait") << QStringList{"autoread", "run", "--all", "--lock-wait", "x"} << 2 << "--lock-wait";
+    }
+    void aufrufe() {
+        QFETCH(QStringList, args);
+        QFETCH(int, rc);
+        QFETCH(QString, meldung);
+        const Lauf l = cli(args);
+        QCOMPARE(l.rc, rc);
+        QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+        QCOMPARE(dateien(), 0);
+    }
+
+    void hilfe() {
+        const Lauf a = cli({"help", "autoread"}), b = cli({"autoread", "--help"});
+        QCOMPARE(a.rc, 0);
+        QCOMPARE(a.aus, b.aus);
+        QVERIFY(a.aus.contains(QStringLiteral("--due")) && a.aus.contains(QStringLiteral("Exit status")));
+    }
+
+    // The due run reads and saves; it is then done, and a run by hand finds nothing new.
+    void faelligUndErneut() {
+        Lauf l = cli({"autoread", "list"});
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(l.aus.contains(QStringLiteral("Night\tyes\tLine\t1\t") + LeseText(993)), qPrintable(l.aus));
+        QVERIFY(l.aus.contains(QStringLiteral(" *")));
+        l = cli({"autoread", "run", "--due"});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus + l.fehler));
+        QVERIFY(l.aus.contains(LeseText(884)));
+        QCOMPARE(dateien(), 1);
+        LoggerDaten d;
+        QCOMPARE(DateiLaden(QDir(ordner).entryInfoList({QStringLiteral("*.kv1")}).value(0).filePath(), d), 0);
+        QCOMPARE(d.P_Daten_Datensaetze(), 500);
+        l = cli({"autoread", "run", "--due"});
+        QCOMPARE(l.rc, 0);
+        QVERIFY(l.fehler.contains(QStringLiteral("no autoread operation is due")));
+        l = cli({"autoread", "run", "--operation", "night"});
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(l.aus.contains(LeseText(1707)), qPrintable(l.aus));
+        QCOMPARE(dateien(), 1);
+    }
+
+    // Another run holds the line: this one does not talk on it and fails.
+    void leitungBelegt() {
+        QLockFile sperre(lineLockPath(knoten));
+        QVERIFY(sperre.lock());
+        const Lauf l = cli({"autoread", "run", "--all", "--lock-wait", "0"});
+        QCOMPARE(l.rc, 1);
+        QVERIFY2(l.aus.contains(LeseText(1712)), qPrintable(l.aus));
+    }
+
+    // The line dies at the block read: the run says the data could not be read and fails.
+    void leitungWeg() {
+        QVERIFY(simStarten({QStringLiteral("reply=1:224:-37:0")}));
+        const Lauf l = cli({"autoread", "run", "--operation", "Night"});
+        QCOMPARE(l.rc, 1);
+        QVERIFY2(l.aus.contains(LeseText(885)), qPrintable(l.aus));
+        QCOMPARE(dateien(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutoreadCli)
+#include "test_autoread_cli.moc"

@@ -1,0 +1,241 @@
+// The autoread windows and the controller of the program, headless on the in-process simulator: the
+// due question with its countdown and its postponement, the wait while the bus is held, and the
+// operation list's commands.
+
+#include "device/GeraetFixture.h"
+
+#include "autoread/AutoreadSchedule.h"
+#include "autoread/ui/AutoreadController.h"
+#include "autoread/ui/AutoreadDueQuestion.h"
+#include "autoread/ui/AutoreadEditor.h"
+#include "autoread/ui/AutoreadListDialog.h"
+#include "bus/dialoge/CheckSchnittstelle.h"
+#include "bus/verbindungen/VerbindungsSpeicher.h"
+#include "shell/core/EinstellungsSpeicher.h"
+
+#include "shell/core/Einstellungen.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace kv;
+using namespace kv::autoread;
+
+namespace {
+AutoreadDueQuestion* frage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<AutoreadDueQuestion*>(w); f && f->isVisible()) return f;
+    return nullptr;
+}
+} // namespace
+
+class TestAutoreadUi : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    std::unique_ptr<GeraetUmgebung> u;
+
+    Operation einrichten() {
+        Operation op;
+        op.name = QStringLiteral("Night");
+        op.connection = QStringLiteral("Line");
+        op.loggers << LoggerRef{1, 0x01210001, QStringLiteral("A")};
+        op.folder = dir.filePath(QStringLiteral("files"));
+        op.minuteOfDay = 12 * 60 + 30;   // 12:30; the simulated clock stands at 12:00
+        op.created = Jetzt();
+        return op;
+    }
+    int dateien() { return QDir(dir.filePath(QStringLiteral("files"))).entryList({QStringLiteral("*.kv1")}).size(); }
+
+private slots:
+    void initTestCase() { Speicher::SetzeVerzeichnis(dir.path()); }
+    void cleanupTestCase() { Speicher::SetzeVerzeichnis({}); }
+    void init() {
+        u = std::make_unique<GeraetUmgebung>();
+        QVERIFY(u->oeffnen(GeraetUmgebung::einLogger(QJsonObject{
+                               {QStringLiteral("adresse"), 1}, {QStringLiteral("id"), QStringLiteral("01210001")},
+                               {QStringLiteral("zyklus"), 60}, {QStringLiteral("zustand"), 1},
+                               {QStringLiteral("aufzeichnungen"),
+                                QJsonArray{QJsonObject{{QStringLiteral("zyklus"), 60}, {QStringLiteral("datensaetze"), 100},
+                                                       {QStringLiteral("neuester"), 0}, {QStringLiteral("laufend"), true}}}}}),
+                           0));
+        Verbindung v;
+        v.Name = QStringLiteral("Line");
+        v.Port = QStringLiteral("SIM:") + u->sim.pfad;
+        QVERIFY(VerbindungenSchreiben({v}));
+        AktiverAnschluss() = v.Name;
+        AutoreadController::instance().postponed.clear();
+    }
+    void cleanup() {
+        u.reset();
+        G = GlobalerZustand{};
+        QDir(dir.filePath(QStringLiteral("files"))).removeRecursively();
+    }
+
+    // Cancel postpones by five minutes; then nobody answers, and it runs when the countdown ends.
+    void faelligeFrageMitAufschub() {
+        QVERIFY(saveOperations({einrichten()}));
+        auto& c = AutoreadController::instance();
+        c.questionSeconds = 30;
+        c.tick();
+        QVERIFY2(c.panelText().startsWith(LeseText(818)), qPrintable(c.panelText()));
+        QVERIFY(c.panelText().contains(QStringLiteral("30")));   // 30 minutes to go
+
+        u->sim.bus().uhr.vorstellen(30 * 60);
+        int gesehen = 0;
+        QTimer::singleShot(0, this, [&] {
+            if (AutoreadDueQuestion* f = frage()) {
+                ++gesehen;
+                QCOMPARE(f->remaining(), 30);
+                f->cancelButton()->click();
+            }
+        });
+        c.tick();
+        QCOMPARE(gesehen, 1);
+        QCOMPARE(dateien(), 0);
+        QCOMPARE(loadOperations().value(0).lastNominal, 0.0);
+        QVERIFY2(c.panelText().startsWith(LeseText(818)), qPrintable(c.panelText()));
+        // Four minutes later it still waits without asking.
+        u->sim.bus().uhr.vorstellen(4 * 60);
+        c.tick();
+        QVERIFY(!frage());
+        QCOMPARE(dateien(), 0);
+
+        // After the five minutes: the question again; the countdown ends without an answer.
+        u->sim.bus().uhr.vorstellen(61);
+        c.questionSeconds = 1;
+        bool gefragt = false;
+        QTimer::singleShot(0, this, [&] { gefragt = frage() != nullptr; });
+        c.tick();
+        QVERIFY(gefragt);
+        QCOMPARE(dateien(), 1);
+        const Operation op = loadOperations().value(0);
+        QCOMPARE(DatumZeitAusSerial(op.lastNominal), DatumZeitAusSerial(SerialAusDatum(2026, 12, 10, 12, 30)));
+        QVERIFY(op.newestSaved.contains(0x01210001));
+        // The polling and the commands are free again.
+        QVERIFY(!G.LeseVorgangAktiv && !G.PollingPausiert());
+        QVERIFY(c.panelText().startsWith(LeseText(818)));
+    }
+
+    // A readout or a dialog holds the bus: the operation waits without asking.
+    void wartetAufDenBus() {
+        Operation op = einrichten();
+        op.created = Jetzt() - 1;
+        QVERIFY(saveOperations({op}));
+        auto& c = AutoreadController::instance();
+        G.LeseVorgangAktiv = true;
+        bool gefragt = false;
+        QTimer::singleShot(0, this, [&] {
+            if (AutoreadDueQuestion* f = frage()) {
+                gefragt = true;
+                f->cancelButton()->click();
+            }
+        });
+        c.tick();
+        QVERIFY(!gefragt);
+        QCOMPARE(c.panelText(), LeseText(1732));
+        G.LeseVorgangAktiv = false;
+        QApplication::processEvents();
+    }
+
+    void listenBefehle() {
+        Operation a = einrichten();
+        QVERIFY(saveOperations({a}));
+        auto meldungen = SkriptMeldungen::installieren();
+        AutoreadListDialog dlg;
+        QCOMPARE(dlg.table()->rowCount(), 1);
+        QCOMPARE(dlg.table()->item(0, 0)->text(), QStringLiteral("Night"));
+        // Add: the editor's result joins the list and the store.
+        dlg.editor = [](Operation& op, const QStringList& andere) {
+            if (andere != QStringList{QStringLiteral("Night")}) return false;
+            op.name = QStringLiteral("Day");
+            op.connection = QStringLiteral("Line");
+            op.loggers << LoggerRef{2, 0, {}};
+            op.folder = QStringLiteral("/tmp");
+            return true;
+        };
+        dlg.add();
+        QCOMPARE(loadOperations().size(), 2);
+        QVERIFY(loadOperations().value(1).created > 0);
+        // Deactivate and activate again.
+        dlg.table()->selectRow(1);
+        QCOMPARE(dlg.activeButton()->text(), LeseText(1722));
+        dlg.toggleActive();
+        QVERIFY(!loadOperations().value(1).active);
+        QVERIFY(dlg.status()->text().endsWith(LeseText(847)));
+        QCOMPARE(dlg.activeButton()->text(), LeseText(1721));
+        dlg.toggleActive();
+        QVERIFY(loadOperations().value(1).active);
+        QVERIFY(dlg.status()->text().endsWith(LeseText(846)));
+        // Delete asks; No keeps it.
+        meldungen->antwortQueue << ID_NO << ID_YES;
+        dlg.remove();
+        QCOMPARE(loadOperations().size(), 2);
+        dlg.remove();
+        QCOMPARE(loadOperations().size(), 1);
+        QCOMPARE(meldungen->gezeigt.value(0).text, LeseText(814));
+        // Nothing chosen.
+        dlg.table()->clearSelection();
+        dlg.edit();
+        QCOMPARE(meldungen->gezeigt.last().text, LeseText(815));
+        // The limit.
+        QList<Operation> viele;
+        for (int i = 0; i < kMaxOperations; ++i) {
+            Operation o = a;
+            o.name = QStringLiteral("Op %1").arg(i);
+            viele << o;
+        }
+        QVERIFY(saveOperations(viele));
+        AutoreadListDialog voll;
+        voll.add();
+        QCOMPARE(meldungen->gezeigt.last().text, LeseText(848) + QString::number(kMaxOperations) + LeseText(849));
+        QCOMPARE(loadOperations().size(), kMaxOperations);
+    }
+
+    // The editor keeps nothing incomplete: each missing part is named, and a complete one is taken.
+    void editorPrueft() {
+        auto meldungen = SkriptMeldungen::installieren();
+        QList<LetzterLogger> gefunden{{1, QStringLiteral("SX-T"), 0x01210001, true, {QStringLiteral("Cold")}},
+                                      {4, QStringLiteral("SX-H"), 0x01230001, false, {QStringLiteral("Lab")}}};
+        QVERIFY(LetzteLoggerSpeichern(gefunden, QStringLiteral("Line")));
+        Operation op;
+        AutoreadEditor e(op, {QStringLiteral("Night")});
+        QCOMPARE(e.loggers()->count(), 2);
+        e.name()->setText(QStringLiteral("night"));
+        e.accept();
+        QCOMPARE(meldungen->gezeigt.last().text, LeseText(811));
+        e.name()->setText(QStringLiteral("Weekend"));
+        e.accept();
+        QCOMPARE(meldungen->gezeigt.last().text, LeseText(812));
+        e.loggers()->item(1)->setCheckState(Qt::Checked);
+        e.address()->setValue(9);
+        e.addAddress();
+        e.accept();
+        QCOMPARE(meldungen->gezeigt.last().text, LeseText(813));
+        e.folder()->setText(dir.path());
+        e.weekly()->setChecked(true);
+        e.weekday()->setCurrentIndex(5);
+        e.sinceLast()->setChecked(true);
+        e.overlap()->setCurrentIndex(int(Overlap::Day));
+        const int vorher = int(meldungen->gezeigt.size());
+        e.accept();
+        QCOMPARE(int(meldungen->gezeigt.size()), vorher);
+        QCOMPARE(e.result(), int(QDialog::Accepted));
+        const Operation r = e.operation();
+        QCOMPARE(r.loggers, (QList<LoggerRef>{{4, 0x01230001, QStringLiteral("SX-H Lab")}, {9, 0, QString()}}));
+        QCOMPARE(r.interval, Interval::Weekly);
+        QCOMPARE(r.weekday, 6);
+        QCOMPARE(r.overlap, Overlap::Day);
+        QVERIFY(!r.readAll);
+    }
+};
+
+QTEST_MAIN(TestAutoreadUi)
+#include "test_autoread_ui.moc"
