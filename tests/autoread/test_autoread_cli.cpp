@@ -115,6 +115,8 @@ private slots:
         QTest::newRow("both") << QStringList{"autoread", "run", "--operation", "Night", "--all"} << 2 << "exclude";
         QTest::newRow("unknown sub-command") << QStringList{"autoread", "start"} << 2 << "start";
         QTest::newRow("bad wait") << QStringList{"autoread", "run", "--all", "--lock-wait", "x"} << 2 << "--lock-wait";
+        QTest::newRow("no settings folder") << QStringList{"autoread", "list", "--settings-dir", "/nonexistent/kv"} << 2
+                                            << "--settings-dir";
     }
     void aufrufe() {
         QFETCH(QStringList, args);
@@ -153,6 +155,25 @@ private slots:
         QCOMPARE(l.rc, 0);
         QVERIFY2(l.aus.contains(LeseText(1707)), qPrintable(l.aus));
         QCOMPARE(dateien(), 1);
+    }
+
+    // A program started with --settings-dir keeps its operations there; the tool reads that folder.
+    void eigenerEinstellungsOrdner() {
+        const QString eigen = dir.filePath(QStringLiteral("eigen"));
+        QVERIFY(QDir().mkpath(eigen));
+        Speicher::SetzeVerzeichnis(eigen);
+        Operation op;
+        op.name = QStringLiteral("Lab");
+        op.connection = QStringLiteral("Line");
+        op.loggers << LoggerRef{1, 0x01210001, QString()};
+        op.folder = ordner;
+        const bool gespeichert = saveOperations({op});
+        Speicher::SetzeVerzeichnis(QString());
+        QVERIFY(gespeichert);
+        const Lauf l = cli({"autoread", "list", "--settings-dir", eigen});
+        QCOMPARE(l.rc, 0);
+        QVERIFY2(l.aus.contains(QStringLiteral("Lab\t")) && !l.aus.contains(QStringLiteral("Night")), qPrintable(l.aus));
+        QVERIFY(cli({"autoread", "list"}).aus.contains(QStringLiteral("Night\t")));
     }
 
     // Another run holds the line: this one does not talk on it and fails.

@@ -3,9 +3,12 @@
 
 #include "CliBefehl.h"
 
+#include <QFileInfo>
+
 #include "autoread/AutoreadOperation.h"
 #include "autoread/AutoreadRun.h"
 #include "autoread/AutoreadSchedule.h"
+#include "shell/core/EinstellungsSpeicher.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
@@ -118,7 +121,21 @@ int ausfuehren(const QStringList& args) {
     return ok ? ExitOk : ExitFehler;
 }
 
-int autoread(const QStringList& args) {
+int autoread(const QStringList& argsMitOrdner) {
+    // The program keeps its settings (and so its operations) in a folder of its own when it was
+    // started with --settings-dir; the same option here reads and updates that folder.
+    QStringList args = argsMitOrdner;
+    const qsizetype o = args.indexOf(QStringLiteral("--settings-dir"));
+    if (o >= 0) {
+        const QString ordner = args.value(o + 1);
+        if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) {
+            err() << "--settings-dir needs an existing folder" << (ordner.isEmpty() ? QString() : QStringLiteral(", not ") + ordner)
+                  << Qt::endl;
+            return ExitAufruf;
+        }
+        kv::Speicher::SetzeVerzeichnis(QFileInfo(ordner).absoluteFilePath());
+        args.remove(o, 2);
+    }
     const QString was = args.value(0);
     if (was == u"list") return liste(args.mid(1));
     if (was == u"run") return ausfuehren(args.mid(1));
@@ -128,7 +145,7 @@ int autoread(const QStringList& args) {
 }
 
 const CliBefehl befehl(
-    "autoread", "autoread list | run [--operation NAME | --all] [--due] [--lock-wait SECONDS] [--progress]",
+    "autoread", "autoread list | run [--operation NAME | --all] [--due] [--lock-wait SECONDS] [--progress] [--settings-dir DIR]",
     "Lists the autoread operations set up in the program (Configuration > Autoread Function) and runs\n"
     "them without a display, with the same readout and the same saving as the program: for a system\n"
     "timer that calls 'korvedat-cli autoread run --due' every few minutes (docs/autoread.md).\n"
@@ -143,6 +160,7 @@ const CliBefehl befehl(
     "                     due); it is then remembered as done, as in the program\n"
     "  --lock-wait S      how long to wait for another run on the same line (default 900 seconds)\n"
     "  --progress         show the progress of each readout on stderr\n"
+    "  --settings-dir DIR the settings folder of a program started with --settings-dir DIR\n"
     "\n"
     "Questions a logger window would ask (clock deviation, system error) are answered No.\n"
     "Dial-up connections log in with the password stored for the connection.\n"
