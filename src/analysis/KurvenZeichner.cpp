@@ -13,9 +13,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kv {
 
