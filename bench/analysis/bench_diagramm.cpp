@@ -144,15 +144,17 @@ int main(int argc, char** argv) {
         gross.modell().ZeitSetzen(m - h, m + h);
     });
     std::printf("zoom step at 13 x 1,000,000: %.2f ms\n", zoom);
-    // The data-size part alone: min/max per pixel column of all 13 series at 1400 px.
+    // The data-size part alone: min/max per pixel column of all 13 series at 1400 px, made
+    // together as the drawer makes them.
     for (DiagrammControl* c : {&klein, &gross}) {
         c->ZoomAlles();
-        std::vector<MinMax> spalten;
+        std::vector<const Kurve*> kurven;
+        for (int g = 1; g <= c->NumGroups(); ++g)
+            for (int s = 1; s <= c->NumSeries(g); ++s) kurven.push_back(c->modell().kurve(g, s));
+        std::vector<std::vector<MinMax>> spalten;
         const double t = CpuMs();
-        for (int r = 0; r < 20; ++r)
-            for (int g = 1; g <= c->NumGroups(); ++g)
-                for (int s = 1; s <= c->NumSeries(g); ++s) SpaltenHuelle(*c->modell().kurve(g, s), c->Tmin(), c->Tmax(), 1400, spalten);
-        std::printf("column envelopes of 13 series x %lld points at 1400 px: %.3f ms\n", c->modell().kurve(1, 1)->daten.anzahl,
+        for (int r = 0; r < 20; ++r) SpaltenHuellen(kurven, c->Tmin(), c->Tmax(), 1400, spalten);
+        std::printf("column envelopes of 13 series x %lld points at 1400 px: %.3f ms\n", kurven[0]->daten.anzahl,
                     (CpuMs() - t) / 20);
     }
     return 0;

@@ -170,6 +170,24 @@ MinMax Huelle::bereich(long long von, long long bis) const {
     return m;
 }
 
+int Huelle::zerlegen(long long von, long long bis, Block* bloecke) const {
+    int n = 0;
+    const int stufen = int(stufen_.size());
+    von = std::max(von, 0LL);
+    bis = std::min(bis, anzahl());
+    if (stufen == 0) return 0;
+    // As in bereich(): the largest aligned block that starts at i and fits.
+    for (long long i = von; i < bis && n < kMaxBloecke;) {
+        const int ausrichtung = i == 0 ? 63 : std::countr_zero((unsigned long long)i);
+        const int laenge = std::bit_width((unsigned long long)(bis - i)) - 1;
+        const int stufe = std::min((std::min(ausrichtung, laenge) - kErsteBits) / kFaktorBits, stufen - 1);
+        const int b = kErsteBits + kFaktorBits * stufe;
+        bloecke[n++] = {stufe, i >> b};
+        i += 1LL << b;
+    }
+    return n;
+}
+
 size_t Huelle::zusatzBytes() const {
     size_t n = 0;
     for (const auto& s : stufen_) n += s.capacity() * sizeof(MinMax);
