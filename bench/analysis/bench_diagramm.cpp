@@ -1,7 +1,8 @@
 // Diagram speed and memory with 13 series of 1,000,000 points against 13 series of 1,000 points,
 // in one run: the hand-over from a logger window's block, a whole-range redraw of a 1400 x 900
-// picture, pan and zoom steps (new time window, value ranges and redraw), and what the diagram
-// holds beyond the window's values. Run with QT_QPA_PLATFORM=offscreen on a Release build.
+// picture (again, as after a cursor move, and with its column envelopes made anew), pan and zoom
+// steps (new time window, value ranges and redraw), and what the diagram holds beyond the
+// window's values. Run with QT_QPA_PLATFORM=offscreen on a Release build.
 // Times are the thread's CPU time (a shared machine's other jobs would otherwise show up in them).
 
 #include "analysis/DiagrammControl.h"
@@ -108,6 +109,16 @@ int main(int argc, char** argv) {
 
     const double k = Zeichnen(klein, 31), g = Zeichnen(gross, 31);
     std::printf("whole-range redraw: 13 x 1,000 points %.2f ms, 13 x 1,000,000 points %.2f ms, ratio %.2f\n", k, g, g / k);
+    // The same with the column envelopes made anew for every picture: the window moves by a
+    // hundredth of a column each time, so nothing of the last picture can be taken over.
+    auto haarweise = [](DiagrammControl& c) {
+        c.ZoomAlles();
+        const double t0 = c.Tmin(), t1 = c.Tmax(), schritt = (t1 - t0) / 1400 / 100;
+        return [&c, t0, t1, schritt](int i) { c.modell().ZeitSetzen(t0 + schritt * (i + 1), t1 + schritt * (i + 1)); };
+    };
+    const double kn = Zeichnen(klein, 31, haarweise(klein)), gn = Zeichnen(gross, 31, haarweise(gross));
+    std::printf("whole-range redraw, envelopes made anew: 13 x 1,000 points %.2f ms, 13 x 1,000,000 points %.2f ms, "
+                "ratio %.2f\n", kn, gn, gn / kn);
 
     // Zoomed to a tenth and to a thousandth of the range, then panned step by step: each step sets
     // the time window (value ranges follow) and draws.
@@ -133,15 +144,17 @@ int main(int argc, char** argv) {
         gross.modell().ZeitSetzen(m - h, m + h);
     });
     std::printf("zoom step at 13 x 1,000,000: %.2f ms\n", zoom);
-    // The data-size part alone: min/max per pixel column of all 13 series at 1400 px.
+    // The data-size part alone: min/max per pixel column of all 13 series at 1400 px, made
+    // together as the drawer makes them.
     for (DiagrammControl* c : {&klein, &gross}) {
         c->ZoomAlles();
-        std::vector<MinMax> spalten;
+        std::vector<const Kurve*> kurven;
+        for (int g = 1; g <= c->NumGroups(); ++g)
+            for (int s = 1; s <= c->NumSeries(g); ++s) kurven.push_back(c->modell().kurve(g, s));
+        std::vector<std::vector<MinMax>> spalten;
         const double t = CpuMs();
-        for (int r = 0; r < 20; ++r)
-            for (int g = 1; g <= c->NumGroups(); ++g)
-                for (int s = 1; s <= c->NumSeries(g); ++s) SpaltenHuelle(*c->modell().kurve(g, s), c->Tmin(), c->Tmax(), 1400, spalten);
-        std::printf("column envelopes of 13 series x %lld points at 1400 px: %.3f ms\n", c->modell().kurve(1, 1)->daten.anzahl,
+        for (int r = 0; r < 20; ++r) SpaltenHuellen(kurven, c->Tmin(), c->Tmax(), 1400, spalten);
+        std::printf("column envelopes of 13 series x %lld points at 1400 px: %.3f ms\n", kurven[0]->daten.anzahl,
                     (CpuMs() - t) / 20);
     }
     return 0;

@@ -19,18 +19,10 @@ MinMax SichtbarerBereich(const Kurve& k, double tmin, double tmax) {
 }
 
 void SpaltenHuelle(const Kurve& k, double tmin, double tmax, int breite, std::vector<MinMax>& spalten) {
-    spalten.assign(size_t(std::max(breite, 0)), MinMax{});
-    if (breite <= 0 || !(tmax > tmin)) return;
-    const double dt = (tmax - tmin) / breite;
-    const ReihenDaten& r = k.daten;
-    // Each column's first record straight from its edge time: on a fixed cycle that is one
-    // division and a comparison, not a search.
-    long long von = r.IndexAb(tmin);
-    for (int c = 0; c < breite && von < r.anzahl; ++c) {
-        const long long bis = c + 1 == breite ? r.IndexNach(tmax) : r.IndexAb(tmin + (c + 1) * dt);
-        if (bis > von) spalten[size_t(c)] = k.huelle->bereich(von, bis);
-        von = std::max(von, bis);
-    }
+    std::vector<std::vector<MinMax>> eine(1);
+    eine[0].swap(spalten);
+    SpaltenHuellen({&k}, tmin, tmax, breite, eine);
+    spalten.swap(eine[0]);
 }
 
 bool GleicheSaetze(const ReihenDaten& a, const ReihenDaten& b) {
@@ -48,16 +40,29 @@ void SpaltenHuellen(const std::vector<const Kurve*>& kurven, double tmin, double
     std::vector<long long> versatz(n);
     for (size_t k = 0; k < n; ++k) versatz[k] = kurven[k]->daten.basis - r.basis;
     constexpr long long kBlock = 16;   // the envelopes' first level
+    // The series of one block have the same levels: the blocks that make up a column's middle are
+    // found once and read for every series.
+    const Huelle& h0 = *kurven[0]->huelle;
+    const int stufen = h0.stufen();
+    bool gleicheStufen = true;
+    std::vector<const MinMax*> basen(n * size_t(stufen));
+    for (size_t k = 0; k < n; ++k) {
+        const Huelle& h = *kurven[k]->huelle;
+        gleicheStufen = gleicheStufen && h.stufen() == stufen && h.anzahl() == h0.anzahl();
+        for (int s = 0; gleicheStufen && s < stufen; ++s) basen[k * size_t(stufen) + size_t(s)] = h.stufe(s);
+    }
+    std::vector<MinMax> summe(n);
     // The edge values of all series, record by record: one record's values lie side by side.
-    auto roh = [&](long long von, long long bis, int c) {
+    auto roh = [&](long long von, long long bis) {
         for (long long i = von; i < bis; ++i) {
             const double* satz = r.basis + i * r.schritt;
             for (size_t k = 0; k < n; ++k) {
                 const double v = satz[versatz[k]];
-                if (!IstLuecke(v)) spalten[k][size_t(c)].nehmen(v);
+                if (!IstLuecke(v)) summe[k].nehmen(v);
             }
         }
     };
+    Huelle::Block bloecke[Huelle::kMaxBloecke];
     const double dt = (tmax - tmin) / breite;
     long long von = r.IndexAb(tmin);
     for (int c = 0; c < breite && von < r.anzahl; ++c) {
@@ -66,10 +71,21 @@ void SpaltenHuellen(const std::vector<const Kurve*>& kurven, double tmin, double
             // Aligned middle from the levels, the ragged ends from the values.
             const long long a = std::min((von + kBlock - 1) / kBlock * kBlock, bis);
             const long long b = std::max(bis / kBlock * kBlock, a);
-            roh(von, a, c);
-            if (b > a)
-                for (size_t k = 0; k < n; ++k) spalten[k][size_t(c)].nehmen(kurven[k]->huelle->bereich(a, b));
-            roh(b, bis, c);
+            std::fill(summe.begin(), summe.end(), MinMax{});
+            roh(von, a);
+            if (b > a && gleicheStufen) {
+                const int anzahl = h0.zerlegen(a, b, bloecke);
+                for (size_t k = 0; k < n; ++k) {
+                    const MinMax* const* basis = basen.data() + k * size_t(stufen);
+                    MinMax m = summe[k];
+                    for (int j = 0; j < anzahl; ++j) m.nehmen(basis[bloecke[j].stufe][bloecke[j].index]);
+                    summe[k] = m;
+                }
+            } else if (b > a) {
+                for (size_t k = 0; k < n; ++k) summe[k].nehmen(kurven[k]->huelle->bereich(a, b));
+            }
+            roh(b, bis);
+            for (size_t k = 0; k < n; ++k) spalten[k][size_t(c)] = summe[k];
         }
         von = std::max(von, bis);
     }

@@ -10,8 +10,10 @@
 #include "analysis/DiagrammModell.h"
 
 #include <QFontMetricsF>
+#include <QColor>
 #include <QList>
 #include <QRect>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -61,8 +63,29 @@ public:
     void zeichnen(QPainter& p, const DiagrammLayout& l, const DiagrammModell& m, bool symbole, bool direktErlaubt);
 
 private:
+    // A series' column envelope for one time window and column count. A picture that shows the
+    // same window again (the cursor moved, the legend was switched) takes it from here instead of
+    // going through the data once more. The references are weak: a removed series or a logger
+    // window's replaced block is not kept alive by a picture drawn from it.
+    struct Spaltenstand {
+        std::weak_ptr<const Huelle> huelle;
+        std::weak_ptr<const void> halter;
+        const Huelle* huelleZeiger = nullptr;
+        const double* basis = nullptr;
+        long long schritt = 0, anzahl = 0;
+        double start = 0, zyklusSek = 0;
+        const void* zeitListe = nullptr;
+        double tmin = 0, tmax = 0;
+        int spalten = 0;
+        std::vector<MinMax> werte;
+    };
+    static bool passt(const Spaltenstand& s, const Kurve& k, double tmin, double tmax, int spalten);
+
+    std::vector<Spaltenstand> staende_, vorige_;
     // Kept between pictures: no allocation per redraw.
-    std::vector<std::vector<MinMax>> huellen_, gruppenHuellen_;
+    std::vector<std::vector<MinMax>> gruppenHuellen_;
+    std::vector<int> oben_, unten_;
+    std::vector<QRgb> farben_;
 };
 
 class LegendenZeichner {

@@ -120,25 +120,35 @@ std::vector<Huelle> Huelle::FuerBlock(const std::shared_ptr<const void>& halter,
     std::vector<Huelle> h(size_t(std::max(serien, 0)));
     if (serien <= 0) return h;
     const long long bloecke = std::max(datensaetze, 0LL) >> kErsteBits;
+    std::vector<MinMax*> ziel(static_cast<size_t>(serien));
     for (int s = 0; s < serien; ++s) {
         ReihenDaten& r = h[size_t(s)].r_;
         r.halter = halter;
         r.basis = block + s;
         r.schritt = serien;
         r.anzahl = std::max(datensaetze, 0LL);
-        h[size_t(s)].stufen_.assign(1, std::vector<MinMax>(size_t(bloecke)));
+        h[size_t(s)].stufen_.emplace_back(size_t(bloecke));
+        ziel[size_t(s)] = h[size_t(s)].stufen_[0].data();
     }
-    // Record by record through the block, all series side by side: the memory is read once.
-    std::vector<MinMax> m(static_cast<size_t>(serien));
+    // Record by record through the block, all series side by side: the memory is read once. A gap
+    // counts as +inf for the minimum and -inf for the maximum, so no value needs a branch.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> unten(static_cast<size_t>(serien)), oben(static_cast<size_t>(serien));
+    double* const u = unten.data();
+    double* const o = oben.data();
     for (long long j = 0; j < bloecke; ++j) {
-        std::fill(m.begin(), m.end(), MinMax{});
+        std::fill(unten.begin(), unten.end(), inf);
+        std::fill(oben.begin(), oben.end(), -inf);
         const double* p = block + (j << kErsteBits) * serien;
         for (long long i = 0; i < (1LL << kErsteBits); ++i, p += serien)
             for (int s = 0; s < serien; ++s) {
                 const double v = p[s];
-                if (!IstLuecke(v)) m[size_t(s)].nehmen(v);
+                const bool gut = v <= DiagrammFehlergrenze;   // false for gaps and NaN
+                const double vu = gut ? v : inf, vo = gut ? v : -inf;
+                u[s] = vu < u[s] ? vu : u[s];
+                o[s] = vo > o[s] ? vo : o[s];
             }
-        for (int s = 0; s < serien; ++s) h[size_t(s)].stufen_[0][size_t(j)] = m[size_t(s)];
+        for (int s = 0; s < serien; ++s) ziel[size_t(s)][j] = MinMax{u[s], o[s]};
     }
     for (Huelle& x : h) x.stufenAufbauen();
     return h;
@@ -168,6 +178,24 @@ MinMax Huelle::bereich(long long von, long long bis) const {
         }
     }
     return m;
+}
+
+int Huelle::zerlegen(long long von, long long bis, Block* bloecke) const {
+    int n = 0;
+    const int stufen = int(stufen_.size());
+    von = std::max(von, 0LL);
+    bis = std::min(bis, anzahl());
+    if (stufen == 0) return 0;
+    // As in bereich(): the largest aligned block that starts at i and fits.
+    for (long long i = von; i < bis && n < kMaxBloecke;) {
+        const int ausrichtung = i == 0 ? 63 : std::countr_zero((unsigned long long)i);
+        const int laenge = std::bit_width((unsigned long long)(bis - i)) - 1;
+        const int stufe = std::min((std::min(ausrichtung, laenge) - kErsteBits) / kFaktorBits, stufen - 1);
+        const int b = kErsteBits + kFaktorBits * stufe;
+        bloecke[n++] = {stufe, i >> b};
+        i += 1LL << b;
+    }
+    return n;
 }
 
 size_t Huelle::zusatzBytes() const {

@@ -75,6 +75,18 @@ public:
     // Min/max of the values with index in [von, bis) (clipped to the data); empty when all are gaps.
     MinMax bereich(long long von, long long bis) const;
 
+    // The level blocks that make up [von, bis) exactly, where both are multiples of 16 within the
+    // data: at most kMaxBloecke of them. Series of the same length have the same levels, so one
+    // such list serves all series of a block.
+    struct Block {
+        int stufe;
+        long long index;
+    };
+    static constexpr int kMaxBloecke = 192;   // 3 per level on the way up, 3 on the way down, 3 on top
+    int zerlegen(long long von, long long bis, Block* bloecke) const;
+    int stufen() const { return int(stufen_.size()); }
+    const MinMax* stufe(int k) const { return stufen_[size_t(k)].data(); }
+
     // Envelopes of all `serien` series of a record-wise block in one pass over it (a block of a
     // million records is read once, not once per series).
     static std::vector<Huelle> FuerBlock(const std::shared_ptr<const void>& halter, const double* block, int serien,

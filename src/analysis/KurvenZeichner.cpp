@@ -11,6 +11,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kv {
@@ -20,26 +21,93 @@ namespace {
 // Above this many values per pixel column a curve is drawn as its min/max envelope.
 constexpr double kHuelleAb = 24.0;
 
-// Vertical one-colour runs straight into the picture's memory, clipped to `clip`.
-class Spaltenschreiber {
+// Envelope strokes of consecutive series written straight into the picture's memory, clipped to
+// `clip`. Where series overlap, a dense picture would write the same pixel once per series, so the
+// strokes are gathered first and each column is then written from the last series down: a pixel
+// gets the colour of the last series covering it, as if drawn one after the other, and is written
+// only once.
+class Schicht {
 public:
-    Spaltenschreiber(QImage& bild, const QRect& clip, const QPoint& versatz, QRgb farbe)
-        : bild_(bild), clip_(clip.intersected(bild.rect().translated(-versatz))), versatz_(versatz), farbe_(farbe) {}
+    Schicht(QImage& bild, const QRect& clip, const QPoint& versatz, std::vector<int>& oben, std::vector<int>& unten,
+            std::vector<QRgb>& farben)
+        : bild_(bild), clip_(clip.intersected(bild.rect().translated(-versatz))), versatz_(versatz), oben_(oben),
+          unten_(unten), farben_(farben), n_(std::max(clip_.width(), 0)) {
+        leeren();
+    }
+    ~Schicht() { schreiben(); }
+    // The strokes that follow belong to a new series of this colour.
+    void serie(QRgb farbe) {
+        farben_.push_back(farbe);
+        oben_.resize(oben_.size() + size_t(n_), std::numeric_limits<int>::max());
+        unten_.resize(unten_.size() + size_t(n_), std::numeric_limits<int>::min());
+    }
     void strich(int x, int y0, int y1) {
-        if (x < clip_.left() || x > clip_.right()) return;
+        if (x < clip_.left() || x > clip_.right() || farben_.empty()) return;
         if (y0 > y1) std::swap(y0, y1);
         y0 = std::max(y0, clip_.top());
         y1 = std::min(y1, clip_.bottom());
+        if (y0 > y1) return;
+        const size_t i = oben_.size() - size_t(n_) + size_t(x - clip_.left());
+        oben_[i] = std::min(oben_[i], y0);
+        unten_[i] = std::max(unten_[i], y1);
+    }
+    // Writes what was gathered (before anything else is painted over it).
+    void schreiben() {
+        const int serien = int(farben_.size());
         const qsizetype zeile = bild_.bytesPerLine();
-        uchar* p = bild_.bits() + qsizetype(y0 + versatz_.y()) * zeile + qsizetype(x + versatz_.x()) * 4;
-        for (int y = y0; y <= y1; ++y, p += zeile) *reinterpret_cast<QRgb*>(p) = farbe_;
+        uchar* const bits = bild_.bits();
+        // Rows already taken in the current column by later series: a few disjoint, sorted ranges.
+        std::vector<std::pair<int, int>> belegt, neu;
+        for (int c = 0; c < n_ && serien > 0; ++c) {
+            belegt.clear();
+            uchar* const spalte = bits + qsizetype(clip_.left() + c + versatz_.x()) * 4;
+            for (int k = serien - 1; k >= 0; --k) {
+                const int a = oben_[size_t(k) * size_t(n_) + size_t(c)], b = unten_[size_t(k) * size_t(n_) + size_t(c)];
+                if (a > b) continue;
+                const QRgb farbe = farben_[size_t(k)];
+                auto fuellen = [&](int y0, int y1) {
+                    uchar* q = spalte + qsizetype(y0 + versatz_.y()) * zeile;
+                    for (int y = y0; y <= y1; ++y, q += zeile) *reinterpret_cast<QRgb*>(q) = farbe;
+                };
+                // The free parts of [a, b], then [a, b] joins the taken ranges.
+                int y = a;
+                neu.clear();
+                int na = a, nb = b;
+                for (const auto& [lo, hi] : belegt) {
+                    if (hi < a - 1 || lo > b + 1) {
+                        neu.push_back({lo, hi});
+                    } else {
+                        na = std::min(na, lo);
+                        nb = std::max(nb, hi);
+                    }
+                    if (hi < y || lo > b) continue;
+                    if (lo > y) fuellen(y, lo - 1);
+                    y = std::max(y, hi + 1);
+                }
+                if (y <= b) fuellen(y, b);
+                neu.push_back({na, nb});
+                std::sort(neu.begin(), neu.end());
+                belegt.swap(neu);
+                if (belegt.size() == 1 && belegt[0].first <= clip_.top() && belegt[0].second >= clip_.bottom()) break;
+            }
+        }
+        leeren();
     }
 
 private:
+    void leeren() {
+        oben_.clear();
+        unten_.clear();
+        farben_.clear();
+    }
+
     QImage& bild_;
     QRect clip_;
     QPoint versatz_;
-    QRgb farbe_;
+    std::vector<int>& oben_;
+    std::vector<int>& unten_;
+    std::vector<QRgb>& farben_;
+    int n_;
 };
 
 // A picture we may write into: 32-bit pixels, moved at most by whole pixels, plain painting.
@@ -78,44 +146,67 @@ void KurvenZeichner::zeichnen(QPainter& p, const DiagrammLayout& l, const Diagra
     const int spaltenBreite = std::max(1, int(std::lround(e)));
     const int spalten = r.width() / spaltenBreite;
 
-    // Which series are drawn as envelopes, and those envelopes, made together for the series
-    // of one logger window's block.
+    // Which series are drawn as envelopes, and those envelopes: taken over from the last picture
+    // where it showed the same window, else made together for the series of one logger window's
+    // block.
     struct Plan {
         const Kurve* k;
         long long von, bis;
         double jeSpalte;
-        std::vector<MinMax>* huelle = nullptr;
+        int stand = -1;   // index into staende_
     };
     std::vector<Plan> plaene;
-    std::vector<const Kurve*> offen;
+    std::vector<std::pair<const Kurve*, size_t>> offen;
+    vorige_.swap(staende_);
+    staende_.clear();
     for (const auto& [g, k] : AlleKurven(m)) {
         const ReihenDaten& d = k->daten;
         const long long von = std::max(d.IndexAb(tmin) - 1, 0LL);
         const long long bis = std::min(d.IndexNach(tmax) + 1, d.anzahl);
         const double jeSpalte = double(bis - von) / std::max(r.width(), 1) * spaltenBreite;
         plaene.push_back({k, von, bis, jeSpalte});
-        if (bis > von && jeSpalte > kHuelleAb) offen.push_back(k);
+        if (bis <= von || jeSpalte <= kHuelleAb) continue;
+        plaene.back().stand = int(staende_.size());
+        auto alt = std::find_if(vorige_.begin(), vorige_.end(), [&](const Spaltenstand& s) { return passt(s, *k, tmin, tmax, spalten); });
+        if (alt != vorige_.end()) {
+            staende_.push_back(std::move(*alt));
+            alt->spalten = -1;   // taken
+            continue;
+        }
+        Spaltenstand s;
+        s.huelle = k->huelle;
+        s.huelleZeiger = k->huelle.get();
+        s.halter = d.halter;
+        s.basis = d.basis;
+        s.schritt = d.schritt;
+        s.anzahl = d.anzahl;
+        s.start = d.start;
+        s.zyklusSek = d.zyklusSek;
+        s.zeitListe = d.zeitListe.get();
+        s.tmin = tmin;
+        s.tmax = tmax;
+        s.spalten = spalten;
+        offen.push_back({k, staende_.size()});
+        staende_.push_back(std::move(s));
     }
-    huellen_.resize(offen.size());
-    size_t fertig = 0;
+    vorige_.clear();
     while (!offen.empty()) {
         std::vector<const Kurve*> gruppe;
+        std::vector<size_t> ziele;
         for (auto it = offen.begin(); it != offen.end();)
-            if (gruppe.empty() || GleicheSaetze(gruppe.front()->daten, (*it)->daten)) {
-                gruppe.push_back(*it);
+            if (gruppe.empty() || GleicheSaetze(gruppe.front()->daten, it->first->daten)) {
+                gruppe.push_back(it->first);
+                ziele.push_back(it->second);
                 it = offen.erase(it);
             } else {
                 ++it;
             }
         SpaltenHuellen(gruppe, tmin, tmax, spalten, gruppenHuellen_);
-        for (size_t i = 0; i < gruppe.size(); ++i) {
-            huellen_[fertig].swap(gruppenHuellen_[i]);
-            for (Plan& pl : plaene)
-                if (pl.k == gruppe[i]) pl.huelle = &huellen_[fertig];
-            ++fertig;
-        }
+        for (size_t i = 0; i < gruppe.size(); ++i) staende_[ziele[i]].werte.swap(gruppenHuellen_[i]);
     }
     size_t planIndex = 0;
+    std::optional<Schicht> schicht;
+    if (bild) schicht.emplace(*bild, clip, p.worldTransform().map(QPoint(0, 0)), oben_, unten_, farben_);
 
     for (int g = 1; g <= m.NumGroups(); ++g) {
         const Gruppe* gr = m.gruppe(g);
@@ -130,11 +221,12 @@ void KurvenZeichner::zeichnen(QPainter& p, const DiagrammLayout& l, const Diagra
             const long long von = plan.von, bis = plan.bis;
             if (bis <= von) continue;
             const double jeSpalte = plan.jeSpalte;
-            if (plan.huelle) {
-                const std::vector<MinMax>& spalten_ = *plan.huelle;
-                const bool einfach = k.breite == 1 && k.stil == Qt::SolidLine && spaltenBreite == 1;
-                std::optional<Spaltenschreiber> schreiber;
-                if (bild && einfach) schreiber.emplace(*bild, clip, p.worldTransform().map(QPoint(0, 0)), k.farbe.rgba() | 0xff000000u);
+            const bool einfach = k.breite == 1 && k.stil == Qt::SolidLine && spaltenBreite == 1;
+            Schicht* schreiber = plan.stand >= 0 && einfach && schicht ? &*schicht : nullptr;
+            if (schreiber) schreiber->serie(k.farbe.rgba() | 0xff000000u);
+            else if (schicht) schicht->schreiben();   // what the painter draws comes on top
+            if (plan.stand >= 0) {
+                const std::vector<MinMax>& spalten_ = staende_[size_t(plan.stand)].werte;
                 QList<QLine> striche;
                 const MinMax* vorige = nullptr;
                 for (int c = 0; c < spalten; ++c) {
@@ -180,7 +272,21 @@ void KurvenZeichner::zeichnen(QPainter& p, const DiagrammLayout& l, const Diagra
             }
         }
     }
+    schicht.reset();
     p.restore();
+}
+
+bool KurvenZeichner::passt(const Spaltenstand& s, const Kurve& k, double tmin, double tmax, int spalten) {
+    // Same owner and same address: the very envelope and values the columns were made from (the
+    // weak references keep an owner's identity from being taken by a new one).
+    auto gleicherBesitzer = [](const auto& schwach, const auto& stark) {
+        return !schwach.owner_before(stark) && !stark.owner_before(schwach);
+    };
+    const ReihenDaten& d = k.daten;
+    return s.spalten == spalten && s.tmin == tmin && s.tmax == tmax && s.huelleZeiger == k.huelle.get() &&
+           !s.huelle.expired() && gleicherBesitzer(s.huelle, k.huelle) && gleicherBesitzer(s.halter, d.halter) &&
+           s.basis == d.basis && s.schritt == d.schritt && s.anzahl == d.anzahl && s.start == d.start &&
+           s.zyklusSek == d.zyklusSek && s.zeitListe == d.zeitListe.get();
 }
 
 } // namespace kv

@@ -174,6 +174,140 @@ private slots:
         }
     }
 
+    // Several series over one another, as the former drawer painted them one after the other:
+    // envelopes of one block that overlap, with gaps and spikes, and a short series drawn as a
+    // polyline between them (which must end up over the earlier envelopes and under the later).
+    void mehrereReihenWieVorher_data() {
+        QTest::addColumn<double>("von");
+        QTest::addColumn<double>("bis");
+        QTest::newRow("whole range") << 0.0 << 1.0;
+        QTest::newRow("a tenth") << 0.45 << 0.55;
+        QTest::newRow("left edge outside") << -0.2 << 0.3;
+        QTest::newRow("right edge outside") << 0.8 << 1.3;
+    }
+    void mehrereReihenWieVorher() {
+        QFETCH(double, von);
+        QFETCH(double, bis);
+        constexpr long long n = 300000;
+        const QStringList formen{QStringLiteral("welle"), QStringLiteral("luecke"), QStringLiteral("spitzen")};
+        std::vector<std::vector<double>> reihen;
+        for (int s = 0; s < 3; ++s) {
+            std::vector<double> w = Form(formen[s], n);
+            for (double& v : w)
+                if (v < 13056) v += 2.0 * s;   // overlapping, not equal
+            reihen.push_back(std::move(w));
+        }
+        auto block = std::make_shared<std::vector<double>>();
+        for (long long i = 0; i < n; ++i)
+            for (const auto& w : reihen) block->push_back(w[size_t(i)]);
+        const DatenBlock b{block, block->data(), 3, n, kStart, kZyklus, {}};
+        // A short series over the same time: few enough records per column for a polyline.
+        constexpr long long nKurz = 60;
+        const double zyklusKurz = double(kZyklus) * double(n - 1) / double(nKurz - 1);
+        auto kurz = std::make_shared<std::vector<double>>();
+        for (long long i = 0; i < nKurz; ++i) kurz->push_back(18 + 10 * std::sin(double(i) * 0.3));
+        const DatenBlock bk{kurz, kurz->data(), 1, nKurz, kStart, zyklusKurz, {}};
+
+        DiagrammModell m;
+        const QString einheit = QStringLiteral("°C");
+        m.KurveHinzufuegen(QStringLiteral("a"), 0, 1, 1, b, einheit, QString(), 0, 50);
+        m.KurveHinzufuegen(QStringLiteral("b"), 0, 1, 2, b, einheit, QString(), 0, 50);
+        m.KurveHinzufuegen(QStringLiteral("kurz"), 0, 2, 1, bk, einheit, QString(), 0, 50);
+        m.KurveHinzufuegen(QStringLiteral("c"), 0, 1, 3, b, einheit, QString(), 0, 50);
+        m.ZoomAlles();
+        const double dauer = double(n - 1) * kZyklus / 86400;
+        m.ZeitSetzen(kStart + von * dauer, kStart + bis * dauer);
+        m.WerteSetzen(1, std::pair{5.0, 35.0});
+
+        DiagrammLayout l;
+        l.flaeche = QRect(37, 21, 700, 300);
+        QImage neu(800, 360, QImage::Format_RGB32), alt(800, 360, QImage::Format_RGB32);
+        neu.fill(Qt::white);
+        alt.fill(Qt::white);
+        {
+            QPainter p(&neu);
+            KurvenZeichner().zeichnen(p, l, m, false, true);
+        }
+        {
+            QPainter p(&alt);
+            auto alteReihe = [&](const DatenBlock& q, int kanal, const QColor& farbe) {
+                std::vector<double> zeiten, werte;
+                for (long long i = 0; i < q.datensaetze; ++i) {
+                    zeiten.push_back(q.start + double(i) * q.zyklusSek / 86400.0);
+                    const double v = q.werte[i * q.serien + kanal - 1];
+                    werte.push_back(v > 13056 ? 1e308 : v);
+                }
+                Referenz(p, l.flaeche, m.Tmin(), m.Tmax(), 5, 35, zeiten, werte, farbe);
+            };
+            alteReihe(b, 1, m.kurve(1, 1)->farbe);
+            alteReihe(b, 2, m.kurve(1, 2)->farbe);
+            alteReihe(bk, 1, m.kurve(1, 3)->farbe);
+            alteReihe(b, 3, m.kurve(1, 4)->farbe);
+        }
+        if (neu != alt) {
+            neu.save(QDir::temp().filePath(QStringLiteral("diagrammbild-neu.png")));
+            alt.save(QDir::temp().filePath(QStringLiteral("diagrammbild-alt.png")));
+        }
+        QVERIFY2(neu == alt, "pictures differ (saved as diagrammbild-neu/alt.png in the temp folder)");
+        // Every series shows somewhere (four colours in the picture).
+        for (int s = 1; s <= 4; ++s) {
+            bool gesehen = false;
+            const QRgb farbe = m.kurve(1, s)->farbe.rgb();
+            for (int y = 0; y < neu.height() && !gesehen; ++y)
+                for (int x = 0; x < neu.width() && !gesehen; ++x) gesehen = neu.pixel(x, y) == farbe;
+            QVERIFY2(gesehen, qPrintable(QStringLiteral("series %1 not seen").arg(s)));
+        }
+    }
+
+    // A drawer keeps the last picture's column envelopes; after a change it must not show them
+    // again: its picture equals that of a drawer that never drew before.
+    void nachAenderungNeu_data() {
+        QTest::addColumn<QString>("aenderung");
+        QTest::newRow("new data of the same size") << QStringLiteral("daten");
+        QTest::newRow("time window moved") << QStringLiteral("zeit");
+        QTest::newRow("series removed") << QStringLiteral("entfernt");
+        QTest::newRow("nothing") << QString();
+    }
+    void nachAenderungNeu() {
+        QFETCH(QString, aenderung);
+        constexpr long long n = 200000;
+        auto machBlock = [&](double versatz) {
+            auto block = std::make_shared<std::vector<double>>();
+            const std::vector<double> w = Form(QStringLiteral("spitzen"), n);
+            for (double v : w) block->insert(block->end(), {v + versatz, 30 - v + versatz});
+            return DatenBlock{block, block->data(), 2, n, kStart, kZyklus, {}};
+        };
+        DiagrammModell m;
+        m.KurveHinzufuegen(QStringLiteral("a"), 0, 1, 1, machBlock(0), QStringLiteral("°C"), QString(), 0, 50);
+        m.KurveHinzufuegen(QStringLiteral("b"), 0, 1, 2, machBlock(0), QStringLiteral("°C"), QString(), 0, 50);
+        m.ZoomAlles();
+        m.WerteSetzen(1, std::pair{-40.0, 70.0});
+        DiagrammLayout l;
+        l.flaeche = QRect(37, 21, 700, 300);
+        auto bild = [&](KurvenZeichner& z) {
+            QImage b(800, 360, QImage::Format_RGB32);
+            b.fill(Qt::white);
+            QPainter p(&b);
+            z.zeichnen(p, l, m, false, true);
+            p.end();
+            return b;
+        };
+        KurvenZeichner zeichner;
+        const QImage vorher = bild(zeichner);
+        if (aenderung == QLatin1String("daten")) {
+            QVERIFY(m.KurveAktualisieren(0, 1, 1, machBlock(7)));
+        } else if (aenderung == QLatin1String("zeit")) {
+            const double t0 = m.Tmin(), t1 = m.Tmax();
+            m.ZeitSetzen(t0 + (t1 - t0) * 0.3, t1 - (t1 - t0) * 0.3);
+        } else if (aenderung == QLatin1String("entfernt")) {
+            QVERIFY(m.KurveEntfernen(1, 2));
+        }
+        const QImage nachher = bild(zeichner);
+        KurvenZeichner frisch;
+        QVERIFY(nachher == bild(frisch));
+        QCOMPARE(nachher == vorher, aenderung.isEmpty());
+    }
+
     // Printed at the printer's resolution every axis label comes out whole (read back from the
     // PDF), also the widest value labels and the dates.
     void druckBeschriftungGanz_data() {
