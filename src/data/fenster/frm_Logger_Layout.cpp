@@ -59,7 +59,7 @@ void frm_Logger::MindestgroesseBerechnen() {
         reiter += register_->tabBar()->fontMetrics().horizontalAdvance(register_->tabText(i));
         ++sichtbar;
     }
-    breite = std::max(breite, reiter + tx(sichtbar == 6 ? 1300 : 1100));
+    breite = std::max(breite, reiter + tx(sichtbar >= 6 ? 1300 : 1100));
     breite = std::max(breite, kommentarSeite_->frm_Standardkommentar()->minimumSizeHint().width() + tx(400));
     const int rand = 2 * register_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
     mindestSeite_ = QSize(breite, seitenHoehe + register_->tabBar()->sizeHint().height() + rand);
