@@ -4,10 +4,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 namespace kv {
 
 namespace {
+
+// Logged values carry few decimals, so a series repeats the same values over and over: the terms
+// exp(x - top) of the values seen last are kept in a small direct-mapped table. A new top makes
+// every kept term stale (the generation changes).
+struct TermCache {
+    static constexpr int Bits = 11;
+    double value[1 << Bits];
+    double term[1 << Bits];
+    quint32 generation[1 << Bits] = {};
+    quint32 current = 1;
+
+    static int slot(double v) {
+        quint64 b;
+        std::memcpy(&b, &v, sizeof b);
+        return int((b * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+    }
+};
 
 // Running sums of one series while its records are walked.
 struct Accumulator {
@@ -20,6 +39,7 @@ struct Accumulator {
     // Mean kinetic temperature as a scaled sum: sum(exp(x_i)) = mktSum * exp(mktTop), x_i = -dH/(R T_i).
     double mktSum = 0, mktTop = -std::numeric_limits<double>::infinity();
     bool mktInvalid = false;  // a value at or below absolute zero
+    std::unique_ptr<TermCache> mktCache;
 };
 
 // One slice [a, b) of a series' records (0-based).
@@ -63,10 +83,18 @@ void walk(const SeriesView& s, Accumulator& acc, qsizetype a, qsizetype b, doubl
         }
     }
     if (s.temperature != TemperatureScale::None) {
+        if (!acc.mktCache) acc.mktCache = std::make_unique<TermCache>();
+        TermCache& cache = *acc.mktCache;
+        double mktSum = acc.mktSum;
         p = s.values + a * step;
         for (qsizetype i = a; i < b; ++i, p += step) {
             const double v = *p;
             if (!(v <= FehlerwertgrenzeExport)) continue;
+            const int slot = TermCache::slot(v);
+            if (cache.generation[slot] == cache.current && cache.value[slot] == v) {
+                mktSum += cache.term[slot];
+                continue;
+            }
             const double k = ToKelvin(v, s.temperature);
             if (!(k > 0)) {
                 acc.mktInvalid = true;
@@ -74,11 +102,17 @@ void walk(const SeriesView& s, Accumulator& acc, qsizetype a, qsizetype b, doubl
             }
             const double x = -energyOverR / k;
             if (x > acc.mktTop) {
-                acc.mktSum = acc.mktSum * std::exp(acc.mktTop - x);
+                mktSum *= std::exp(acc.mktTop - x);
                 acc.mktTop = x;
+                ++cache.current;
             }
-            acc.mktSum += std::exp(x - acc.mktTop);
+            const double term = std::exp(x - acc.mktTop);
+            cache.value[slot] = v;
+            cache.term[slot] = term;
+            cache.generation[slot] = cache.current;
+            mktSum += term;
         }
+        acc.mktSum = mktSum;
     }
     acc.r.count = count;
     acc.r.errors = errors;

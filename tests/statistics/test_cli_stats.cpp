@@ -26,7 +26,7 @@ struct Lauf {
 
 // The PC's clock time of a logger time, as the tool writes it into JSON.
 QString iso(double loggerZeit) {
-    return DatumZeitAusSerial(NormalzeitZuOrtszeit(loggerZeit)).toString(Qt::ISODate);
+    return DatumZeitAusSerial(NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 double minuten(int m) { return statistik::start() + m / 1440.0; }
 } // namespace

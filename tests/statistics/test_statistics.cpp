@@ -112,6 +112,9 @@ private slots:
         QTest::newRow("kelvin") << std::vector<double>{293.15, 298.15, 303.15} << "K" << 83.144 << 299.008208;
         QTest::newRow("constant temperature") << std::vector<double>{4, 4, 4, 4} << "°C" << 83.144 << 4.0;
         QTest::newRow("cold chain") << std::vector<double>{2, 8, 25, 4} << "°C" << 83.144 << 15.144920;
+        // Repeated values whose kept terms go stale when a warmer value raises the scale.
+        QTest::newRow("repeats across a new top") << std::vector<double>{20, 25, 20, 30, 25, 20, 30} << "°C" << 83.144
+                                                  << 25.214293;
     }
     void mittlereKinetischeTemperatur() {
         QFETCH(std::vector<double>, werte);

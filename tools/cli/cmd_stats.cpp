@@ -22,7 +22,7 @@ namespace {
 
 // A logger time as the PC's clock time in ISO 8601 (no zone: the loggers have none either).
 QJsonValue isoZeit(double loggerZeit) {
-    return kv::DatumZeitAusSerial(kv::NormalzeitZuOrtszeit(loggerZeit)).toString(Qt::ISODate);
+    return kv::DatumZeitAusSerial(kv::NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
 // A figure rounded to the series' decimals, as the program shows it.
@@ -159,7 +159,8 @@ const CliBefehl befehl(
     "                     count, errors, minimum {value, time}, maximum {value, time}, mean,\n"
     "                     standard_deviation, upper_limit, lower_limit, seconds_above_upper_limit,\n"
     "                     seconds_below_lower_limit, mean_kinetic_temperature (null where a figure\n"
-    "                     does not exist; numbers rounded to the series' decimals; times ISO 8601)\n"
+    "                     does not exist; numbers rounded to the series' decimals; times as\n"
+    "                     YYYY-MM-DDTHH:MM:SS in the PC's clock time, without a zone)\n"
     "--lang chooses the language of the text output.\n"
     "\n"
     "Exit status: 0 done (also for a range without records); 1 the file could not be read;\n"
