@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,17 +63,17 @@ StatisticsPage::StatisticsPage(QWidget* parent) : QWidget(parent) {
     note_->hide();
     table_ = new StatisticsTable(this);
 
-    auto* g = new QGridLayout(rangeBox_);
-    g->addWidget(choice_, 0, 0, 1, 2);
-    g->addWidget(diagram_, 0, 2, 1, 4);
-    g->addWidget(fromLabel_, 1, 0);
-    g->addWidget(fromDate_, 1, 1);
-    g->addWidget(fromTime_, 1, 2);
-    g->addWidget(toLabel_, 1, 3);
-    g->addWidget(toDate_, 1, 4);
-    g->addWidget(toTime_, 1, 5);
-    g->addWidget(allButton_, 1, 6);
-    g->setColumnStretch(7, 1);
+    auto* wahl = new QHBoxLayout;
+    wahl->addWidget(choice_);
+    wahl->addWidget(diagram_);
+    wahl->addStretch(1);
+    auto* grenzen = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{fromLabel_, fromDate_, fromTime_, toLabel_, toDate_, toTime_, allButton_})
+        grenzen->addWidget(w);
+    grenzen->addStretch(1);
+    auto* g = new QVBoxLayout(rangeBox_);
+    g->addLayout(wahl);
+    g->addLayout(grenzen);
 
     auto* energie = new QHBoxLayout;
     energie->addWidget(energyLabel_);
