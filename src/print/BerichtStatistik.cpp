@@ -31,8 +31,7 @@ void Bericht::statistikDrucken(const LoggerQuelle& q, qint32 erster, qint32 letz
         zeilen << StatisticsRow(reihen[k], ergebnis[k]);
         temperatur = temperatur || reihen[k].temperature != TemperatureScale::None;
     }
-    const QString titel = LeseText(1650) + QStringLiteral(": ") +
-                          LeseText(1670).arg(StatisticsTime(d.P_Daten_T(erster)), StatisticsTime(d.P_Daten_T(letzter)));
+    const QString titel = LeseText(1670).arg(StatisticsTime(d.P_Daten_T(erster)), StatisticsTime(d.P_Daten_T(letzter)));
 
     // Block geometry in the table face: labels, then values.
     setzeFont(8, false);

@@ -133,10 +133,13 @@ private slots:
         QVERIFY(d.drucken());
         QVERIFY(d.PrintSuccessfull);
         const QString t = pdfText(pdf);
-        const qsizetype ab = t.indexOf(LeseText(1650) + QStringLiteral(": "));
-        QVERIFY2(ab > 0, qPrintable(t));
-        const QString teil = t.mid(ab);
-        QVERIFY(teil.contains(LeseText(1670).arg(StatisticsTime(minuten(10)), StatisticsTime(minuten(30)))));
+        // The statistics follow the table on a page of their own, under their own heading.
+        const QStringList seiten = t.split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(seiten.size(), 2);
+        const QString kopf = LeseText(1670).arg(StatisticsTime(minuten(10)), StatisticsTime(minuten(30)));
+        QVERIFY(seiten[0].contains(LeseText(909)) && !seiten[0].contains(kopf));
+        const QString teil = seiten[1];
+        QVERIFY(teil.contains(kopf));
         QVERIFY(teil.contains(QStringLiteral("Cold room")) && teil.contains(QStringLiteral("Humidity")));
         QVERIFY(teil.contains(QRegularExpression(LeseText(1654) + QStringLiteral("\\s+25.0 °C"))));
         QVERIFY(teil.contains(QRegularExpression(LeseText(1653) + QStringLiteral("\\s+1\\b"))));
@@ -152,7 +155,9 @@ private slots:
         const QString pdf2 = u.pfad(QStringLiteral("ohne.pdf"));
         u.dialoge->speichernAntworten.enqueue(pdf2);
         QVERIFY(ohne.drucken());
-        QVERIFY(!pdfText(pdf2).contains(LeseText(1650) + QStringLiteral(": ")));
+        const QString t2 = pdfText(pdf2);
+        QVERIFY(t2.contains(QStringLiteral("30.0")));   // the table is there
+        QVERIFY(!t2.contains(LeseText(1658)) && !t2.contains(LeseText(1653)));
         QVERIFY(u.meldungen->gezeigt.isEmpty());
     }
 
