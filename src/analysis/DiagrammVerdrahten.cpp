@@ -4,7 +4,9 @@
 #include "analysis/frm_Diagramm.h"
 #include "analysis/frm_DiagrammOeffnen.h"
 #include "data/fenster/LoggerfensterHaken.h"
+#include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/ShellAktionen.h"
+#include "statistics/ui/StatisticsHooks.h"
 
 namespace kv {
 
@@ -22,6 +24,22 @@ void DiagrammeVerdrahten() {
     };
     Haken().DiagrammSerienEntfernen = DiagrammSerienEntfernen;
     Haken().DiagrammDatenGeaendert = DiagrammeAktualisieren;
+    statisticsHooks().diagramsShowing = DiagrammeMitLogger;
+}
+
+QList<DiagramRange> DiagrammeMitLogger(int loggerSlot) {
+    QList<DiagramRange> l;
+    auto& t = Fenstertabellen::instanz();
+    for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot) {
+        const frm_Diagramm* d = DiagrammInSlot(slot);
+        if (!d) continue;
+        bool zeigt = false;
+        for (int g = 1; g <= d->NumGroups() && !zeigt; ++g)
+            for (int s = 1; s <= d->NumSeries(g) && !zeigt; ++s)
+                zeigt = d->QuellFormArt(g, s) == 0 && d->QuellModul(g, s) == loggerSlot;
+        if (zeigt) l.append({slot, d->MyName(), d->Tmin(), d->Tmax()});
+    }
+    return l;
 }
 
 } // namespace kv

@@ -1,5 +1,6 @@
 #include "analysis/frm_Diagramm.h"
 
+#include "analysis/DiagrammStatistik.h"
 #include "analysis/frm_DiagrammOeffnen.h"
 
 #include "data/fenster/FensterAnordnung.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/frm_ConfigSprache.h"
 #include "shell/ui/frm_SoftInfo.h"
+#include "statistics/ui/StatisticsHooks.h"
 
 #include <QAction>
 #include <QEvent>
@@ -45,6 +47,8 @@ frm_Diagramm::frm_Diagramm(int slot, const QString& name, QWidget* eltern)
         aktion(QStringLiteral("mnu_DKurvenHinzufuegen"))->trigger();
     });
     connect(Diagram1, &DiagrammControl::ZustandGeaendert, this, &frm_Diagramm::CheckMenues);
+    // Logger windows whose statistics follow this diagram's visible range.
+    connect(Diagram1, &DiagrammControl::ZustandGeaendert, this, [] { emit StatisticsEvents::instance().diagramsChanged(); });
     // The user removed the last series: the window goes (after the dialog has returned).
     connect(Diagram1, &DiagrammControl::SchliessenAnfordern, this, [this] {
         QTimer::singleShot(0, this, [this] { schliessen(); });
@@ -182,6 +186,7 @@ void frm_Diagramm::menuesAnlegen() {
     neueAktion(mnuDiagramm_, QStringLiteral("mnu_DLabelsLoeschen"), [this] { Diagram1->LabelsLoeschen(); }, false);
     trenner(mnuDiagramm_, "mnu_DiaSep4");
     neueAktion(mnuDiagramm_, QStringLiteral("mnu_DSettings"), [this] { Diagram1->EinstellungenDialog(); }, false);
+    neueAktion(mnuDiagramm_, QStringLiteral("mnu_DStatistik"), [this] { StatistikZeigen(); }, false);
 
     mnuKonfiguration_ = menue("mnu_Konfiguration");
     neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"), [] {
@@ -221,7 +226,8 @@ void frm_Diagramm::menueTexteSetzen() {
         {"mnu_DCursor", 189},            {"mnu_DLegende", 182},           {"mnu_DSymbole", 183},
         {"mnu_DToolbar", 193},           {"mnu_DZoomAlles", 184},         {"mnu_DZoomZurueck", 185},
         {"mnu_DKurvenHinzufuegen", 187}, {"mnu_DKurvenLoeschen", 188},    {"mnu_DLabelHinzufuegen", 191},
-        {"mnu_DLabelsLoeschen", 192},    {"mnu_DSettings", 186},          {"mnu_KSchnittstelle", 151},
+        {"mnu_DLabelsLoeschen", 192},    {"mnu_DSettings", 186},          {"mnu_DStatistik", 1668},
+        {"mnu_KSchnittstelle", 151},
         {"mnu_KSprache", 152},           {"mnu_AAnordnenV", 171},         {"mnu_AAnordnenH", 172},
         {"mnu_AAnordnenC", 173},         {"mnu_AAnordnenI", 174}};
     for (const auto& [name, k] : texte) aktionen_.value(QLatin1String(name))->setText(LeseText(k));
@@ -276,6 +282,13 @@ void frm_Diagramm::fensterMenueFuellen() {
             if (ziel) bereich->setActiveSubWindow(ziel);
         });
     }
+}
+
+void frm_Diagramm::StatistikZeigen() {
+    if (!statistik_) statistik_ = new frm_DiagrammStatistik(*Diagram1, this);
+    statistik_->show();
+    statistik_->raise();
+    statistik_->activateWindow();
 }
 
 void frm_Diagramm::CheckMenues() {

@@ -6,7 +6,9 @@
 #include "analysis/DiagrammControl.h"
 #include "shell/ui/FensterZugang.h"
 
+#include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -48,6 +50,9 @@ public:
     }
     QString P_DatenKommentar() const { return {}; }
     void CheckMenues();
+    // The statistics of the visible range in a window of its own that follows the zoom.
+    void StatistikZeigen();
+    QDialog* statistik() const { return statistik_; }
 
     DiagrammControl* const Diagram1;
     QAction* aktion(const QString& name) const { return aktionen_.value(name); }
@@ -74,6 +79,7 @@ private:
     QList<QAction*> letzteDateien_;
     QHash<QString, QAction*> aktionen_;
     bool aktivierungVerbunden_ = false;
+    QPointer<QDialog> statistik_;
 };
 
 // The diagram window in a slot, or nullptr.

@@ -406,6 +406,7 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
         satz = r;
         if (blockBeobachter()) blockBeobachter()(seite_);
     }
+    if (v_.statistik && !warten.Cancel) statistikDrucken(q, erster, letzter);
     seitenNummer();
     p_->end();
     return fertig(true);

@@ -22,6 +22,7 @@ namespace kv {
 struct DruckVorgaben {
     int oben = 5, unten = 5, links = 15, rechts = 5;
     bool druckdatum = true, titel = true, info = false, einstellungen = false, bemerkung = true;
+    bool statistik = false;   // the table report ends with the statistics of the printed records
     QString kopfBild, fussBild;
     QString schrift;
 };
@@ -77,6 +78,8 @@ private:
     void typZeile(const LoggerQuelle& q, double y);
     double bildZeichnen(const QString& datei, double y, bool obenBuendig);
     void seitenNummer();
+    // The statistics of the records erster..letzter, on pages after the table.
+    void statistikDrucken(const LoggerQuelle& q, qint32 erster, qint32 letzter);
 
     // Drawing in millimetres.
     double px(double mm) const { return mm * dpmm_; }

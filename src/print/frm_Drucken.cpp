@@ -6,6 +6,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "statistics/StatisticsSettings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,6 +68,8 @@ frm_Drucken::frm_Drucken(const DruckZiel& ziel, QWidget* eltern) : QDialog(elter
         AlleDaten();
     } else {
         bereich_->setVisible(false);
+        // Only the table report carries the statistics.
+        statistik_->setVisible(false);
         if (ziel_.art != 2) ok_->setEnabled(false);
     }
     // The stored orientation and options win over the printer's own.
@@ -154,6 +157,7 @@ void frm_Drucken::aufbauen() {
     einstellungen_ = option("chk_Einstellungen", 857);
     info_ = option("chk_Info", 315);
     druckdatum_ = option("chk_Printdate", 947);
+    statistik_ = option("chk_Statistik", 1667);
     rechts->addWidget(optionen);
 
     auto* bilder = new QGroupBox(LeseText(890));
@@ -263,6 +267,7 @@ void frm_Drucken::einstellungenLesen() {
     info_->setChecked(wahr(d.OptionInfo));
     einstellungen_->setChecked(wahr(d.OptionEinstellungen));
     bemerkung_->setChecked(wahr(d.OptionBemerkung));
+    statistik_->setChecked(StoredPrintStatistics());
     kopfBild_->setChecked(wahr(d.KopfBild));
     fussBild_->setChecked(wahr(d.FussBild));
     kopfBildDatei_->setText(d.KopfBildDatei);
@@ -422,6 +427,7 @@ DruckVorgaben frm_Drucken::vorgaben() const {
     v.info = info_->isChecked();
     v.einstellungen = einstellungen_->isChecked();
     v.bemerkung = bemerkung_->isChecked();
+    v.statistik = ziel_.art == 1 && statistik_->isChecked();
     auto bild = [](QCheckBox* c, QLineEdit* e) {
         return c->isChecked() && IstNormaleDatei(e->text()) ? e->text() : QString();
     };
@@ -474,6 +480,7 @@ bool frm_Drucken::drucken() {
         if (ziel_.nachDiagramm) ziel_.nachDiagramm();
     }
     DruckEinstellungenSpeichern(einstellungenAusDialog());
+    if (ziel_.art == 1) StorePrintStatistics(statistik_->isChecked());
     return true;
 }
 

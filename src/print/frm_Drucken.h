@@ -73,7 +73,7 @@ private:
     QComboBox* drucker_;
     QComboBox* papier_;
     QLineEdit *oben_, *unten_, *links_, *rechts_;
-    QCheckBox *titel_, *bemerkung_, *einstellungen_, *info_, *druckdatum_;
+    QCheckBox *titel_, *bemerkung_, *einstellungen_, *info_, *druckdatum_, *statistik_;
     QRadioButton *hoch_, *quer_;
     QCheckBox *kopfBild_, *fussBild_;
     QLineEdit *kopfBildDatei_, *fussBildDatei_;

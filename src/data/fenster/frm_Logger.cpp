@@ -7,6 +7,7 @@
 #include "data/fenster/GeraeteSeite.h"
 #include "data/fenster/Gitter.h"
 #include "data/fenster/KommentarSeite.h"
+#include "statistics/ui/StatisticsPage.h"
 #include "data/fenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -96,8 +97,11 @@ void frm_Logger::seitenAnlegen() {
     kommentarSeite_ = new KommentarSeite;
     einstellungsSeite_ = new EinstellungsSeite;
     infoSeite_ = new InfoSeite;
+    extrasSeite_ = new StatisticsPage;
+    extrasSeite_->setObjectName(QStringLiteral("frm_Extras"));
+    extrasSeite_->setData(&daten_, slot_);
     for (QWidget* s : std::initializer_list<QWidget*>{geraeteSeite_, aufzeichnungsSeite, datenSeite_,
-                                                      kommentarSeite_, einstellungsSeite_, infoSeite_}) {
+                                                      kommentarSeite_, einstellungsSeite_, infoSeite_, extrasSeite_}) {
         register_->addTab(s, QString());
         s->installEventFilter(this);
     }
@@ -116,6 +120,7 @@ void frm_Logger::seitenAnlegen() {
             [this](int zeile, int) { AufzeichnungWaehlen(zeile); });
     connect(datenSeite_, &DatenSeite::aktivitaet, this, [] { AktivitaetMerken(); });
     connect(kommentarSeite_, &KommentarSeite::aktivitaet, this, [] { AktivitaetMerken(); });
+    connect(extrasSeite_, &StatisticsPage::aktivitaet, this, [] { AktivitaetMerken(); });
     connect(register_, &QTabWidget::currentChanged, this, [] { AktivitaetMerken(); });
 
     connect(kommentarSeite_, &KommentarSeite::kommentarGeaendert, this, [this] {
@@ -190,6 +195,7 @@ void frm_Logger::TexteSetzen() {
     register_->setTabText(SeiteKommentar, LeseText(972));
     register_->setTabText(SeiteEinstellungen, LeseText(857));
     register_->setTabText(SeiteInfo, LeseText(315));
+    register_->setTabText(SeiteExtras, LeseText(973));
     register_->setTabVisible(SeiteGeraet, !dateifenster_);
     register_->setTabVisible(SeiteAufzeichnungen, !dateifenster_ && daten_.Info_LoggerMehrfach);
     // The recordings list starts again from its heading row.
@@ -204,6 +210,7 @@ void frm_Logger::TexteSetzen() {
     kommentarSeite_->TexteSetzen(dateifenster_);
     kommentarSeite_->OptionenUebernehmen(KommentarOptionenLesen(), dateifenster_);
     geraeteSeite_->TexteSetzen();
+    extrasSeite_->TexteSetzen();
     const quint32 hintergrund = HintergrundNurLesen();
     for (Gitter* g : findChildren<Gitter*>())
         g->setzeHintergrund(hintergrund);
@@ -273,6 +280,7 @@ void frm_Logger::ZeigeTabelle() {
     register_->setCurrentIndex(SeiteDaten);
     datenSeite_->ZeigeTabelle(G.Legends);
     register_->setCurrentIndex(vorher < 0 ? SeiteDaten : vorher);
+    extrasSeite_->dataChanged();
 }
 
 void frm_Logger::FILE_ZeigeDaten() {

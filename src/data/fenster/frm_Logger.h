@@ -1,7 +1,8 @@
 #pragma once
 // The logger window: one per logger on the bus (device window) or per data file (file window).
-// It owns its data for its whole life and shows them on six pages: device, recordings, data,
-// comment, settings and about. A file window hides the device and recordings pages.
+// It owns its data for its whole life and shows them on seven pages: device, recordings, data,
+// comment, settings, about and extras (statistics). A file window hides the device and recordings
+// pages.
 
 #include "data/LoggerDaten.h"
 #include "shell/ui/FensterZugang.h"
@@ -27,6 +28,7 @@ class Gitter;
 class InfoSeite;
 class KommentarSeite;
 class LoggerGeraet;
+class StatisticsPage;
 
 // Pages of the tab control.
 enum LoggerSeite : int {
@@ -35,7 +37,8 @@ enum LoggerSeite : int {
     SeiteDaten,
     SeiteKommentar,
     SeiteEinstellungen,
-    SeiteInfo
+    SeiteInfo,
+    SeiteExtras // after the older pages: view files keep the page by its number
 };
 
 class frm_Logger : public QWidget, public LoggerFensterZugang {
@@ -119,6 +122,7 @@ public:
     GeraeteSeite* geraeteSeite() const { return geraeteSeite_; }
     EinstellungsSeite* einstellungsSeite() const { return einstellungsSeite_; }
     InfoSeite* infoSeite() const { return infoSeite_; }
+    StatisticsPage* extrasSeite() const { return extrasSeite_; }
     Gitter* grd_Aufzeichnungen() const { return aufzeichnungen_; }
     QLabel* lbl_MyName() const { return name_; }
     QLabel* lbl_ID() const { return id_; }
@@ -179,6 +183,7 @@ private:
     KommentarSeite* kommentarSeite_;
     EinstellungsSeite* einstellungsSeite_;
     InfoSeite* infoSeite_;
+    StatisticsPage* extrasSeite_;
 
     QMenu* mnuDatei_ = nullptr;
     QMenu* mnuLogger_ = nullptr;

@@ -59,7 +59,7 @@ void frm_Logger::MindestgroesseBerechnen() {
         reiter += register_->tabBar()->fontMetrics().horizontalAdvance(register_->tabText(i));
         ++sichtbar;
     }
-    breite = std::max(breite, reiter + tx(sichtbar == 6 ? 1300 : 1100));
+    breite = std::max(breite, reiter + tx(sichtbar >= 6 ? 1300 : 1100));
     // Every tab whole, without the scroll arrows: the tab bar knows its own full width best (style
     // paddings differ between platforms and languages lengthen the captions).
     breite = std::max(breite, register_->tabBar()->sizeHint().width() + tx(100));
