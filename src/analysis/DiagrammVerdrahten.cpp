@@ -20,8 +20,8 @@ void DiagrammeVerdrahten() {
         v << DiagrammControl::Version();
         return v;
     };
-    Haken().DiagrammSerienEntfernen = DiagrammSerienEntfernen;
-    Haken().DiagrammDatenGeaendert = DiagrammeAktualisieren;
+    Haken().DiagrammSerienEntfernen = [](int slot) { DiagrammSerienEntfernen(slot); };
+    Haken().DiagrammDatenGeaendert = [](int slot) { DiagrammeAktualisieren(slot); };
 }
 
 } // namespace kv
