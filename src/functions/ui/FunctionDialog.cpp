@@ -32,6 +32,13 @@ QString numberText(double x) { return QLocale().toString(x, 'g', 12); }
 
 QString kindName(Kind k) { return LeseText(kindTextBase(k)).trimmed(); }
 
+// A new function's name: the kind's name without the unit some kinds carry ("dewpoint [°C]").
+QString proposedName(Kind k) {
+    QString n = kindName(k);
+    if (const int klammer = int(n.indexOf(u'[')); klammer > 0) n = n.left(klammer).trimmed();
+    return n;
+}
+
 } // namespace
 
 FunctionDialog::FunctionDialog(FunctionWindow* target, int index, QWidget* parent)
@@ -209,7 +216,7 @@ void FunctionDialog::kindChanged() {
     count_->setVisible(k == Kind::Mean);
     // Name and unit follow the kind until the person types their own.
     if (name_->text().isEmpty() || name_->text() == lastDefaultName_) {
-        lastDefaultName_ = kindName(k);
+        lastDefaultName_ = proposedName(k);
         name_->setText(lastDefaultName_);
     }
     if (unit_->text().isEmpty() || unit_->text() == lastDefaultUnit_) {
