@@ -13,6 +13,7 @@
 #include "functions/ui/FunctionWiring.h"
 #include "functions/FunktionsDaten.h"
 #include "loggerfenster/Umgebung.h"
+#include "print/frm_Drucken.h"
 #include "views/Ansichtformat.h"
 
 #include <QAction>
@@ -20,7 +21,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QComboBox>
 #include <QMenu>
+#include <QProcess>
 #include <QSpinBox>
 
 using namespace kv;
@@ -137,7 +140,9 @@ private slots:
             QVERIFY(std::abs(d.P_Daten_Y(1, i) - *dewPoint(funktionsdaten::feuchte(i - 1), funktionsdaten::temperatur(i - 1))) < 1e-9);
         // The table shows the first record with the function's decimal places.
         Gitter* g = w->page()->grd_Daten();
-        QCOMPARE(g->text(0, 3), LeseText(60).trimmed());
+        // The proposed name is the kind's name without its unit.
+        QCOMPARE(w->functions().first().definition.name, LeseText(60).section(u'[', 0, 0).trimmed());
+        QCOMPARE(g->text(0, 3), w->functions().first().definition.name);
         QCOMPARE(g->text(2, 3), ZahlMitStellen(d.P_Daten_Y(1, 1), d.Kanal[0].DP));
 
         // In a diagram: listed as a further source and shown as series kind 1.
@@ -264,6 +269,26 @@ private slots:
         QVERIFY(kopiert.startsWith(zeilen[0] + u'\n' + zeilen[1] + QStringLiteral("\n1\t")));
         const int zeilenSichtbar = w->page()->sichtbareZeilen() - 2;
         QCOMPARE(int(kopiert.count(u'\n')), 2 + qMin(zeilenSichtbar, 30));
+    }
+
+    // The table report of a function window: its title, the function names and the values.
+    void tabellenbericht() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("p.kv1"), 40);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        w->setTitle(QStringLiteral("Halle 2"));
+        QVERIFY(w->setFunction(0, taupunkt(QStringLiteral("Taupunkt")), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        frm_Drucken d(w->printTarget());
+        d.cmb_Printer()->setCurrentText(PdfDruckerName());
+        const QString pdf = u.pfad(QStringLiteral("f.pdf"));
+        u.dialoge->speichernAntworten.enqueue(pdf);
+        QVERIFY(d.drucken());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Halle 2")), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("Taupunkt")));
+        QVERIFY(text.contains(ZahlMitStellen(w->data().P_Daten_Y(1, 40), 2)));
     }
 
     // Functions reading functions: within the window and from another window; deleting one moves

@@ -495,6 +495,10 @@ void FunctionWindow::exportData() {
 void FunctionWindow::mnu_DDrucken_Click() {
     AktivitaetMerken();
     if (G.LeseVorgangAktiv || data_.P_Daten_Datensaetze() <= 0) return;
+    DruckDialogZeigen(printTarget());
+}
+
+DruckZiel FunctionWindow::printTarget() const {
     DruckZiel z;
     z.art = 1;
     z.caption = title();
@@ -503,7 +507,7 @@ void FunctionWindow::mnu_DDrucken_Click() {
     z.logger.name = title();
     z.logger.caption = title();
     z.logger.datei = false;
-    DruckDialogZeigen(z);
+    return z;
 }
 
 } // namespace kv::functions

@@ -17,6 +17,7 @@ class QMenu;
 
 namespace kv {
 class DatenSeite;
+struct DruckZiel;
 }
 
 namespace kv::functions {
@@ -91,6 +92,8 @@ public:
     void copyVisible();
     void copyDialog();
     void exportData();
+    // What the print dialog prints: the window's table as a report.
+    DruckZiel printTarget() const;
 
 signals:
     // The functions were computed again (function windows reading from this one follow).

@@ -42,7 +42,10 @@ QMenu* FunktionsMenueAnlegen(QWidget* fenster, QHash<QString, QAction*>& registe
 void FunktionsMenueTexteSetzen(QMenu* menue, const QHash<QString, QAction*>& register_) {
     menue->setTitle(LeseText(140));
     for (const Eintrag& e : kEintraege)
-        if (QAction* a = register_.value(QLatin1String(e.name))) a->setText(LeseText(e.text));
+        if (QAction* a = register_.value(QLatin1String(e.name))) {
+            a->setText(LeseText(e.text));
+            a->setStatusTip(LeseText(320 + e.befehl - FunktionsfensterNeu));
+        }
 }
 
 void FunktionsMenuePruefen(const QHash<QString, QAction*>& register_) {
