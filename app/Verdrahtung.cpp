@@ -9,6 +9,7 @@
 #include "device/ui/EinstellungenBearbeiten.h"
 #include "device/ui/GeraetVerdrahten.h"
 #include "device/ui/StartStoppVerdrahten.h"
+#include "functions/ui/FunctionWiring.h"
 #include "print/DruckVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
 #include "views/Ansichtformat.h"
@@ -26,6 +27,8 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     DiagrammeVerdrahten();
     DruckVerdrahten();
     AnsichtenVerdrahten();
+    // After the diagrams: function windows follow the logger windows after the diagrams do.
+    functions::FunktionenVerdrahten();
     archive::wireArchive();
     autoread::wireAutoread();
 }

@@ -72,10 +72,37 @@ bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal) {
 }
 
 void DiagrammeAktualisieren(int slot) {
+    auto* logger = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(slot));
+    if (logger) DiagrammeAktualisieren(0, slot, logger->Daten());
+}
+
+void DiagrammSerienEntfernen(int slot) { DiagrammSerienEntfernen(0, slot, 0); }
+
+std::function<QList<WeitereKurvenQuelle>()>& WeitereKurvenQuellen() {
+    static std::function<QList<WeitereKurvenQuelle>()> f;
+    return f;
+}
+
+bool ZeigeDiagrammReihe(const WeitereKurvenQuelle& q, int diagramm, int kanal) {
+    frm_Diagramm* f = DiagrammInSlot(diagramm);
+    if (!f || !q.daten || kanal < 1 || kanal > q.daten->P_Daten_Serien()) return false;
+    DiagrammControl& c = *f->Diagram1;
+    const bool warAus = c.ZeichnenAus();
+    c.setZeichnenAus(true);
+    const LoggerDaten& d = *q.daten;
+    const KanalDaten& k = d.Kanal[kanal - 1];
+    const bool neuSkalieren = c.KurveHinzufuegen(q.titel + QStringLiteral(" - ") + k.Bezeichner, q.art, q.modul, kanal,
+                                                 KurvenBlock(d), k.Einheit, k.Messart, k.AnzeigeMin, k.AnzeigeMax,
+                                                 GueltigeDP(k.DP));
+    if (QMdiSubWindow* r = f->rahmen()) r->show();
+    else f->show();
+    if (neuSkalieren) c.ZoomAlles();
+    c.setZeichnenAus(warAus);
+    return true;
+}
+
+void DiagrammeAktualisieren(int art, int modul, const LoggerDaten& d) {
     auto& t = Fenstertabellen::instanz();
-    auto* logger = dynamic_cast<frm_Logger*>(t.logger(slot));
-    if (!logger) return;
-    const LoggerDaten& d = logger->Daten();
     const DatenBlock block = KurvenBlock(d);
     for (int i = 1; i <= t.letzterDiagrammSlot(); ++i) {
         frm_Diagramm* f = DiagrammInSlot(i);
@@ -84,19 +111,19 @@ void DiagrammeAktualisieren(int slot) {
         bool zeigtIhn = false;
         for (int g = 1; g <= c.NumGroups(); ++g)
             for (int s = 1; s <= c.NumSeries(g); ++s)
-                zeigtIhn = zeigtIhn || (c.QuellFormArt(g, s) == 0 && c.QuellModul(g, s) == slot);
+                zeigtIhn = zeigtIhn || (c.QuellFormArt(g, s) == art && c.QuellModul(g, s) == modul);
         if (!zeigtIhn) continue;
         // Whether the time axis was zoomed is judged on the old data: new records widen the range.
         const bool zoomed = c.ZoomedX();
         c.setZeichnenAus(true);
         for (int k = 1; k <= d.P_Daten_Serien(); ++k)
-            c.KurveAktualisieren(0, slot, k, block);
+            c.KurveAktualisieren(art, modul, k, block);
         if (!zoomed) c.ZoomAllesX();
         c.setZeichnenAus(false);
     }
 }
 
-void DiagrammSerienEntfernen(int slot) {
+void DiagrammSerienEntfernen(int art, int modul, int kanal) {
     auto& t = Fenstertabellen::instanz();
     for (int i = 1; i <= t.letzterDiagrammSlot(); ++i) {
         frm_Diagramm* f = DiagrammInSlot(i);
@@ -106,11 +133,15 @@ void DiagrammSerienEntfernen(int slot) {
         bool entfernt = false;
         // From the back, so that removing a series does not shift the ones still to check.
         for (int g = c.NumGroups(); g >= 1; --g)
-            for (int s = c.NumSeries(g); s >= 1; --s)
-                if (c.QuellFormArt(g, s) == 0 && c.QuellModul(g, s) == slot) {
+            for (int s = c.NumSeries(g); s >= 1; --s) {
+                if (c.QuellFormArt(g, s) != art || c.QuellModul(g, s) != modul) continue;
+                if (kanal == 0 || c.QuellKanal(g, s) == kanal) {
                     rest = c.KurveEntfernen(g, s);
                     entfernt = true;
+                } else if (c.QuellKanal(g, s) > kanal) {
+                    --c.modell().kurve(g, s)->kanal;
                 }
+            }
         if (!entfernt) continue;
         if (!rest) f->schliessen();
         else f->CheckMenues();

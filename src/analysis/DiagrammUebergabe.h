@@ -4,7 +4,9 @@
 
 #include "analysis/Huelle.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace kv {
@@ -29,5 +31,22 @@ bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal);
 void DiagrammeAktualisieren(int slot);
 // Logger slot `slot` closes: its series leave every diagram; a diagram left empty closes.
 void DiagrammSerienEntfernen(int slot);
+
+// Series sources besides logger windows (function windows, series kind 1): the new-diagram dialog
+// lists them after the logger windows, and diagrams follow them through the calls below.
+struct WeitereKurvenQuelle {
+    int art = 1;                          // Kurve::art of its series
+    int modul = 0;                        // the source window's slot
+    QString titel;                        // the window caption
+    const LoggerDaten* daten = nullptr;   // its series as one data set, named by their designations
+};
+std::function<QList<WeitereKurvenQuelle>()>& WeitereKurvenQuellen();
+// Adds series `kanal` of such a source to the diagram window in slot `diagramm`.
+bool ZeigeDiagrammReihe(const WeitereKurvenQuelle& q, int diagramm, int kanal);
+// New data of a source: every diagram showing it takes them (as for a logger window).
+void DiagrammeAktualisieren(int art, int modul, const LoggerDaten& d);
+// Series of a source leave every diagram: all (kanal 0) or one channel, the series of the channels
+// behind it moving up one; a diagram left empty closes.
+void DiagrammSerienEntfernen(int art, int modul, int kanal);
 
 } // namespace kv

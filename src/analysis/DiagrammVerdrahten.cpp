@@ -22,8 +22,8 @@ void DiagrammeVerdrahten() {
         v << DiagrammControl::Version();
         return v;
     };
-    Haken().DiagrammSerienEntfernen = DiagrammSerienEntfernen;
-    Haken().DiagrammDatenGeaendert = DiagrammeAktualisieren;
+    Haken().DiagrammSerienEntfernen = [](int slot) { DiagrammSerienEntfernen(slot); };
+    Haken().DiagrammDatenGeaendert = [](int slot) { DiagrammeAktualisieren(slot); };
     statisticsHooks().diagramsShowing = DiagrammeMitLogger;
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/frm_DiagrammOeffnen.h"
 
 #include "data/fenster/FensterAnordnung.h"
+#include "shell/ui/FunktionsMenue.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -188,6 +189,7 @@ void frm_Diagramm::menuesAnlegen() {
     neueAktion(mnuDiagramm_, QStringLiteral("mnu_DSettings"), [this] { Diagram1->EinstellungenDialog(); }, false);
     neueAktion(mnuDiagramm_, QStringLiteral("mnu_DStatistik"), [this] { StatistikZeigen(); }, false);
 
+    mnuFunktion_ = FunktionsMenueAnlegen(this, aktionen_);
     mnuKonfiguration_ = menue("mnu_Konfiguration");
     neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"), [] {
         if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
@@ -234,12 +236,15 @@ void frm_Diagramm::menueTexteSetzen() {
     mnuDatei_->setTitle(LeseText(100));
     mnuLogger_->setTitle(LeseText(160));
     mnuDiagramm_->setTitle(LeseText(180));
+    FunktionsMenueTexteSetzen(mnuFunktion_, aktionen_);
     mnuKonfiguration_->setTitle(LeseText(150));
     mnuAnsicht_->setTitle(LeseText(170));
     mnuInfo_->setText(LeseText(199));
 }
 
-QList<QMenu*> frm_Diagramm::Menues() { return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_}; }
+QList<QMenu*> frm_Diagramm::Menues() {
+    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuFunktion_, mnuKonfiguration_, mnuAnsicht_};
+}
 
 QList<QAction*> frm_Diagramm::MenueleistenEintraege() {
     QList<QAction*> eintraege = KindFenster::MenueleistenEintraege();

@@ -73,7 +73,8 @@ private:
     QAction* neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang);
 
     int slot_;
-    QMenu *mnuDatei_ = nullptr, *mnuLogger_ = nullptr, *mnuDiagramm_ = nullptr, *mnuKonfiguration_ = nullptr,
+    QMenu *mnuDatei_ = nullptr, *mnuLogger_ = nullptr, *mnuDiagramm_ = nullptr, *mnuFunktion_ = nullptr,
+          *mnuKonfiguration_ = nullptr,
           *mnuAnsicht_ = nullptr;
     QAction* mnuInfo_ = nullptr;
     QList<QAction*> letzteDateien_;

@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace kv {
 
@@ -91,8 +92,20 @@ void frm_DiagrammOeffnen::laden() {
         QStringList reihen;
         for (int k = 1; k <= anzahl; ++k) reihen << d.P_Bezeichner(k) + QStringLiteral(" [") + d.P_Daten_Einheit(k) + u']';
         kurven_->QuelleHinzufuegen(f->Titel(), anzahl, reihen);
+        quellen_.append({0, 0});
         ok_->setEnabled(true);
     }
+    // Function windows and other sources follow the logger windows.
+    if (WeitereKurvenQuellen())
+        for (const WeitereKurvenQuelle& q : WeitereKurvenQuellen()()) {
+            if (!q.daten || q.daten->P_Daten_Datensaetze() <= 0) continue;
+            QStringList reihen;
+            for (int k = 1; k <= q.daten->P_Daten_Serien(); ++k)
+                reihen << q.daten->P_Bezeichner(k) + QStringLiteral(" [") + q.daten->P_Daten_Einheit(k) + u']';
+            kurven_->QuelleHinzufuegen(q.titel, int(reihen.size()), reihen);
+            quellen_.append({q.art, q.modul});
+            ok_->setEnabled(true);
+        }
     for (int k = 1; k <= kurven_->Quellen(); ++k)
         for (int j = 1; j <= kurven_->ReihenAnzahl(k); ++j) kurven_->setMarkiert(k, j, true);
     if (DiagrammNeuOeffnen && offen == 1) name = LeseText(10) + u' ' + einzigerTitel;
@@ -128,11 +141,16 @@ void frm_DiagrammOeffnen::btn_OK_Click() {
                 if (!kurven_->Markiert(k, j)) continue;
                 // The window is found again by its caption: it may have closed meanwhile.
                 frm_Logger* logger = nullptr;
-                for (int i = 1; i <= t.letzterLoggerSlot() && !logger; ++i) {
+                const auto [art, modul] = quellen_.value(k - 1, {0, 0});
+                std::optional<WeitereKurvenQuelle> weitere;
+                if (art != 0 && WeitereKurvenQuellen())
+                    for (const WeitereKurvenQuelle& q : WeitereKurvenQuellen()())
+                        if (q.art == art && q.modul == modul) weitere = q;
+                for (int i = 1; i <= t.letzterLoggerSlot() && !logger && art == 0; ++i) {
                     auto* f = dynamic_cast<frm_Logger*>(t.logger(i));
                     if (f && f->Titel() == kurven_->QuellenName(k)) logger = f;
                 }
-                if (!logger) continue;
+                if (!logger && !weitere) continue;
                 if (DiagrammNeuOeffnen && !ziel) {
                     DiagrammIndex = NeuesDiagrammfenster(name_->text());
                     ziel = DiagrammInSlot(DiagrammIndex);
@@ -146,7 +164,8 @@ void frm_DiagrammOeffnen::btn_OK_Click() {
                     ziel->Diagram1->setZeichnenAus(true);
                     zeichnenGesetzt = true;
                 }
-                ZeigeDiagramm(*logger, DiagrammIndex, j);
+                if (logger) ZeigeDiagramm(*logger, DiagrammIndex, j);
+                else ZeigeDiagrammReihe(*weitere, DiagrammIndex, j);
                 ++fertig;
                 w.ProgressBar()->setValue(10 + fertig * 88 / markiert);
             }

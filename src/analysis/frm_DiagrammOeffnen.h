@@ -31,6 +31,8 @@ public:
 
 private:
     void laden();
+    // Per group of the list: the series kind and slot of a further source (0, 0 for a logger window).
+    QList<QPair<int, int>> quellen_;
     CL_Kurven* kurven_;
     QLabel* txtName_;
     QLineEdit* name_;

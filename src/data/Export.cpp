@@ -287,21 +287,23 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     }
     if (kommentar.isEmpty()) w.e();
     w.e();
-    w.zitiert(LeseText(919));
-    w.d();
-    w.zitiert(IDText(d.ID));
-    w.e();
-    w.zitiert(LeseText(918));
-    w.d();
-    w.zitiert(d.P_LoggerTyp());
-    w.e();
-    const double zehner = std::floor(d.ProgVersion / 10.0);
-    w.zitiert(LeseText(935));
-    w.d();
-    w.zitiert(QString::number(zehner, 'f', 0) + u'.' +
-              QString::number(d.ProgVersion - 10.0 * zehner, 'g', 15));
-    w.e();
-    w.e();
+    if (f.geraeteAngaben) {
+        w.zitiert(LeseText(919));
+        w.d();
+        w.zitiert(IDText(d.ID));
+        w.e();
+        w.zitiert(LeseText(918));
+        w.d();
+        w.zitiert(d.P_LoggerTyp());
+        w.e();
+        const double zehner = std::floor(d.ProgVersion / 10.0);
+        w.zitiert(LeseText(935));
+        w.d();
+        w.zitiert(QString::number(zehner, 'f', 0) + u'.' +
+                  QString::number(d.ProgVersion - 10.0 * zehner, 'g', 15));
+        w.e();
+        w.e();
+    }
     w.zitiert(LeseText(907));
     w.d();
     w.ganzzahl(quint64(std::max(N, 0)));
@@ -315,8 +317,10 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     w.datum(d.Kopf().Stopp);
     w.e();
     if (text) w.e();
-    gitterSchreiben(w, EinstellungsZeilen(d));
-    gitterSchreiben(w, InfoZeilen(d));
+    if (f.geraeteAngaben) {
+        gitterSchreiben(w, EinstellungsZeilen(d));
+        gitterSchreiben(w, InfoZeilen(d));
+    }
 
     w.zitiert(LeseText(908));
     w.d();

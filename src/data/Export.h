@@ -19,6 +19,9 @@ struct ExportFormat {
     QByteArray zeilenende = "\r\n";
     ExportDatum datum = ExportDatum::Zahl;
     bool bom = true;   // the file starts with the UTF-8 byte-order mark
+    // The logger's ID, type and version lines and its settings and information grids; calculated
+    // series (function windows) have no device behind them and leave them out.
+    bool geraeteAngaben = true;
 };
 
 // Divider 0 "," 1 TAB 2 ";" 3 blank; decimal 1 "," 2 "."; line end CR counts 1, LF 2; the date

@@ -46,7 +46,9 @@ DruckZiel DruckZielAusDiagramm(frm_Diagramm& d) {
     z.diagramm.name = d.MyName();
     for (int g = 1; g <= d.NumGroups(); ++g)
         for (int s = 1; s <= d.NumSeries(g); ++s)
-            if (auto* f = dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(d.QuellModul(g, s))))
+            // Series of function windows have no logger window behind them.
+            if (auto* f = d.QuellFormArt(g, s) == 0 ? dynamic_cast<frm_Logger*>(Fenstertabellen::instanz().logger(d.QuellModul(g, s)))
+                                                    : nullptr)
                 z.diagramm.serienQuellen << quelleAusLogger(*f);
     DiagrammControl* control = d.Diagram1;
     z.diagramm.zeichnen = [control](QPainter& p, const QRectF& r) {

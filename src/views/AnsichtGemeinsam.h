@@ -15,6 +15,10 @@ namespace ansicht {
 inline const QString kHaupt = QStringLiteral("MDI");
 inline QString LoggerAbschnitt(int n) { return QStringLiteral("Logger%1").arg(n); }
 inline QString DiagrammAbschnitt(int n) { return QStringLiteral("Diagramm%1").arg(n); }
+inline QString FunktionsAbschnitt(int n) { return QStringLiteral("Funktion%1").arg(n); }
+// A diagram series or a function source of function window section n names it "F<n>,<channel>";
+// a logger window's series keeps the plain "<n>,<channel>" older views have.
+inline QString FunktionsVerweis(int n, int kanal) { return QStringLiteral("F%1,%2").arg(n).arg(kanal); }
 
 // 0 normal, 1 minimised, 2 maximised.
 int Zustand(const QWidget* w);

@@ -16,6 +16,7 @@
 #include "data/fenster/LoggerfensterAnbindung.h"
 #include "data/fenster/frm_Logger.h"
 #include "device/ui/frm_LoggerLesen.h"
+#include "functions/ui/FunctionWindow.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -67,6 +68,10 @@ bool AlleFensterSchliessen() {
     auto& t = Fenstertabellen::instanz();
     for (int slot = t.letzterDiagrammSlot(); slot >= 1; --slot)
         if (frm_Diagramm* d = DiagrammInSlot(slot)) Rahmen(d)->close();
+    for (functions::FunctionWindow* f : functions::AllFunctionWindows()) {
+        if (f->frame()) f->frame()->close();
+        else f->close();
+    }
     for (int slot = t.letzterLoggerSlot(); slot >= 1; --slot)
         if (frm_Logger* f = LoggerInSlot(slot)) Rahmen(f)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -75,6 +80,8 @@ bool AlleFensterSchliessen() {
         if (!t.loggerFrei(slot)) return false;
     for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
         if (!t.diagrammFrei(slot)) return false;
+    for (int slot = 1; slot <= t.letzterFunktionsSlot(); ++slot)
+        if (!t.funktionFrei(slot)) return false;
     return true;
 }
 
@@ -92,10 +99,13 @@ private:
     void fensterLage(int n, int slot);
     void LageUndZustand(const QString& abschnitt, QWidget* rahmen);
     void diagramm(int n);
+    void funktionen();
+    functions::FunctionWindow* funktionsFenster(int abschnitt) const;
     void zoom(frm_Diagramm& d, const QString& a, double erste, double letzte);
 
     const IniDatei& ini_;
     QMap<int, int> slotVonAbschnitt_;      // section number -> slot of the restored window
+    QMap<int, int> funktionVonAbschnitt_;  // function window section -> slot
     QList<int> geraeteMitDaten_;
     QString offeneVerbindung_;
     bool verbindungGescheitert_ = false;
@@ -309,6 +319,25 @@ void Wiederherstellung::diagramm(int n) {
         const QString kurve = ini_.text(a, QStringLiteral("Kurve%1").arg(j));
         if (kurve.isEmpty()) break;
         const int komma = kurve.indexOf(u',');
+        // A function of a function window: "F<section>,<function>".
+        if (kurve.startsWith(u'F')) {
+            const auto abschnitt = IniDatei::fuehrendeZahl(kurve.mid(1, komma - 1));
+            const auto kanal = komma > 0 ? IniDatei::fuehrendeZahl(kurve.mid(komma + 1)) : std::nullopt;
+            functions::FunctionWindow* w = abschnitt && kanal ? funktionsFenster(int(*abschnitt)) : nullptr;
+            if (w && w->data().P_Daten_Datensaetze() > 0 && *kanal >= 1 && *kanal <= w->data().P_Daten_Serien()) {
+                WeitereKurvenQuelle q;
+                q.modul = w->MyIndex();
+                q.titel = w->title();
+                q.daten = &w->data();
+                if (ZeigeDiagrammReihe(q, slot, int(*kanal))) {
+                    const double t0 = w->data().P_Daten_T(1), t1 = w->data().P_Daten_T(w->data().P_Daten_Datensaetze());
+                    erste = daten ? qMin(erste, t0) : t0;
+                    letzte = daten ? qMax(letzte, t1) : t1;
+                    daten = true;
+                }
+            }
+            continue;
+        }
         // Anything but "number,number" names no series; it is passed over like a failed logger.
         const auto abschnitt = IniDatei::fuehrendeZahl(kurve.left(komma));
         const auto kanal = komma > 0 ? IniDatei::fuehrendeZahl(kurve.mid(komma + 1)) : std::nullopt;
@@ -369,6 +398,104 @@ void Wiederherstellung::diagramm(int n) {
     fortschritt.hide();
 }
 
+functions::FunctionWindow* Wiederherstellung::funktionsFenster(int abschnitt) const {
+    const int slot = funktionVonAbschnitt_.value(abschnitt, 0);
+    return slot > 0 ? functions::FunctionWindowInSlot(slot) : nullptr;
+}
+
+// Function windows: first every window with its functions, then their sources (a function may
+// read a function of a later window), then the computing, from the windows that read no other
+// function window on (the others follow them).
+void Wiederherstellung::funktionen() {
+    namespace fn = functions;
+    const int zahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("FunktionZahl"), 0), kMaxFenster);
+    if (zahl == 0) return;
+    bool verloren = false;
+    QMap<int, QList<fn::FunctionEntry>> eintraege;
+    QMap<int, QList<QStringList>> quellen;
+    for (int n = 1; n <= zahl; ++n) {
+        const QString a = FunktionsAbschnitt(n);
+        const int anzahl = ini_.zahl(a, QStringLiteral("Anzahl"), -1);
+        if (anzahl < 0) {
+            verloren = true;
+            continue;
+        }
+        const int slot = NeuesFunktionsfenster();
+        QCoreApplication::processEvents();
+        fn::FunctionWindow* w = fn::FunctionWindowInSlot(slot);
+        if (!w) {
+            verloren = true;
+            continue;
+        }
+        funktionVonAbschnitt_.insert(n, slot);
+        eintraege[n];
+        quellen[n];
+        const QString name = ini_.text(a, QStringLiteral("Name"));
+        if (!name.isEmpty()) {
+            if (w->frame()) w->frame()->setWindowTitle(name);
+            w->setWindowTitle(name);
+        }
+        for (int i = 1; i <= qMin(anzahl, fn::kMaxFunctions); ++i) {
+            const QString f = QStringLiteral("F%1").arg(i);
+            fn::FunctionEntry e;
+            fn::Definition& d = e.definition;
+            double x = 0;
+            if (!fn::kindFromKey(ini_.text(a, f + QStringLiteral("Art")), d.kind)) {
+                verloren = true;
+                continue;
+            }
+            d.name = ini_.text(a, f + QStringLiteral("Name"));
+            d.unit = ini_.text(a, f + QStringLiteral("Einheit"));
+            d.decimals = qBound(0, ini_.zahl(a, f + QStringLiteral("Stellen"), 1), 8);
+            if (ZahlAusText(ini_.text(a, f + QStringLiteral("Skalierung")), x)) d.scale = x;
+            if (ZahlAusText(ini_.text(a, f + QStringLiteral("Offset")), x)) d.offset = x;
+            d.count = qBound(1, ini_.zahl(a, f + QStringLiteral("Werte"), 10), 1000000);
+            eintraege[n] << e;
+            quellen[n] << ini_.text(a, f + QStringLiteral("Quellen")).split(u';', Qt::SkipEmptyParts);
+        }
+    }
+    for (auto it = eintraege.begin(); it != eintraege.end(); ++it) {
+        fn::FunctionWindow* w = funktionsFenster(it.key());
+        QList<fn::FunctionEntry>& liste = it.value();
+        for (int i = 0; i < liste.size(); ++i)
+            for (const QString& q : quellen[it.key()][i]) {
+                fn::SourceRef r;
+                const int komma = int(q.indexOf(u','));
+                const bool funktion = q.startsWith(u'F');
+                r.kind = funktion ? 1 : 0;
+                const auto abschnitt = komma > 1 ? IniDatei::fuehrendeZahl(q.mid(1, komma - 1)) : std::nullopt;
+                const auto kanal = komma > 1 ? IniDatei::fuehrendeZahl(q.mid(komma + 1)) : std::nullopt;
+                r.channel = int(kanal.value_or(0));
+                // A source that cannot be found stays empty: computing reports it (800).
+                if (abschnitt && funktion) {
+                    if (fn::FunctionWindow* quelle = funktionsFenster(int(*abschnitt))) {
+                        r.window = quelle;
+                        const auto& d = eintraege.value(int(*abschnitt));
+                        r.name = quelle->title() + QStringLiteral(" - ") + (r.channel >= 1 && r.channel <= d.size() ? d[r.channel - 1].definition.name : QString());
+                    }
+                } else if (abschnitt && q.startsWith(u'L')) {
+                    if (frm_Logger* l = LoggerInSlot(slotVonAbschnitt_.value(int(*abschnitt), 0)); l && r.channel >= 1 &&
+                                                                                                 r.channel <= l->Daten().P_Daten_Serien()) {
+                        r.window = l;
+                        r.name = KurvenName(l->Daten(), r.channel);
+                    }
+                }
+                liste[i].sources << r;
+            }
+        w->restoreFunctions(liste);
+        LageUndZustand(FunktionsAbschnitt(it.key()), w->frame() ? static_cast<QWidget*>(w->frame()) : w);
+    }
+    // Windows reading another function window are computed when that one is.
+    for (auto it = eintraege.cbegin(); it != eintraege.cend(); ++it) {
+        fn::FunctionWindow* w = funktionsFenster(it.key());
+        bool liestAndere = false;
+        for (const fn::FunctionEntry& e : w->functions())
+            for (const fn::SourceRef& r : e.sources) liestAndere = liestAndere || (r.kind == 1 && r.window && r.window != w);
+        if (!liestAndere) w->recalculate();
+    }
+    if (verloren) Meldung(LeseText(794), MB_ICONWARNING, Produktname());
+}
+
 void Wiederherstellung::ausfuehren() {
     if (!AlleFensterSchliessen()) return;
     hauptfenster();
@@ -387,6 +514,7 @@ void Wiederherstellung::ausfuehren() {
         LoggerLesenDialog();
 
     for (auto it = slotVonAbschnitt_.cbegin(); it != slotVonAbschnitt_.cend(); ++it) fensterLage(it.key(), it.value());
+    funktionen();
 
     const int diagrammZahl = qBound(0, ini_.zahl(kHaupt, QStringLiteral("DiagrammZahl"), 0), kMaxFenster);
     for (int n = 1; n <= diagrammZahl; ++n) diagramm(n);

@@ -9,6 +9,7 @@
 #include "bus/dialoge/CheckSchnittstelle.h"
 #include "bus/ui/CL_Connections.h"
 #include "data/fenster/frm_Logger.h"
+#include "functions/ui/FunctionWindow.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -59,7 +60,47 @@ void LoggerSchreiben(IniDatei& ini, int n, frm_Logger& f, int slot) {
                                                                          : d.Info_LMA_AufzeichnungsIndex);
 }
 
-void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, int>& abschnittVonSlot) {
+// A function window: its title and place, and per function its kind, parameters and sources
+// ("L<logger section>,<series>" or "F<function window section>,<function>", "-" for a source that
+// is gone), so that the functions are computed again from the restored windows.
+void FunktionSchreiben(IniDatei& ini, int n, functions::FunctionWindow& w, const QHash<int, int>& logger,
+                       const QHash<int, int>& funktion) {
+    const QString a = FunktionsAbschnitt(n);
+    ini.setzen(a, QStringLiteral("Name"), w.title());
+    if (QMdiSubWindow* r = w.frame())
+        FensterSchreiben(ini, a, r, false);
+    else
+        FensterSchreiben(ini, a, &w, false);
+    ini.setzen(a, QStringLiteral("Anzahl"), w.functions().size());
+    int i = 0;
+    for (const functions::FunctionEntry& e : w.functions()) {
+        const QString f = QStringLiteral("F%1").arg(++i);
+        const functions::Definition& d = e.definition;
+        ini.setzen(a, f + QStringLiteral("Art"), functions::kindKey(d.kind));
+        ini.setzen(a, f + QStringLiteral("Name"), d.name);
+        ini.setzen(a, f + QStringLiteral("Einheit"), d.unit);
+        ini.setzen(a, f + QStringLiteral("Stellen"), d.decimals);
+        ini.setzen(a, f + QStringLiteral("Skalierung"), ZahlText(d.scale));
+        ini.setzen(a, f + QStringLiteral("Offset"), ZahlText(d.offset));
+        ini.setzen(a, f + QStringLiteral("Werte"), d.count);
+        QStringList quellen;
+        for (const functions::SourceRef& q : e.sources) {
+            int abschnitt = 0;
+            if (q.window && q.kind == 0)
+                if (auto* l = qobject_cast<frm_Logger*>(q.window.data())) abschnitt = logger.value(l->MyIndex(), 0);
+            if (q.window && q.kind == 1)
+                if (auto* fw = qobject_cast<functions::FunctionWindow*>(q.window.data()))
+                    abschnitt = funktion.value(fw->MyIndex(), 0);
+            quellen << (abschnitt <= 0 ? QStringLiteral("-")
+                        : q.kind == 0  ? QStringLiteral("L%1,%2").arg(abschnitt).arg(q.channel)
+                                       : FunktionsVerweis(abschnitt, q.channel));
+        }
+        ini.setzen(a, f + QStringLiteral("Quellen"), quellen.join(u';'));
+    }
+}
+
+void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, int>& abschnittVonSlot,
+                       const QHash<int, int>& funktionVonSlot) {
     const QString a = DiagrammAbschnitt(n);
     if (QMdiSubWindow* r = d.rahmen())
         FensterSchreiben(ini, a, r, false);
@@ -71,6 +112,11 @@ void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, i
     for (int g = 1; g <= d.NumGroups(); ++g) {
         for (int s = 1; s <= d.NumSeries(g); ++s) {
             // A series whose window is no longer saved cannot come back; it gets no key.
+            if (d.QuellFormArt(g, s) == 1) {
+                const int funktion = funktionVonSlot.value(d.QuellModul(g, s), 0);
+                if (funktion > 0) ini.setzen(a, QStringLiteral("Kurve%1").arg(++j), FunktionsVerweis(funktion, d.QuellKanal(g, s)));
+                continue;
+            }
             const int logger = abschnittVonSlot.value(d.QuellModul(g, s), 0);
             if (logger <= 0) continue;
             ini.setzen(a, QStringLiteral("Kurve%1").arg(++j),
@@ -127,10 +173,18 @@ int AnsichtSchreiben(const QString& pfad, QString* fehler) {
     ini.setzen(kHaupt, QStringLiteral("LoggerZahl"), n);
     ini.setzen(kHaupt, QStringLiteral("Port"), CL_Connections().Port());
 
+    // Function windows come after the logger windows they read and before the diagrams showing them.
+    QHash<int, int> funktionVonSlot;
+    const QList<functions::FunctionWindow*> funktionen = functions::AllFunctionWindows();
+    for (int i = 0; i < funktionen.size(); ++i) funktionVonSlot.insert(funktionen[i]->MyIndex(), i + 1);
+    for (int i = 0; i < funktionen.size(); ++i) FunktionSchreiben(ini, i + 1, *funktionen[i], abschnittVonSlot, funktionVonSlot);
+    if (!funktionen.isEmpty()) ini.setzen(kHaupt, QStringLiteral("FunktionZahl"), funktionen.size());
+
     int m = 0;
     for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
         // A diagram without series could not be restored; it is left out.
-        if (frm_Diagramm* d = DiagrammInSlot(slot); d && d->NumGroups() > 0) DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot);
+        if (frm_Diagramm* d = DiagrammInSlot(slot); d && d->NumGroups() > 0)
+            DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot, funktionVonSlot);
     ini.setzen(kHaupt, QStringLiteral("DiagrammZahl"), m);
     // Marks files of this program: their tab numbers already count every page (see the restore).
     ini.setzen(kHaupt, QStringLiteral("Erzeuger"), G.ProgrammKennung);

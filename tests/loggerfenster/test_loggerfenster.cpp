@@ -429,7 +429,10 @@ private slots:
         QCOMPARE(a->rahmen()->geometry(), QRect(0, 0, platz.width(), platz.height() / 2));
         QCOMPARE(b->rahmen()->y(), platz.height() / 2);
         // The list of windows follows the arrange commands; the active one is checked.
-        QMenu* fenster = b->Menues().at(4);
+        QMenu* fenster = nullptr;
+        for (QMenu* m : b->Menues())
+            if (m->objectName() == u"mnu_Ansicht") fenster = m;
+        QVERIFY(fenster);
         emit fenster->aboutToShow();
         QStringList titel;
         QString aktiv;

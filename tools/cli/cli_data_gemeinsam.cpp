@@ -3,6 +3,7 @@
 #include "CliBefehl.h"
 
 #include "data/DatenDatei.h"
+#include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -66,6 +67,41 @@ Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOption
         }
     }
     return a;
+}
+
+QStringList ExportOptionen() {
+    return {QStringLiteral("--divider"), QStringLiteral("--decimal"), QStringLiteral("--eol"), QStringLiteral("--date")};
+}
+
+QStringList ExportSchalter() { return {QStringLiteral("--no-bom")}; }
+
+bool ExportFormatAusOptionen(const Aufruf& a, kv::ExportFormat& format) {
+    kv::ExportEinstellungen e = kv::ExportEinstellungenLesen();
+    const QStringList trenner{"comma", "tab", "semicolon", "space"};
+    const QStringList dezimal{"comma", "point"};
+    const QStringList ende{"none", "cr", "lf", "crlf"};
+    const QStringList datum{"number", "text", "iso"};
+    auto pruefen = [&](const char* name, const QStringList& werte, int& ziel) {
+        if (!a.hat(QLatin1String(name))) return true;
+        ziel = int(werte.indexOf(a.wert(QLatin1String(name)).toLower()));
+        if (ziel >= 0) return true;
+        err() << name << " takes " << werte.join(u'|') << Qt::endl;
+        return false;
+    };
+    int t = -1, dz = -1, en = -1, dt = -1;
+    if (!pruefen("--divider", trenner, t) || !pruefen("--decimal", dezimal, dz) || !pruefen("--eol", ende, en) ||
+        !pruefen("--date", datum, dt))
+        return false;
+    if (t >= 0) e.Spaltentrenner = t;
+    if (dz >= 0) e.Dezimalpunkt = dz + 1;
+    if (en >= 0) e.Zeilenende = en;
+    if (dt >= 0) {
+        e.Datumsformat = dt == 1 ? -1 : 0;
+        e.DatumsformatUnix = dt == 2 ? -1 : 0;
+    }
+    if (a.hat(QStringLiteral("--no-bom"))) e.BOM = 0;
+    format = kv::ExportFormatAus(e);
+    return true;
 }
 
 void BefehlsHilfe(const char* name) {

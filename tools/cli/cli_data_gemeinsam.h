@@ -2,6 +2,7 @@
 // Shared by the data commands of korvedat-cli: loading a data file the way the program opens it
 // (without windows and without touching the recent files), and option parsing.
 
+#include "data/Export.h"
 #include "data/LoggerDaten.h"
 
 #include <QString>
@@ -29,6 +30,13 @@ struct Aufruf {
 };
 Aufruf AufrufZerlegen(const QStringList& args, const QStringList& bekannteOptionen,
                       const QStringList& schalter = {});
+
+// The export format: the stored export settings, overridden by the options --divider, --decimal,
+// --eol, --date and --no-bom where they are given. A bad value is reported on stderr (false).
+bool ExportFormatAusOptionen(const Aufruf& a, kv::ExportFormat& format);
+// The export options in the form AufrufZerlegen takes them.
+QStringList ExportOptionen();
+QStringList ExportSchalter();
 
 // Prints the synopsis and help of the named command to stdout (as "korvedat-cli help NAME").
 void BefehlsHilfe(const char* name);

@@ -4,7 +4,6 @@
 #include "cli_data_gemeinsam.h"
 
 #include "data/Export.h"
-#include "shell/core/Einstellungen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,11 +11,6 @@
 
 namespace kvcli {
 namespace {
-
-// Index of value in the choices, or -1.
-int wahl(const QString& value, const QStringList& choices) {
-    return int(choices.indexOf(value.toLower()));
-}
 
 int exportieren(const QStringList& args) {
     const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
@@ -31,32 +25,8 @@ int exportieren(const QStringList& args) {
         return ExitAufruf;
     }
 
-    // The stored export settings, overridden by the options given.
-    kv::ExportEinstellungen e = kv::ExportEinstellungenLesen();
-    const QStringList trenner{"comma", "tab", "semicolon", "space"};
-    const QStringList dezimal{"comma", "point"};
-    const QStringList ende{"none", "cr", "lf", "crlf"};
-    const QStringList datum{"number", "text", "iso"};
-    auto pruefen = [&](const char* name, const QStringList& werte, int& ziel) {
-        if (!a.hat(QLatin1String(name))) return true;
-        ziel = wahl(a.wert(QLatin1String(name)), werte);
-        if (ziel >= 0) return true;
-        err() << name << " takes " << werte.join(u'|') << Qt::endl;
-        return false;
-    };
-    int t = -1, dz = -1, en = -1, dt = -1;
-    if (!pruefen("--divider", trenner, t) || !pruefen("--decimal", dezimal, dz) ||
-        !pruefen("--eol", ende, en) || !pruefen("--date", datum, dt))
-        return ExitAufruf;
-    if (t >= 0) e.Spaltentrenner = t;
-    if (dz >= 0) e.Dezimalpunkt = dz + 1;
-    if (en >= 0) e.Zeilenende = en;
-    if (dt >= 0) {
-        e.Datumsformat = dt == 1 ? -1 : 0;
-        e.DatumsformatUnix = dt == 2 ? -1 : 0;
-    }
-    if (a.hat(QStringLiteral("--no-bom"))) e.BOM = 0;
-    const kv::ExportFormat format = kv::ExportFormatAus(e);
+    kv::ExportFormat format;
+    if (!ExportFormatAusOptionen(a, format)) return ExitAufruf;
 
     // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
     const QString aus = a.wert(QStringLiteral("--out"));

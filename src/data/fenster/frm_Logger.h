@@ -188,6 +188,7 @@ private:
     QMenu* mnuDatei_ = nullptr;
     QMenu* mnuLogger_ = nullptr;
     QMenu* mnuDiagramm_ = nullptr;
+    QMenu* mnuFunktion_ = nullptr;
     QMenu* mnuKonfiguration_ = nullptr;
     QMenu* mnuAnsicht_ = nullptr;
     QAction* mnuInfo_ = nullptr;

@@ -8,6 +8,7 @@
 #include "data/fenster/FensterAnordnung.h"
 #include "data/fenster/Gitter.h"
 #include "data/fenster/LoggerfensterHaken.h"
+#include "shell/ui/FunktionsMenue.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -162,6 +163,7 @@ void frm_Logger::menuesAnlegen() {
         },
         true);
 
+    mnuFunktion_ = FunktionsMenueAnlegen(this, aktionen_);
     mnuKonfiguration_ = menue("mnu_Konfiguration");
     neueAktion(
         mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"),
@@ -226,13 +228,14 @@ void frm_Logger::menueTexteSetzen() {
         aktionen_.value(QLatin1String(name))->setText(LeseText(k));
     mnuLogger_->setTitle(LeseText(160));
     mnuDiagramm_->setTitle(LeseText(180));
+    FunktionsMenueTexteSetzen(mnuFunktion_, aktionen_);
     mnuKonfiguration_->setTitle(LeseText(150));
     mnuAnsicht_->setTitle(LeseText(170));
     mnuInfo_->setText(LeseText(199));
 }
 
 QList<QMenu*> frm_Logger::Menues() {
-    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuKonfiguration_, mnuAnsicht_};
+    return {mnuDatei_, mnuLogger_, mnuDiagramm_, mnuFunktion_, mnuKonfiguration_, mnuAnsicht_};
 }
 
 QList<QAction*> frm_Logger::MenueleistenEintraege() {

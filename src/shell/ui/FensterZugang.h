@@ -45,4 +45,6 @@ public:
 
 class DiagrammFensterZugang : public KindFenster {};
 
+class FunktionsFensterZugang : public KindFenster {};
+
 } // namespace kv

@@ -28,6 +28,8 @@ void Fenstertabellen::anlegen() {
     diagramm_.leeren();
     loggerEintraege_ = {LoggerEintrag{}};
     diagrammEintraege_ = {DiagrammEintrag{}};
+    funktion_.leeren();
+    funktionsEintraege_ = {FunktionsEintrag{}};
 }
 
 int Fenstertabellen::FreierLoggerIndex() {
@@ -95,6 +97,33 @@ void Fenstertabellen::diagrammFreigeben(int slot) {
     if (slot > 0 && slot < diagrammEintraege_.size()) diagrammEintraege_[slot] = DiagrammEintrag{};
 }
 
+int Fenstertabellen::FreierFunktionsIndex() {
+    const int slot = funktion_.belegen();
+    while (funktionsEintraege_.size() <= slot) funktionsEintraege_.append(FunktionsEintrag{});
+    return slot;
+}
+
+FunktionsFensterZugang* Fenstertabellen::funktion(int slot) const {
+    if (funktion_.istFrei(slot) || slot >= funktionsEintraege_.size()) return nullptr;
+    return funktionsEintraege_[slot].fenster;
+}
+
+QMdiSubWindow* Fenstertabellen::funktionsRahmen(int slot) const {
+    if (slot <= 0 || slot >= funktionsEintraege_.size()) return nullptr;
+    return funktionsEintraege_[slot].rahmen;
+}
+
+void Fenstertabellen::funktionEintragen(int slot, FunktionsFensterZugang* fenster, QMdiSubWindow* rahmen) {
+    if (slot <= 0 || slot >= funktionsEintraege_.size()) return;
+    funktionsEintraege_[slot].fenster = fenster;
+    funktionsEintraege_[slot].rahmen = rahmen;
+}
+
+void Fenstertabellen::funktionFreigeben(int slot) {
+    funktion_.freigeben(slot);
+    if (slot > 0 && slot < funktionsEintraege_.size()) funktionsEintraege_[slot] = FunktionsEintrag{};
+}
+
 namespace {
 
 // Puts a child window into the MDI area; the frame frees the slot when it is destroyed.
@@ -153,6 +182,22 @@ int NeuesDiagrammfenster(const QString& name) {
     QMdiSubWindow* rahmen = einbetten(fenster->widget(), LeseText(10) + u' ' + QString::number(slot),
                                       [slot] { Fenstertabellen::instanz().diagrammFreigeben(slot); });
     t.diagrammEintragen(slot, fenster, rahmen);
+    (rahmen ? static_cast<QWidget*>(rahmen) : fenster->widget())->show();
+    return slot;
+}
+
+int NeuesFunktionsfenster() {
+    auto& t = Fenstertabellen::instanz();
+    if (!Aktionen().FunktionsFensterErzeugen) return 0;
+    const int slot = t.FreierFunktionsIndex();
+    FunktionsFensterZugang* fenster = Aktionen().FunktionsFensterErzeugen(slot);
+    if (!fenster) {
+        t.funktionFreigeben(slot);
+        return 0;
+    }
+    QMdiSubWindow* rahmen = einbetten(fenster->widget(), LeseText(30) + u' ' + QString::number(slot),
+                                      [slot] { Fenstertabellen::instanz().funktionFreigeben(slot); });
+    t.funktionEintragen(slot, fenster, rahmen);
     (rahmen ? static_cast<QWidget*>(rahmen) : fenster->widget())->show();
     return slot;
 }

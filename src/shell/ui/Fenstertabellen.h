@@ -15,6 +15,7 @@ namespace kv {
 
 class LoggerFensterZugang;
 class DiagrammFensterZugang;
+class FunktionsFensterZugang;
 
 struct LoggerFensterStatus {
     qint16 Basisadresse = 0;   // bus address; 256: the window shows a data file
@@ -52,7 +53,16 @@ public:
     void diagrammEintragen(int slot, DiagrammFensterZugang* fenster, QMdiSubWindow* rahmen);
     void diagrammFreigeben(int slot);
 
-    bool FensterOffen() const { return logger_.einerBelegt() || diagramm_.einerBelegt(); }
+    // ---- function windows ----
+    int FreierFunktionsIndex();
+    int letzterFunktionsSlot() const { return funktion_.letzterSlot(); }
+    bool funktionFrei(int slot) const { return funktion_.istFrei(slot); }
+    FunktionsFensterZugang* funktion(int slot) const;
+    QMdiSubWindow* funktionsRahmen(int slot) const;
+    void funktionEintragen(int slot, FunktionsFensterZugang* fenster, QMdiSubWindow* rahmen);
+    void funktionFreigeben(int slot);
+
+    bool FensterOffen() const { return logger_.einerBelegt() || diagramm_.einerBelegt() || funktion_.einerBelegt(); }
 
 private:
     struct LoggerEintrag {
@@ -64,9 +74,14 @@ private:
         DiagrammFensterZugang* fenster = nullptr;
         QPointer<QMdiSubWindow> rahmen;
     };
+    struct FunktionsEintrag {
+        FunktionsFensterZugang* fenster = nullptr;
+        QPointer<QMdiSubWindow> rahmen;
+    };
     void wachsen();
 
-    SlotTabelle logger_, diagramm_;
+    SlotTabelle logger_, diagramm_, funktion_;
+    QList<FunktionsEintrag> funktionsEintraege_{FunktionsEintrag{}};
     QList<LoggerEintrag> loggerEintraege_{LoggerEintrag{}};
     QList<DiagrammEintrag> diagrammEintraege_{DiagrammEintrag{}};
     QMdiArea* mdi_ = nullptr;
@@ -77,6 +92,8 @@ private:
 int NeuesLoggerfenster(const QString& titel, qint16 adresse, qint16 merker);
 // Opens a diagram window titled Name; its caption is "Diagram <slot>". Returns the slot or 0.
 int NeuesDiagrammfenster(const QString& name);
+// Opens a function window titled "Function <slot>". Returns the slot or 0.
+int NeuesFunktionsfenster();
 bool FensterOffen();
 
 } // namespace kv

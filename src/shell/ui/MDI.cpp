@@ -7,9 +7,9 @@
 #include "shell/core/Zeit.h"
 #include "shell/ui/FensterZugang.h"
 #include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/FunktionsMenue.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/ui/ShellAktionen.h"
-#include "shell/ui/MenueBausteine.h"
 #include "shell/ui/Symbole.h"
 #include "shell/ui/frm_ConfigSprache.h"
 #include "shell/ui/frm_SoftInfo.h"
@@ -117,6 +117,8 @@ void MDI::menuesAnlegen() {
     neu(mnu_Logger, QStringLiteral("mnu_LOeffnen"), wennFrei([] {
             if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(true);
         }));
+    mnu_Funktion = FunktionsMenueAnlegen(this, aktionen_);
+    menuBar()->addMenu(mnu_Funktion);
     mnu_Konfiguration = menuBar()->addMenu(QStringLiteral("mnu_Konfiguration"));
     neu(mnu_Konfiguration, QStringLiteral("mnu_KSchnittstelle"), [this] {
         if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
@@ -242,6 +244,7 @@ void MDI::TexteSetzen() {
     aktionen_[QStringLiteral("mnu_DEnde")]->setText(LeseText(106));
     mnu_Logger->setTitle(LeseText(160));
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setText(LeseText(161));
+    FunktionsMenueTexteSetzen(mnu_Funktion, aktionen_);
     mnu_Konfiguration->setTitle(LeseText(150));
     aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setText(LeseText(151));
     aktionen_[QStringLiteral("mnu_KSprache")]->setText(LeseText(152));
@@ -364,6 +367,8 @@ KindFenster* MDI::aktivesKind() const {
         if (t.loggerRahmen(i) == w && t.logger(i)) return t.logger(i);
     for (int i = 1; i <= t.letzterDiagrammSlot(); ++i)
         if (t.diagrammRahmen(i) == w && t.diagramm(i)) return t.diagramm(i);
+    for (int i = 1; i <= t.letzterFunktionsSlot(); ++i)
+        if (t.funktionsRahmen(i) == w && t.funktion(i)) return t.funktion(i);
     return nullptr;
 }
 

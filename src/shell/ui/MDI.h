@@ -100,6 +100,7 @@ private:
 
     QMenu* mnu_Datei = nullptr;
     QMenu* mnu_Logger = nullptr;
+    QMenu* mnu_Funktion = nullptr;
     QMenu* mnu_Konfiguration = nullptr;
     QAction* mnu_Info = nullptr;
     QList<QAction*> eigeneMenues_;

@@ -53,6 +53,9 @@ void MDI::CheckMDIMenues() {
             if (aktiv && t.loggerRahmen(i) == aktiv) aktiverLogger = i;
         for (int i = 1; i <= t.letzterDiagrammSlot(); ++i)
             if (aktiv && t.diagrammRahmen(i) == aktiv && !t.diagrammFrei(i)) aktivesDiagramm = true;
+        // A function window prints its table like a diagram window prints its picture.
+        for (int i = 1; i <= t.letzterFunktionsSlot(); ++i)
+            if (aktiv && t.funktionsRahmen(i) == aktiv && !t.funktionFrei(i)) aktivesDiagramm = true;
         QAction* speichern = knopf(QStringLiteral("save"));
         QAction* drucken = knopf(QStringLiteral("print"));
         if (aktiverLogger && t.logger(aktiverLogger)) {

@@ -131,6 +131,16 @@ void MDI::closeEvent(QCloseEvent* e) {
         }
         t.diagrammFreigeben(i);
     }
+    // Function windows, too: they hold nothing to save, and gone first they need not follow
+    // the logger windows closing after them.
+    for (int i = 1; i <= t.letzterFunktionsSlot(); ++i) {
+        if (t.funktionFrei(i)) continue;
+        if (QMdiSubWindow* r = t.funktionsRahmen(i)) {
+            r->close();
+            delete r;
+        }
+        t.funktionFreigeben(i);
+    }
     // 2. Logger windows ask their own questions; any of them may keep the program running.
     for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
         if (t.loggerFrei(i)) continue;

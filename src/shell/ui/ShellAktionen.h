@@ -13,6 +13,7 @@ namespace kv {
 
 class LoggerFensterZugang;
 class DiagrammFensterZugang;
+class FunktionsFensterZugang;
 
 struct ShellAktionen {
     // Data files
@@ -47,7 +48,15 @@ struct ShellAktionen {
     // Child windows
     std::function<LoggerFensterZugang*(int slot)> LoggerFensterErzeugen;
     std::function<DiagrammFensterZugang*(int slot, const QString& name)> DiagrammFensterErzeugen;
+    std::function<FunktionsFensterZugang*(int slot)> FunktionsFensterErzeugen;
+    // Function windows: the Function menu's commands (FunktionsBefehl values) on the function
+    // window in front, and whether a command can run now.
+    std::function<void(int befehl)> FunktionsBefehl;
+    std::function<bool(int befehl)> FunktionsBefehlMoeglich;
 };
+
+// The commands of the Function menu.
+enum FunktionsBefehl : int { FunktionsfensterNeu = 1, FensterTitelAendern, FunktionHinzufuegen, FunktionBearbeiten, FunktionLoeschen };
 
 ShellAktionen& Aktionen();
 

@@ -1,0 +1,422 @@
+// Function windows in the running main window: the Function menu in every window, a dew point
+// from a logger window's series in the table and in a diagram, error values both ways, the limit
+// of ten functions, a closed source, the clipboard text and a view saved and restored.
+
+#include "analysis/DiagrammUebergabe.h"
+#include "analysis/DiagrammVerdrahten.h"
+#include "analysis/frm_Diagramm.h"
+#include "bus/ui/CL_Kurven.h"
+#include "functions/FunctionTable.h"
+#include "functions/Humidity.h"
+#include "functions/ui/FunctionDialog.h"
+#include "functions/ui/FunctionWindow.h"
+#include "functions/ui/FunctionWiring.h"
+#include "functions/FunktionsDaten.h"
+#include "loggerfenster/Umgebung.h"
+#include "print/frm_Drucken.h"
+#include "views/Ansichtformat.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QComboBox>
+#include <QMenu>
+#include <QProcess>
+#include <QSpinBox>
+
+using namespace kv;
+using namespace kv::functions;
+
+class TestFunktionsfenster : public QObject {
+    Q_OBJECT
+    Umgebung u;
+
+    // A file window with humidity (series 1) and temperature (series 2), `n` records a minute apart.
+    frm_Logger* klimaFenster(const QString& name, qint32 n, const std::function<void(LoggerDaten&)>& aendern = {}) {
+        LoggerDaten d = funktionsdaten::klima(n, 60);
+        if (aendern) aendern(d);
+        const QString p = u.pfad(name);
+        if (DateiSpeichern(d, p, false) != 0) return nullptr;
+        return u.oeffnen(p);
+    }
+
+    FunctionWindow* neuesFensterUeberMenue() {
+        u.mdi->aktion(QStringLiteral("mnu_FNeu"))->trigger();
+        QCoreApplication::processEvents();
+        const QList<FunctionWindow*> alle = AllFunctionWindows();
+        return alle.isEmpty() ? nullptr : alle.last();
+    }
+
+    static SourceRef quelle(QWidget* w, int kind, int kanal) {
+        SourceRef r;
+        r.kind = kind;
+        r.window = w;
+        r.channel = kanal;
+        r.name = QStringLiteral("q%1").arg(kanal);
+        return r;
+    }
+
+    static Definition taupunkt(const QString& name = QStringLiteral("Td")) {
+        Definition d;
+        d.kind = Kind::DewPoint;
+        d.name = name;
+        d.unit = QStringLiteral("°C");
+        d.decimals = 2;
+        return d;
+    }
+
+private slots:
+    void init() {
+        u.start();
+        DiagrammeVerdrahten();
+        AnsichtenVerdrahten();
+        FunktionenVerdrahten();
+    }
+    void cleanup() {
+        u.ende();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void menueInJedemFenster() {
+        QMenu* haupt = u.mdi->findChild<QMenu*>(QStringLiteral("mnu_Funktion"));
+        QVERIFY(haupt);
+        QCOMPARE(haupt->title(), LeseText(140));
+        frm_Logger* logger = klimaFenster(QStringLiteral("a.kv1"), 10);
+        QVERIFY(logger);
+        const int diagramm = NeuesDiagrammfenster(QStringLiteral("D"));
+        for (KindFenster* k : QList<KindFenster*>{logger, DiagrammInSlot(diagramm)}) {
+            const QList<QMenu*> menues = k->Menues();
+            QVERIFY(std::any_of(menues.cbegin(), menues.cend(), [](QMenu* m) { return m->objectName() == u"mnu_Funktion"; }));
+        }
+        // Without a function window only the new-window command can run.
+        QVERIFY(FunctionCommandPossible(FunktionsfensterNeu));
+        QVERIFY(!FunctionCommandPossible(FunktionHinzufuegen));
+        FunctionWindow* w = neuesFensterUeberMenue();
+        QVERIFY(w);
+        QCOMPARE(w->title(), LeseText(30) + QStringLiteral(" 1"));
+        QVERIFY(FunctionCommandPossible(FunktionHinzufuegen));
+        QVERIFY(!FunctionCommandPossible(FunktionBearbeiten));
+        // The function window's own menus carry the Function menu too.
+        const QList<QMenu*> eigene = w->Menues();
+        QVERIFY(std::any_of(eigene.cbegin(), eigene.cend(), [](QMenu* m) { return m->objectName() == u"mnu_Funktion"; }));
+        w->setTitle(QStringLiteral("Feuchte"));
+        QCOMPARE(w->frame()->windowTitle(), QStringLiteral("Feuchte"));
+    }
+
+    // The dialog: the dew point of a temperature ticked before the humidity still reads the
+    // humidity first, and the table, the diagram and a closed source follow.
+    void taupunktImFensterUndDiagramm() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("k.kv1"), 50);
+        QVERIFY(logger);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        QVERIFY(w);
+        {
+            FunctionDialog dlg(w, 0);
+            dlg.kindList()->setCurrentRow(int(Kind::DewPoint));
+            QCOMPARE(dlg.unitEdit()->text(), QStringLiteral("°C"));
+            QVERIFY(dlg.description()->text().contains(LeseText(62).trimmed()));
+            CL_Kurven* liste = dlg.sourceList();
+            QCOMPARE(liste->Quellen(), 1);
+            // A tick by hand: temperature first, then humidity.
+            liste->setMarkiert(1, 2, true);
+            emit liste->MarkierungGeaendert();
+            QVERIFY(!dlg.ok());   // one source is not enough
+            QCOMPARE(u.meldungen->gezeigt.last().text, LeseText(1608).arg(2));
+            liste->setMarkiert(1, 1, true);
+            emit liste->MarkierungGeaendert();
+            const QList<SourceRef> s = dlg.chosenSources();
+            QCOMPARE(s.size(), 2);
+            QCOMPARE(s[0].channel, 1);
+            QCOMPARE(s[1].channel, 2);
+            QVERIFY(dlg.ok());
+            QVERIFY(w->setFunction(0, dlg.definition, dlg.sources));
+        }
+        const LoggerDaten& d = w->data();
+        QCOMPARE(d.P_Daten_Datensaetze(), 50);
+        QCOMPARE(d.Kopf().Start, logger->Daten().Kopf().Start);
+        for (int i : {1, 17, 50})
+            QVERIFY(std::abs(d.P_Daten_Y(1, i) - *dewPoint(funktionsdaten::feuchte(i - 1), funktionsdaten::temperatur(i - 1))) < 1e-9);
+        // The table shows the first record with the function's decimal places.
+        Gitter* g = w->page()->grd_Daten();
+        // The proposed name is the kind's name without its unit.
+        QCOMPARE(w->functions().first().definition.name, LeseText(60).section(u'[', 0, 0).trimmed());
+        QCOMPARE(g->text(0, 3), w->functions().first().definition.name);
+        QCOMPARE(g->text(2, 3), ZahlMitStellen(d.P_Daten_Y(1, 1), d.Kanal[0].DP));
+
+        // In a diagram: listed as a further source and shown as series kind 1.
+        const int slot = NeuesDiagrammfenster(QStringLiteral("D"));
+        const QList<WeitereKurvenQuelle> quellen = WeitereKurvenQuellen()();
+        QCOMPARE(quellen.size(), 1);
+        QVERIFY(ZeigeDiagrammReihe(quellen.first(), slot, 1));
+        frm_Diagramm* dia = DiagrammInSlot(slot);
+        QCOMPARE(dia->NumGroups(), 1);
+        QCOMPARE(dia->QuellFormArt(1, 1), 1);
+        QCOMPARE(dia->QuellModul(1, 1), w->MyIndex());
+
+        // The source window closes: message 800, the function has no records, and so has its
+        // series in the diagram.
+        u.meldungen->gezeigt.clear();
+        QVERIFY(Umgebung::schliessen(logger));
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QVERIFY(u.meldungen->gezeigt.first().text.startsWith(LeseText(800)));
+        QCOMPARE(w->data().P_Daten_Datensaetze(), 0);
+        QVERIFY(w->functions().first().sourceMissing);
+        QCOMPARE(dia->Diagram1->modell().kurve(1, 1)->daten.anzahl, 0);
+    }
+
+    void fehlerwerteFrage_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("ersetzt");
+        QTest::newRow("yes: next valid value") << int(ID_YES) << true;
+        QTest::newRow("no: error value") << int(ID_NO) << false;
+    }
+    void fehlerwerteFrage() {
+        QFETCH(int, antwort);
+        QFETCH(bool, ersetzt);
+        constexpr double fehler = 16352.0 + 3;
+        frm_Logger* logger = klimaFenster(QStringLiteral("f.kv1"), 20, [](LoggerDaten& d) {
+            d.SetzeY(1, 5, fehler);
+            d.SetzeY(2, 9, fehler);
+        });
+        QVERIFY(logger);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        u.meldungen->gezeigt.clear();
+        u.meldungen->antwortQueue.enqueue(antwort);
+        // Two functions over the same sources: one question for the whole calculation.
+        QVERIFY(w->setFunction(0, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        u.meldungen->antwortQueue.enqueue(antwort);
+        Definition ah = taupunkt(QStringLiteral("AF"));
+        ah.kind = Kind::AbsoluteHumidity;
+        QVERIFY(w->setFunction(0, ah, {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        int fragen = 0;
+        for (const auto& m : u.meldungen->gezeigt) {
+            if (!m.text.startsWith(LeseText(797))) continue;
+            ++fragen;
+            QVERIFY(m.text.contains(LeseText(798)));
+            QVERIFY(m.text.contains(QStringLiteral("q1")));
+        }
+        QCOMPARE(fragen, 2);   // once per calculation: the first and the second one
+        const LoggerDaten& d = w->data();
+        using funktionsdaten::feuchte;
+        using funktionsdaten::temperatur;
+        if (ersetzt) {
+            QCOMPARE(d.P_Daten_Y(1, 5), *dewPoint(feuchte(5), temperatur(4)));
+            QCOMPARE(d.P_Daten_Y(1, 9), *dewPoint(feuchte(8), temperatur(9)));
+            QCOMPARE(d.P_Daten_Y(2, 5), *absoluteHumidity(feuchte(5), temperatur(4)));
+        } else {
+            QCOMPARE(d.P_Daten_Y(1, 5), fehler);
+            QCOMPARE(d.P_Daten_Y(1, 9), fehler);
+            QCOMPARE(d.P_Daten_Y(2, 9), fehler);
+            QCOMPARE(w->page()->grd_Daten()->text(2 + 4, 3), FehlerwertText(fehler));
+        }
+        QCOMPARE(d.P_Daten_Y(1, 1), *dewPoint(feuchte(0), temperatur(0)));
+    }
+
+    void unmoeglicheRechnungEinmalGemeldet() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("n.kv1"), 10, [](LoggerDaten& d) {
+            d.SetzeY(1, 2, 0.0);
+            d.SetzeY(1, 3, 0.0);
+        });
+        FunctionWindow* w = neuesFensterUeberMenue();
+        u.meldungen->gezeigt.clear();
+        QVERIFY(w->setFunction(0, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QVERIFY(u.meldungen->gezeigt.first().text.startsWith(LeseText(801)));
+        QCOMPARE(w->data().P_Daten_Y(1, 2), calculationErrorValue());
+        QCOMPARE(w->data().P_Daten_Y(1, 3), calculationErrorValue());
+    }
+
+    void hoechstensZehn() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("z.kv1"), 5);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        Definition d;
+        d.name = QStringLiteral("s");
+        for (int i = 0; i < kMaxFunctions; ++i) QVERIFY(w->setFunction(0, d, {quelle(logger, 0, 2)}));
+        u.meldungen->gezeigt.clear();
+        QVERIFY(!w->setFunction(0, d, {quelle(logger, 0, 2)}));
+        QCOMPARE(w->functions().size(), kMaxFunctions);
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QCOMPARE(u.meldungen->gezeigt.first().text, LeseText(802));
+        // Replacing one is still possible.
+        QVERIFY(w->setFunction(3, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        QCOMPARE(w->data().P_Daten_Serien(), kMaxFunctions);
+    }
+
+    void zwischenablage() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("c.kv1"), 30);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        Definition skal;
+        skal.name = QStringLiteral("T x 2");
+        skal.unit = QStringLiteral("K");
+        skal.decimals = 2;
+        skal.scale = 2;
+        QVERIFY(w->setFunction(0, skal, {quelle(logger, 0, 2)}));
+        QVERIFY(w->setFunction(0, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        const QStringList zeilen = w->clipboardText(3, 4).split(u'\n');
+        QCOMPARE(zeilen.size(), 5);   // heading, units, two records, the end of the last line
+        QCOMPARE(zeilen[0], LeseText(908) + u'\t' + LeseText(909) + u'\t' + LeseText(910) + QStringLiteral("\tT x 2\tTd"));
+        QCOMPARE(zeilen[1], QStringLiteral("\t\t\t[K]\t[°C]"));
+        const double t = NormalzeitZuOrtszeit(w->data().P_Daten_T(3));
+        QCOMPARE(zeilen[2], QStringLiteral("3\t") + DatumText(t) + u'\t' + ZeitText(t) + u'\t' +
+                                ZahlMitStellen(2 * funktionsdaten::temperatur(2), 2) + u'\t' +
+                                ZahlMitStellen(*dewPoint(funktionsdaten::feuchte(2), funktionsdaten::temperatur(2)), 2));
+        QVERIFY(zeilen[3].startsWith(QStringLiteral("4\t")));
+        // The visible rows go to the clipboard as they are shown.
+        w->copyVisible();
+        const QString kopiert = QGuiApplication::clipboard()->text();
+        QVERIFY(kopiert.startsWith(zeilen[0] + u'\n' + zeilen[1] + QStringLiteral("\n1\t")));
+        const int zeilenSichtbar = w->page()->sichtbareZeilen() - 2;
+        QCOMPARE(int(kopiert.count(u'\n')), 2 + qMin(zeilenSichtbar, 30));
+    }
+
+    // The table report of a function window: its title, the function names and the values.
+    void tabellenbericht() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("p.kv1"), 40);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        w->setTitle(QStringLiteral("Halle 2"));
+        QVERIFY(w->setFunction(0, taupunkt(QStringLiteral("Taupunkt")), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        frm_Drucken d(w->printTarget());
+        d.cmb_Printer()->setCurrentText(PdfDruckerName());
+        const QString pdf = u.pfad(QStringLiteral("f.pdf"));
+        u.dialoge->speichernAntworten.enqueue(pdf);
+        QVERIFY(d.drucken());
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Halle 2")), qPrintable(text.left(400)));
+        QVERIFY(text.contains(QStringLiteral("Taupunkt")));
+        QVERIFY(text.contains(ZahlMitStellen(w->data().P_Daten_Y(1, 40), 2)));
+    }
+
+    // Functions reading functions: within the window and from another window; deleting one moves
+    // the references behind it up.
+    void funktionenAusFunktionen() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("ff.kv1"), 40);
+        FunctionWindow* a = neuesFensterUeberMenue();
+        QVERIFY(a->setFunction(0, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        Definition mittel;
+        mittel.kind = Kind::Mean;
+        mittel.name = QStringLiteral("M");
+        mittel.count = 5;
+        QVERIFY(a->setFunction(0, mittel, {quelle(a, 1, 1)}));
+        QCOMPARE(a->data().P_Daten_Y(2, 5), (a->data().P_Daten_Y(1, 1) + a->data().P_Daten_Y(1, 2) + a->data().P_Daten_Y(1, 3) +
+                                            a->data().P_Daten_Y(1, 4) + a->data().P_Daten_Y(1, 5)) / 5);
+        FunctionWindow* b = neuesFensterUeberMenue();
+        Definition plus;
+        plus.kind = Kind::Scale;
+        plus.name = QStringLiteral("M+1");
+        plus.offset = 1;
+        QVERIFY(b->setFunction(0, plus, {quelle(a, 1, 2)}));
+        QCOMPARE(b->data().P_Daten_Datensaetze(), 36);
+        QCOMPARE(b->data().P_Daten_Y(1, 1), a->data().P_Daten_Y(2, 5) + 1);
+        QVERIFY(b->dependsOn(a));
+        QVERIFY(!a->dependsOn(b));
+        // The dialog of window a does not offer window b (it would make a loop).
+        FunctionDialog dlg(a, 0);
+        for (int k = 1; k <= dlg.sourceList()->Quellen(); ++k) QVERIFY(dlg.sourceList()->QuellenName(k) != b->title());
+
+        a->removeFunction(1);
+        QCOMPARE(b->functions().first().sources.first().channel, 1);
+        // Function 1 of a (the mean) has lost its source: message 800, no records; b follows.
+        QVERIFY(a->functions().first().sourceMissing);
+        QCOMPARE(b->data().P_Daten_Datensaetze(), 0);
+    }
+
+    void ansichtHinUndZurueck() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("v.kv1"), 60);
+        FunctionWindow* a = neuesFensterUeberMenue();
+        a->setTitle(QStringLiteral("Klima"));
+        QVERIFY(a->setFunction(0, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        Definition summe;
+        summe.kind = Kind::ScaleSum;
+        summe.name = QStringLiteral("Summe");
+        summe.unit = QStringLiteral("x");
+        summe.decimals = 3;
+        summe.scale = 0.5;
+        summe.offset = -1.25;
+        QVERIFY(a->setFunction(0, summe, {quelle(logger, 0, 2), quelle(a, 1, 1)}));
+        FunctionWindow* b = neuesFensterUeberMenue();
+        Definition mittel;
+        mittel.kind = Kind::Mean;
+        mittel.name = QStringLiteral("Mittel");
+        mittel.count = 7;
+        QVERIFY(b->setFunction(0, mittel, {quelle(a, 1, 2)}));
+        const int slot = NeuesDiagrammfenster(QStringLiteral("D"));
+        for (const WeitereKurvenQuelle& q : WeitereKurvenQuellen()())
+            if (q.modul == b->MyIndex()) QVERIFY(ZeigeDiagrammReihe(q, slot, 1));
+        QCOMPARE(DiagrammInSlot(slot)->NumGroups(), 1);
+        const LoggerDaten vorherA = a->data(), vorherB = b->data();
+
+        const QString ansicht = u.pfad(QStringLiteral("f.tvw"));
+        QCOMPARE(AnsichtSchreiben(ansicht), 0);
+        u.meldungen->gezeigt.clear();
+        QVERIFY(!AnsichtLaden(ansicht));
+        QVERIFY2(u.meldungen->gezeigt.isEmpty(), qPrintable(u.meldungen->gezeigt.value(0).text));
+
+        const QList<FunctionWindow*> alle = AllFunctionWindows();
+        QCOMPARE(alle.size(), 2);
+        FunctionWindow* a2 = alle[0];
+        FunctionWindow* b2 = alle[1];
+        QCOMPARE(a2->title(), QStringLiteral("Klima"));
+        QCOMPARE(a2->functions().size(), 2);
+        const Definition& s2 = a2->functions()[1].definition;
+        QCOMPARE(s2.kind, Kind::ScaleSum);
+        QCOMPARE(s2.name, QStringLiteral("Summe"));
+        QCOMPARE(s2.unit, QStringLiteral("x"));
+        QCOMPARE(s2.decimals, 3);
+        QCOMPARE(s2.scale, 0.5);
+        QCOMPARE(s2.offset, -1.25);
+        QCOMPARE(a2->functions()[1].sources[1].window.data(), static_cast<QWidget*>(a2));
+        QCOMPARE(b2->functions()[0].definition.count, 7);
+        QCOMPARE(b2->functions()[0].sources[0].window.data(), static_cast<QWidget*>(a2));
+        // The same values come back.
+        QCOMPARE(a2->data().Werte(), vorherA.Werte());
+        QCOMPARE(b2->data().Werte(), vorherB.Werte());
+        QCOMPARE(b2->data().Kopf().Start, vorherB.Kopf().Start);
+        // And the diagram shows the function series again.
+        auto& t = Fenstertabellen::instanz();
+        frm_Diagramm* d2 = nullptr;
+        for (int i = 1; i <= t.letzterDiagrammSlot(); ++i)
+            if (DiagrammInSlot(i)) d2 = DiagrammInSlot(i);
+        QVERIFY(d2);
+        QCOMPARE(d2->QuellFormArt(1, 1), 1);
+        QCOMPARE(d2->QuellModul(1, 1), b2->MyIndex());
+    }
+
+    // A view whose source file has gone: the function window comes back with its functions and
+    // reports the missing source once; an unreadable function is reported with 794.
+    void ansichtMitFehlendenTeilen() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("weg.kv1"), 10);
+        FunctionWindow* a = neuesFensterUeberMenue();
+        QVERIFY(a->setFunction(0, taupunkt(), {quelle(logger, 0, 1), quelle(logger, 0, 2)}));
+        const QString ansicht = u.pfad(QStringLiteral("w.tvw"));
+        QCOMPARE(AnsichtSchreiben(ansicht), 0);
+        QFile f(ansicht);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray inhalt = f.readAll();
+        f.close();
+        inhalt.replace("F1Art=dewpoint", "F1Art=dewpoint\r\nF2Art=unknown");
+        inhalt.replace("Anzahl=1", "Anzahl=2");
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(inhalt);
+        f.close();
+        QVERIFY(QFile::remove(u.pfad(QStringLiteral("weg.kv1"))));
+        u.meldungen->gezeigt.clear();
+        AnsichtLaden(ansicht);
+        QStringList texte;
+        for (const auto& m : u.meldungen->gezeigt) texte << m.text;
+        QVERIFY2(std::any_of(texte.cbegin(), texte.cend(), [](const QString& t) { return t.startsWith(LeseText(800)); }),
+                 qPrintable(texte.join(u'|')));
+        QVERIFY(texte.contains(LeseText(794)));
+        const QList<FunctionWindow*> alle = AllFunctionWindows();
+        QCOMPARE(alle.size(), 1);
+        QCOMPARE(alle.first()->functions().size(), 1);
+        QCOMPARE(alle.first()->data().P_Daten_Datensaetze(), 0);
+    }
+};
+
+QTEST_MAIN(TestFunktionsfenster)
+#include "test_funktionsfenster.moc"
