@@ -11,21 +11,14 @@
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "support/Skript.h"
+#include "support/CliLauf.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kv;
-
-namespace {
-struct Lauf {
-    int rc = -1;
-    QString aus, fehler;
-};
-} // namespace
 
 class TestCliDaten : public QObject {
     Q_OBJECT
@@ -35,14 +28,7 @@ class TestCliDaten : public QObject {
     QString pfad(const QString& n) const { return dir.filePath(n); }
 
     Lauf cli(const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(KV_CLI), args);
-        Lauf l;
-        if (!p.waitForFinished(60000)) return l;
-        l.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        l.aus = QString::fromUtf8(p.readAllStandardOutput());
-        l.fehler = QString::fromUtf8(p.readAllStandardError());
-        return l;
+        return ProgrammLaufen(QStringLiteral(KV_CLI), args);
     }
 
     // What the program's export writes for this file and format.

@@ -7,19 +7,12 @@
 #include "functions/Humidity.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Texte.h"
+#include "support/CliLauf.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kv;
-
-namespace {
-struct Lauf {
-    int rc = -1;
-    QString aus, fehler;
-};
-} // namespace
 
 class TestCliFunction : public QObject {
     Q_OBJECT
@@ -28,14 +21,7 @@ class TestCliFunction : public QObject {
     QString pfad(const QString& n) const { return dir.filePath(n); }
 
     Lauf cli(const QStringList& args) {
-        QProcess p;
-        p.start(QStringLiteral(KV_CLI), args);
-        Lauf l;
-        if (!p.waitForFinished(60000)) return l;
-        l.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        l.aus = QString::fromUtf8(p.readAllStandardOutput());
-        l.fehler = QString::fromUtf8(p.readAllStandardError());
-        return l;
+        return ProgrammLaufen(QStringLiteral(KV_CLI), args);
     }
 
     // The data lines of a CSV written with --divider semicolon --decimal point --date iso: the

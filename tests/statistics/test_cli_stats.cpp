@@ -7,11 +7,11 @@
 #include "shell/core/Zeit.h"
 #include "statistics/StatisticsText.h"
 #include "support/Skript.h"
+#include "support/CliLauf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -19,11 +19,6 @@
 using namespace kv;
 
 namespace {
-struct Lauf {
-    int rc = -1;
-    QString aus, fehler;
-};
-
 // The PC's clock time of a logger time, as the tool writes it into JSON.
 QString iso(double loggerZeit) {
     return DatumZeitAusSerial(NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -38,14 +33,7 @@ class TestCliStats : public QObject {
     QString datei;
 
     Lauf cli(QStringList args) {
-        QProcess p;
-        p.start(QStringLiteral(KV_CLI), args);
-        Lauf l;
-        if (!p.waitForFinished(60000)) return l;
-        l.rc = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        l.aus = QString::fromUtf8(p.readAllStandardOutput());
-        l.fehler = QString::fromUtf8(p.readAllStandardError());
-        return l;
+        return ProgrammLaufen(QStringLiteral(KV_CLI), args);
     }
     QJsonObject json(const QStringList& args) {
         const Lauf l = cli(QStringList{QStringLiteral("stats"), datei, QStringLiteral("--json")} + args);
