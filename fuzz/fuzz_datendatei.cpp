@@ -36,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* daten, size_t groesse) {
         wieder.replace(kKommentarZeichen, 4, bild.mid(kKommentarZeichen, 4));
     }
     kvfuzz::PruefenGleich(bild, wieder, "the written file reads back differently");
-    // The writer stores the bytes that end a comment (0x04, NUL) as blanks.
+    // The writer stores the bytes that end a comment (0x04, NUL) as blanks and leaves out the
+    // trailing blanks (as the window shows it); an all-blank comment reads back as one blank.
     QString kommentar = d.Kommentar;
     kommentar.replace(QChar(4), u' ').replace(QChar(0), u' ');
+    while (kommentar.endsWith(u' ')) kommentar.chop(1);
+    if (kommentar.isEmpty()) kommentar = QStringLiteral(" ");
     kvfuzz::Pruefen(d2.Kommentar == kommentar || d.Kommentar.isEmpty(), "the comment changed");
     kvfuzz::Pruefen(d2.MyName() == d.MyName().left(kv::MaxNamenLaenge), "the name changed");
     return 0;

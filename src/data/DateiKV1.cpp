@@ -204,12 +204,23 @@ QByteArray kopfAbbild(const LoggerDaten& d, qint64 kommentarOffset, qint32 komme
     return b;
 }
 
-QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
-    // The window's comment without its trailing blanks: an empty one (also the single blank a file
-    // read back holds for it) is written as one blank, counted 0.
-    QString kommentar = d.P_DatenKommentar();
-    // The reader ends the comment at either byte, so a typed one would cut the file apart.
+// The comment as the file holds it: the bytes that end a comment in the file become blanks (the
+// reader ends the comment at either, so a typed one would cut the file apart), then the trailing
+// blanks go, as the window shows it. Its length is the count in the header, so the two agree.
+QString dateiKommentar(const LoggerDaten& d) {
+    QString kommentar = d.Kommentar;
     kommentar.replace(QChar(kEnde), u' ').replace(QChar(u'\0'), u' ');
+    qsizetype n = kommentar.size();
+    while (n > 0 && kommentar[n - 1] == u' ')
+        --n;
+    kommentar.truncate(n);
+    return kommentar;
+}
+
+QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
+    // An empty comment (also the single blank a file read back holds for it) is written as one
+    // blank, counted 0.
+    QString kommentar = dateiKommentar(d);
     if (kommentar.isEmpty()) kommentar = QStringLiteral(" ");
     QByteArray b = Kodieren(kommentar, cp, verloren);
     b.append(kEnde);
@@ -231,7 +242,7 @@ QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
 bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QString* verloren = nullptr) {
     const int cp = DateiCodepage();
     const qint64 werteBytes = qint64(d.Werte().size()) * 8;
-    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(d.P_DatenKommentar().size()), cp, verloren))) return false;
+    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(dateiKommentar(d).size()), cp, verloren))) return false;
     const char* w = reinterpret_cast<const char*>(d.Werte().data());
     QByteArray tausch;
     for (qint64 fertig = 0; fertig < werteBytes;) {

@@ -180,6 +180,9 @@ private slots:
         QTest::newRow("blanks") << QStringLiteral("    ") << QByteArray(" ") << 0;
         QTest::newRow("trailing blanks") << QStringLiteral("cold  ") << QByteArray("cold") << 4;
         QTest::newRow("leading blank stays") << QStringLiteral(" cold") << QByteArray(" cold") << 5;
+        // The bytes that end a comment in the file are written as blanks, and so end up trailing.
+        QTest::newRow("ends in NUL") << QStringLiteral("cold") + QChar(0) << QByteArray("cold") << 4;
+        QTest::newRow("ends in end byte") << QStringLiteral("cold\x04 ") << QByteArray("cold") << 4;
     }
     void leererKommentar() {
         QFETCH(QString, kommentar);
