@@ -16,6 +16,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "BestZeit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,16 +43,8 @@ qint64 residentBytes() {
 #endif
 }
 
-double besteZeit(const std::function<void()>& f) {
-    double beste = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        beste = std::min(beste, t.nsecsElapsed() / 1e9);
-    }
-    return beste;
-}
+// Best of 3 runs.
+double besteZeit(const std::function<void()>& f) { return ::besteZeit(f, 3); }
 
 void zeile(const char* name, double bytes, double sekunden, double referenz) {
     const double mbs = bytes / 1e6 / sekunden;

@@ -8,6 +8,7 @@
 #include "data/LoggerDaten.h"
 #include "functions/Function.h"
 #include "functions/FunctionTable.h"
+#include "BestZeit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,16 +23,8 @@ namespace {
 
 QTextStream aus(stdout);
 
-double besteZeit(const std::function<void()>& f) {
-    double beste = 1e30;
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        beste = std::min(beste, t.nsecsElapsed() / 1e9);
-    }
-    return beste;
-}
+// Best of 5 runs.
+double besteZeit(const std::function<void()>& f) { return ::besteZeit(f, 5); }
 
 LoggerDaten datensatz(qint32 n, qint32 zyklus, bool fehler) {
     LoggerDaten d;
