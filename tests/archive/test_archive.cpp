@@ -2,6 +2,7 @@
 // that never duplicate and never overwrite, loading ranges back, cancelling, and the UTC key.
 
 #include "ArchivFixture.h"
+#include "ArchivZeilen.h"
 
 #include "archive/Archive.h"
 #include "archive/ArchiveRecords.h"
@@ -32,17 +33,7 @@ class TestArchive : public QObject {
         if (pgFehlt) return {};
         return postgres->neu();
     }
-    void backends() {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
-    }
-#define ARCHIV(url)                                                                                    \
-    const QString url = neuesArchiv();                                                                 \
-    if (url.isEmpty()) {                                                                               \
-        if (pgFehlt) QSKIP(qPrintable(pgGrund));                                                      \
-        QFAIL(qPrintable(QStringLiteral("PostgreSQL test server did not start: ") + pgGrund));        \
-    }
+    void backends() { archivfixture::backendZeilen(); }
 
     static void vergleichen(const LoggerDaten& a, const LoggerDaten& b, qint32 abVon = 1) {
         // b holds records abVon.. of a

@@ -3,6 +3,7 @@
 // killed halfway.
 
 #include "ArchivFixture.h"
+#include "ArchivZeilen.h"
 
 #include "archive/Archive.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
@@ -60,17 +61,7 @@ class TestArchiveCli : public QObject {
         if (backend == u"sqlite") return sqlite->neu();
         return pgFehlt || !postgres ? QString() : postgres->neu();
     }
-    void backends() {
-        QTest::addColumn<QString>("backend");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
-    }
-#define ARCHIV(url)                                                                                    \
-    const QString url = neuesArchiv();                                                                 \
-    if (url.isEmpty()) {                                                                               \
-        if (pgFehlt) QSKIP(qPrintable(pgGrund));                                                      \
-        QFAIL(qPrintable(QStringLiteral("PostgreSQL test server did not start: ") + pgGrund));        \
-    }
+    void backends() { archivfixture::backendZeilen(); }
 
     static qint64 anzahl(const QString& url) {
         Archive a;
