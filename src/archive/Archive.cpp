@@ -5,10 +5,12 @@
 #include "shell/core/Zeit.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlRecord>
+#include <QThread>
 
 namespace kv::archive {
 
@@ -18,6 +20,46 @@ PasswordLookup& passwortQuelle() {
     return f;
 }
 QAtomicInt naechsteVerbindung;
+
+// How long an opener waits for another program's import: at most one import, not forever.
+constexpr int kSqliteWarteMs = 120000;
+
+// SQLite answers "busy" at once, without waiting out its busy timeout, where waiting could deadlock:
+// switching a brand-new file to its write-ahead log while another program does the same is one such
+// place. Those steps are simply tried again until the same two minutes have passed.
+bool besetzt(const QSqlError& e) {
+    const int code = e.nativeErrorCode().toInt() & 0xff;
+    return code == 5 /* SQLITE_BUSY */ || code == 6 /* SQLITE_LOCKED */;
+}
+
+bool geduldigAusfuehren(QSqlQuery& q, const char* sql, const QDeadlineTimer& frist, QSqlError& fehler) {
+    for (int warten = 5;; warten = qMin(warten * 2, 100)) {
+        if (q.exec(QLatin1String(sql))) return true;
+        fehler = q.lastError();
+        if (!besetzt(fehler) || frist.hasExpired()) return false;
+        QThread::msleep(warten);
+    }
+}
+
+// WAL lets readers work while one writer imports; NORMAL syncs at checkpoints, which WAL keeps safe
+// against power loss up to the last transactions. A new file gets pages of 16 KiB (an existing one
+// keeps its own): records arrive by the million, and larger pages mean fewer of them to split, link
+// and write. The log is cut back after a large import has been copied into the file.
+bool sqliteEinrichten(const QSqlDatabase& db, QSqlError& fehler) {
+    const QDeadlineTimer frist(kSqliteWarteMs);
+    QSqlQuery q(db);
+    if (!geduldigAusfuehren(q, "PRAGMA journal_mode", frist, fehler)) return false;
+    // The mode is stored in the file: only the first opener has to switch it.
+    const bool schonWal = q.next() && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    q.finish();
+    if (!schonWal)
+        for (const char* pragma : {"PRAGMA page_size=16384", "PRAGMA journal_mode=WAL"})
+            if (!geduldigAusfuehren(q, pragma, frist, fehler)) return false;
+    for (const char* pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536",
+                               "PRAGMA journal_size_limit=67108864"})
+        if (!geduldigAusfuehren(q, pragma, frist, fehler)) return false;
+    return true;
+}
 } // namespace
 
 void setPasswordLookup(PasswordLookup f) {
@@ -161,28 +203,18 @@ bool Archive::open(const QString& text) {
             return d_->fehlschlag(LeseText(1405).arg(QDir::toNativeSeparators(f.absolutePath())));
         db.setDatabaseName(f.absoluteFilePath());
         // Another writer holds the lock for at most one import; wait for it rather than fail.
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=120000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteWarteMs));
     }
     bool ok = db.open();
     if (!ok) {
         d_->fehlschlag(db.lastError());
         d_->fehler = LeseText(1405).arg(d_->fehler);
     }
-    if (ok && !d_->postgres()) {
-        QSqlQuery q(db);
-        // WAL lets readers work while one writer imports; NORMAL syncs at checkpoints, which WAL
-        // keeps safe against power loss up to the last transactions.
-        // A new file gets pages of 16 KiB (an existing one keeps its own): records arrive by the
-        // million, and larger pages mean fewer of them to split, link and write. The log is cut
-        // back after a large import has been copied into the file.
-        for (const char* pragma : {"PRAGMA page_size=16384", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                                   "PRAGMA foreign_keys=ON", "PRAGMA cache_size=-65536",
-                                   "PRAGMA journal_size_limit=67108864"})
-            if (ok && !q.exec(QLatin1String(pragma))) {
-                // Typically a file that is no SQLite database at all.
-                d_->fehlschlag(q.lastError());
-                ok = d_->fehlschlag(LeseText(1405).arg(d_->fehler));
-            }
+    QSqlError einrichtFehler;
+    if (ok && !d_->postgres() && !sqliteEinrichten(db, einrichtFehler)) {
+        // Typically a file that is no SQLite database at all.
+        d_->fehlschlag(einrichtFehler);
+        ok = d_->fehlschlag(LeseText(1405).arg(d_->fehler));
     }
     db = QSqlDatabase(); // the connection must have no handles left when it is removed
     if (ok) ok = d_->schemaAnlegen();

@@ -12,6 +12,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QMutex>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -133,6 +135,43 @@ private slots:
         QVERIFY(!a.open(url));
         QCOMPARE(a.error(), LeseText(1403).arg(99).arg(kSchemaVersion));
         QCOMPARE(archivfixture::records(url).size(), 1); // "open failed" line: nothing was read or changed
+    }
+
+    // Several programs opening one archive that does not exist yet: each of them gets it open, and
+    // what they then import lands once. A new SQLite file switches to its write-ahead log on first
+    // open, which is where openers used to meet a locked file instead of waiting.
+    void gleichzeitigOeffnen_data() { backends(); }
+    void gleichzeitigOeffnen() {
+        QFETCH(QString, backend);
+        const int runden = backend == u"sqlite" ? 12 : 3;
+        for (int r = 0; r < runden; ++r) {
+            ARCHIV(url);
+            constexpr int kOeffner = 6;
+            QStringList fehler;
+            QMutex m;
+            QList<QThread*> faeden;
+            for (int k = 0; k < kOeffner; ++k)
+                faeden << QThread::create([&, k] {
+                    Archive a;
+                    QString f;
+                    if (!a.open(url)) f = a.error();
+                    else if (!a.importData(aufzeichnung(2, k * 5, 10), QStringLiteral("t%1").arg(k)).ok) f = a.error();
+                    if (!f.isEmpty()) {
+                        QMutexLocker l(&m);
+                        fehler << f;
+                    }
+                });
+            for (QThread* t : faeden) t->start();
+            for (QThread* t : faeden) {
+                t->wait();
+                delete t;
+            }
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join(u'\n')));
+            // Readouts 0..9, 5..14, … 25..34 of one recording: 35 records of its channels, once each.
+            const QStringList rec = archivfixture::records(url);
+            QCOMPARE(QSet<QString>(rec.begin(), rec.end()).size(), rec.size());
+            QCOMPARE(rec.size(), 2 * 35);
+        }
     }
 
     // Three overlapping readouts of one recording, imported in every order, give the same archive;
