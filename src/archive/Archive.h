@@ -15,7 +15,7 @@
 namespace kv::archive {
 
 // The schema version this program writes; older archives are upgraded when opened.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // A slot of a data set loaded from the archive for which no record is stored holds this device
 // error code ("No measured value").
 constexpr int kKeinWertCode = 5;

@@ -264,9 +264,12 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
             r.conflicts += verschieden;
             if (verschieden > 0) konfliktBei(q.value(3).toLongLong());
         }
+        // Only the rows the join did not find are offered: a conflicting insert costs the server a
+        // probe and a speculative row each, the anti-join one pass. ON CONFLICT stays as the guard.
         if (!d.ausfuehren(q, QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value, error_code) "
-                                            "SELECT channel_id, t_utc, t_std, value, error_code FROM %1 "
-                                            "ON CONFLICT DO NOTHING").arg(tabelle)))
+                                            "SELECT i.channel_id, i.t_utc, i.t_std, i.value, i.error_code FROM %1 i "
+                                            "WHERE NOT EXISTS (SELECT 1 FROM records r WHERE r.channel_id = i.channel_id "
+                                            "AND r.t_utc = i.t_utc) ON CONFLICT DO NOTHING").arg(tabelle)))
             return scheitern();
         for (int s = 1; s <= S; ++s) neu[size_t(s - 1)] = N - gefunden[size_t(s - 1)];
         r.added = q.numRowsAffected();

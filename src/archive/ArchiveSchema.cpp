@@ -47,6 +47,19 @@ QStringList tabellenV1(bool postgres) {
     };
 }
 
+// Version 2. PostgreSQL checked each record's reference to its channel with a query of its own,
+// three quarters of the server's work in an import, and the check proves nothing there: an import
+// writes only channel ids it has just read in the same transaction, under its logger's row lock, and
+// nothing removes channels. The reference goes; SQLite keeps its declaration (it costs nothing
+// there: the import switches it off for its own connection).
+QStringList ohneKanalverweis(bool postgres) {
+    if (!postgres) return {};
+    return {QStringLiteral(
+        "DO $$ DECLARE n TEXT; BEGIN "
+        "FOR n IN SELECT conname FROM pg_constraint WHERE conrelid = 'records'::regclass AND contype = 'f' LOOP "
+        "EXECUTE format('ALTER TABLE records DROP CONSTRAINT %I', n); END LOOP; END $$")};
+}
+
 } // namespace
 
 bool Archive::Private::schemaAnlegen() {
@@ -72,7 +85,7 @@ bool Archive::Private::schemaAnlegen() {
     }
     if (version == kSchemaVersion) return abschliessen();
     // Each step brings the archive from version k to k + 1; a new version appends its step.
-    const QList<QStringList> schritte{tabellenV1(postgres())};
+    const QList<QStringList> schritte{tabellenV1(postgres()), ohneKanalverweis(postgres())};
     for (int k = version; k < kSchemaVersion; ++k) {
         for (const QString& sql : schritte[k])
             if (!q.exec(sql)) {

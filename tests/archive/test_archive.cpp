@@ -37,6 +37,18 @@ class TestArchive : public QObject {
     }
     void backends() { archivfixture::backendZeilen(); }
 
+    // A connection of our own past the archive's code, to look at or age its tables.
+    static QSqlDatabase direkt(const QString& url, const char* name) {
+        const ArchiveUrl u = parseArchiveUrl(url);
+        const bool pg = u.kind == ArchiveUrl::Kind::Postgres;
+        QSqlDatabase db = QSqlDatabase::addDatabase(pg ? "QPSQL" : "QSQLITE", name);
+        db.setDatabaseName(pg ? u.database : u.path);
+        db.setHostName(u.host);
+        db.setPort(u.port);
+        db.setUserName(u.user);
+        return db;
+    }
+
     static void vergleichen(const LoggerDaten& a, const LoggerDaten& b, qint32 abVon = 1) {
         // b holds records abVon.. of a
         QCOMPARE(b.P_Daten_Serien(), a.P_Daten_Serien());
@@ -120,12 +132,7 @@ private slots:
             QVERIFY(a.importData(aufzeichnung(1, 0, 10), QStringLiteral("x")).ok);
         }
         {
-            const ArchiveUrl u = parseArchiveUrl(url);
-            QSqlDatabase db = QSqlDatabase::addDatabase(u.kind == ArchiveUrl::Kind::Postgres ? "QPSQL" : "QSQLITE", "v");
-            db.setDatabaseName(u.kind == ArchiveUrl::Kind::Postgres ? u.database : u.path);
-            db.setHostName(u.host);
-            db.setPort(u.port);
-            db.setUserName(u.user);
+            QSqlDatabase db = direkt(url, "v");
             QVERIFY(db.open());
             QVERIFY(QSqlQuery(db).exec("INSERT INTO archive_version (version, upgraded_utc) VALUES (99, 'later')"));
             db.close();
@@ -135,6 +142,60 @@ private slots:
         QVERIFY(!a.open(url));
         QCOMPARE(a.error(), LeseText(1403).arg(99).arg(kSchemaVersion));
         QCOMPARE(archivfixture::records(url).size(), 1); // "open failed" line: nothing was read or changed
+    }
+
+    // An archive of version 1 is brought up to date when opened: on PostgreSQL its records lose the
+    // declared reference to their channel; what they hold stays.
+    void upgradeVonVersion1_data() { backends(); }
+    void upgradeVonVersion1() {
+        QFETCH(QString, backend);
+        ARCHIV(url);
+        {
+            Archive a;
+            QVERIFY2(a.open(url), qPrintable(a.error()));
+            QVERIFY(a.importData(aufzeichnung(2, 0, 10), QStringLiteral("x")).ok);
+        }
+        const QStringList vorher = archivfixture::records(url);
+        const bool pg = backend == u"postgresql";
+        auto fremdschluessel = [&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            if (!pg) return -1;
+            if (!q.exec("SELECT COUNT(*) FROM pg_constraint WHERE conrelid = 'records'::regclass AND contype = 'f'") || !q.next())
+                return -2;
+            return q.value(0).toInt();
+        };
+        {
+            QSqlDatabase db = direkt(url, "v1");
+            QVERIFY(db.open());
+            // Back to what version 1 left behind.
+            QVERIFY(QSqlQuery(db).exec("DELETE FROM archive_version WHERE version > 1"));
+            if (pg) QVERIFY(QSqlQuery(db).exec("ALTER TABLE records ADD FOREIGN KEY (channel_id) REFERENCES channels(id)"));
+            if (pg) QCOMPARE(fremdschluessel(db), 1);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("v1");
+        {
+            Archive a;
+            QVERIFY2(a.open(url), qPrintable(a.error()));
+            QCOMPARE(a.schemaVersion(), kSchemaVersion);
+            QVERIFY(a.importData(aufzeichnung(2, 5, 10), QStringLiteral("y")).ok);
+        }
+        {
+            QSqlDatabase db = direkt(url, "v2");
+            QVERIFY(db.open());
+            if (pg) QCOMPARE(fremdschluessel(db), 0);
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT version FROM archive_version ORDER BY version"));
+            QList<int> schritte;
+            while (q.next()) schritte << q.value(0).toInt();
+            QCOMPARE(schritte, QList<int>({1, 2}));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("v2");
+        const QStringList nachher = archivfixture::records(url);
+        QCOMPARE(nachher.size(), 2 * 15);
+        for (const QString& z : vorher) QVERIFY(nachher.contains(z));
     }
 
     // Several programs opening one archive that does not exist yet: each of them gets it open, and
