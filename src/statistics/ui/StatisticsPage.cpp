@@ -60,6 +60,8 @@ StatisticsPage::StatisticsPage(QWidget* parent) : QWidget(parent) {
     copy_->setObjectName(QStringLiteral("btn_Kopieren"));
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("lbl_Meldung"));
+    // The range line is longer than a narrow window of one channel: it wraps instead of being cut.
+    note_->setWordWrap(true);
     note_->hide();
     table_ = new StatisticsTable(this);
 
