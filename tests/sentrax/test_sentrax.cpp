@@ -4,7 +4,7 @@
 
 #include "SimFixture.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Szenario.h"
 
 #include <QTest>

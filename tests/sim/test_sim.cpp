@@ -5,7 +5,7 @@
 
 #include "sentrax/SimFixture.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Szenario.h"
 
 #include <QTest>

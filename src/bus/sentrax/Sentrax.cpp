@@ -9,7 +9,7 @@
 #include "SentraxTest.h"
 #include "SerielleTransport.h"
 #include "SimTransport.h"
-#include "protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Szenario.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "SimTransport.h"
 
-#include "protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Bus.h"
 
 #include <QElapsedTimer>
