@@ -24,6 +24,7 @@ class TestSentrax : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void portTexte_data() {
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("gueltig");

@@ -16,6 +16,10 @@ int SimTransport::oeffnen() {
     return OK;
 }
 
+void SimTransport::umsetzerGewaehlt(int umsetzer) {
+    bus_->geoeffnet(umsetzer);
+}
+
 void SimTransport::schliessen() {
     bus_->aufgelegt();
     ausstehend_.clear();
