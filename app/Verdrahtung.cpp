@@ -12,11 +12,14 @@
 #include "functions/ui/FunctionWiring.h"
 #include "print/DruckVerdrahten.h"
 #include "shell/ui/ShellAktionen.h"
+#include "simtransport/SimulatorPorts.h"
 #include "views/Ansichtformat.h"
 
 namespace kv {
 
 void SubsystemeVerdrahten(const Startoptionen& optionen) {
+    // The in-process simulator serves the ports DEMO and SIM:<scenario.json>.
+    sentrax::SimulatorRegistrieren();
     // Each subsystem attaches its commands to the shell's actions.
     BusTexteFuerDatenInstallieren();
     LoggerfensterAnbinden();

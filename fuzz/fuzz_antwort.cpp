@@ -4,7 +4,7 @@
 
 #include "FuzzGemeinsam.h"
 
-#include "bus/sentrax/protokoll/Nachricht.h"
+#include "protocol/Nachricht.h"
 
 #include <cmath>
 

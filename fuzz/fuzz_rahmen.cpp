@@ -4,7 +4,7 @@
 
 #include "FuzzGemeinsam.h"
 
-#include "bus/sentrax/protokoll/Rahmen.h"
+#include "protocol/Rahmen.h"
 
 #include <QList>
 

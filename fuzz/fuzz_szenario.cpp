@@ -4,8 +4,8 @@
 
 #include "FuzzGemeinsam.h"
 
-#include "bus/sentrax/protokoll/Nachricht.h"
-#include "bus/sentrax/protokoll/Rahmen.h"
+#include "protocol/Nachricht.h"
+#include "protocol/Rahmen.h"
 #include "sim/Szenario.h"
 
 #include <QJsonDocument>

@@ -5,8 +5,8 @@
 
 #include "data/DatenFixture.h"
 
-#include "bus/sentrax/protokoll/Nachricht.h"
-#include "bus/sentrax/protokoll/Rahmen.h"
+#include "protocol/Nachricht.h"
+#include "protocol/Rahmen.h"
 #include "data/DatenDatei.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

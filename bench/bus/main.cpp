@@ -21,6 +21,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,6 +79,7 @@ bool auslesen(qint64 datensaetze, int kanaele, Ergebnis& e) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    sentrax::SimulatorRegistrieren();
     const QStringList a = app.arguments();
     qint64 n = 10000;
     int kanaele = 1, dp = 1;

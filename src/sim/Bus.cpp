@@ -1,8 +1,8 @@
 #include "Bus.h"
 #include "SimLog.h"
 
-#include "bus/sentrax/protokoll/Nachricht.h"
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Nachricht.h"
+#include "protocol/Status.h"
 
 namespace sim {
 

@@ -7,7 +7,7 @@
 #include "Modem.h"
 #include "Umsetzer.h"
 
-#include "bus/sentrax/protokoll/Rahmen.h"
+#include "protocol/Rahmen.h"
 
 #include <QString>
 #include <memory>

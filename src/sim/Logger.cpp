@@ -1,6 +1,6 @@
 #include "Logger.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 
 #include "Uhr.h"
 
-#include "bus/sentrax/protokoll/Nachricht.h"
+#include "protocol/Nachricht.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "Modem.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 
 namespace sim {
 

@@ -1,7 +1,7 @@
 #include "Szenario.h"
 
-#include "bus/sentrax/protokoll/Nachricht.h"
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Nachricht.h"
+#include "protocol/Status.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
 #include "Umsetzer.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 
 #include <algorithm>
 

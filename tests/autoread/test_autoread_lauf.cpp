@@ -9,6 +9,7 @@
 #include "autoread/AutoreadRun.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "data/DatenDatei.h"
+#include "simtransport/SimulatorPorts.h"
 #include "verbindungen/FakePasswortSpeicher.h"
 #include "shell/core/EinstellungsSpeicher.h"
 
@@ -100,6 +101,7 @@ class TestAutoreadLauf : public QObject {
 
 private slots:
     void initTestCase() {
+        sentrax::SimulatorRegistrieren();
         QVERIFY(dir.isValid());
         Speicher::SetzeVerzeichnis(dir.path());
     }

@@ -55,7 +55,10 @@ class TestAutoreadUi : public QObject {
     int dateien() { return QDir(dir.filePath(QStringLiteral("files"))).entryList({QStringLiteral("*.kv1")}).size(); }
 
 private slots:
-    void initTestCase() { Speicher::SetzeVerzeichnis(dir.path()); }
+    void initTestCase() {
+        sentrax::SimulatorRegistrieren();
+        Speicher::SetzeVerzeichnis(dir.path());
+    }
     void cleanupTestCase() { Speicher::SetzeVerzeichnis({}); }
     void init() {
         u = std::make_unique<GeraetUmgebung>();

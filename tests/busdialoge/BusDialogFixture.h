@@ -6,7 +6,6 @@
 #include "bus/dialoge/BusVerdrahten.h"
 #include "bus/dialoge/CheckSchnittstelle.h"
 #include "bus/sentrax/Sentrax.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/BusOberflaeche.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
@@ -19,6 +18,7 @@
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/ShellAktionen.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 #include "support/Skript.h"
 #include "verbindungen/FakePasswortSpeicher.h"
 

@@ -55,6 +55,7 @@ class TestSuche : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void init() { fx.einrichten(); }
     void cleanup() { fx.aufraeumen(); }
 

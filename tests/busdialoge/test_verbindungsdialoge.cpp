@@ -67,6 +67,7 @@ class TestVerbindungsdialoge : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void init() { fx.einrichten(); }
     void cleanup() { fx.aufraeumen(); }
 

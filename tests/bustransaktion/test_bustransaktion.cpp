@@ -2,7 +2,6 @@
 // and dial-up connections against the in-process simulator.
 
 #include "bus/sentrax/Sentrax.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/BusOberflaeche.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
@@ -10,6 +9,7 @@
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 #include "support/Skript.h"
 
 #include <QLoggingCategory>
@@ -62,6 +62,7 @@ class TestBusTransaktion : public QObject {
 
 private slots:
     void initTestCase() {
+        sentrax::SimulatorRegistrieren();
         SetzeSprachBasis(Englisch);
         QLoggingCategory::setFilterRules(QStringLiteral("korvedat.bus.debug=true"));
         qInstallMessageHandler(protokollSammeln);

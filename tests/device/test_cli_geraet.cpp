@@ -3,12 +3,12 @@
 
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/sentrax/Sentrax.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "data/DatenDatei.h"
 #include "device/Geraet.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 
 #include <QFile>
 #include <QProcess>
@@ -77,6 +77,7 @@ class TestCliGeraet : public QObject {
 
 private slots:
     void initTestCase() {
+        sentrax::SimulatorRegistrieren();
         SetzeSprachBasis(Englisch);
         BusTexteFuerDatenInstallieren();
         Region() = RegionAusSystem();   // the tool's, under the same environment

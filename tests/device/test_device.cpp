@@ -39,6 +39,7 @@ struct Zaehler {
 class TestDevice : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void verbinden_data();
     void verbinden();
     void kanalzahlSonderfaelle_data();

@@ -45,6 +45,7 @@ qint32 allesLesen(GeraetUmgebung& u, bool bisNeuester = true) {
 class TestGeraetVertrauen : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     // Only a refusal of the clock command makes a logger clockless; every other failure passes,
     // and the next poll reads the clock again. State and times stay in the logger's time base.
     void uhrFehler_data() {

@@ -38,6 +38,7 @@ class TestLeitungszeit : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void cleanup() { SetzeLeseUhr({}); }
 
     void lesen_data() {

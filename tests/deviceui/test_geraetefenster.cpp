@@ -2,7 +2,6 @@
 // pages, the main timer's poll, the toolbar rules, and the read dialog with its checks.
 
 #include "bus/datentexte/BusGeraeteTexte.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Logger.h"
@@ -25,6 +24,7 @@
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/frm_WaitProgress.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 #include "support/DemoBus.h"
 #include "support/Skript.h"
 
@@ -76,6 +76,7 @@ class TestGeraetefenster : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         Speicher::SetzeVerzeichnis(dir->path());

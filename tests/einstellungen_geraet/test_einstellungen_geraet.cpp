@@ -3,7 +3,6 @@
 // standard-signal input dialog.
 
 #include "bus/datentexte/BusGeraeteTexte.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "data/fenster/EinstellungsSeite.h"
@@ -26,6 +25,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 #include "support/DemoBus.h"
 #include "support/Skript.h"
 
@@ -113,6 +113,7 @@ class TestEinstellungenGeraet : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         Speicher::SetzeVerzeichnis(dir->path());

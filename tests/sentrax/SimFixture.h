@@ -5,6 +5,7 @@
 #include "bus/sentrax/Sentrax.h"
 #include "bus/sentrax/SentraxTest.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 
 #include <QTemporaryDir>
 #include <QFile>

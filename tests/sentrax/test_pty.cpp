@@ -4,7 +4,7 @@
 
 #include "SimFixture.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +40,7 @@ class TestPty : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void direkteVerbindung() {
         QProcess p;
         const QByteArray szenario = R"({"uhr":{"simuliert":true,"start":"2026-12-01T08:00:00"},"logger":[

@@ -1,8 +1,8 @@
 // Frames and payloads: round trips, every kind of damage refused, resynchronisation after garbage,
 // and the compact value coding (lossless, with its byte counts).
 
-#include "bus/sentrax/protokoll/Nachricht.h"
-#include "bus/sentrax/protokoll/Rahmen.h"
+#include "protocol/Nachricht.h"
+#include "protocol/Rahmen.h"
 
 #include <QTest>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "SimFixture.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Szenario.h"
 
 #include <QTest>
@@ -24,6 +24,7 @@ class TestSentrax : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void portTexte_data() {
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("gueltig");

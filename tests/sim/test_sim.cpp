@@ -5,7 +5,7 @@
 
 #include "sentrax/SimFixture.h"
 
-#include "bus/sentrax/protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Szenario.h"
 
 #include <QTest>
@@ -38,6 +38,7 @@ class TestSim : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     // Start at a time, at once, on no alarm, on an external signal: waiting states until the
     // condition holds, then recording with records at start + i * cycle.
     void startBedingungen_data() {

@@ -14,6 +14,7 @@ class TestSzenario : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     // The demo bus lives for the whole run; each test here starts from the shipped one.
     void init() { DemoBusVergessen(); }
     void cleanup() {

@@ -2,7 +2,6 @@
 // what the loggers were sent, which questions came, and the state the simulated loggers are in.
 
 #include "bus/datentexte/BusGeraeteTexte.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Logger.h"
@@ -27,6 +26,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
 #include "support/DemoBus.h"
 #include "support/Skript.h"
 
@@ -93,6 +93,7 @@ class TestStartStopp : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         Speicher::SetzeVerzeichnis(dir->path());

@@ -7,11 +7,11 @@
 #include "analysis/frm_DiagrammOeffnen.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "bus/dialoge/CheckSchnittstelle.h"
-#include "bus/sentrax/SentraxTest.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Connections.h"
 #include "bus/ui/CL_Kurven.h"
+#include "simtransport/SimulatorPorts.h"
 #include "support/DemoBus.h"
 #include "bus/verbindungen/VerbindungsListe.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
@@ -159,6 +159,7 @@ class TestAnsichten : public QObject {
     }
 
 private slots:
+    void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void cleanup() {
         u.ende();
         SchnittstelleSchliessen();

@@ -15,6 +15,10 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #define KV_MIT_BUSTEXTEN 1
 #endif
+#if __has_include("simtransport/SimulatorPorts.h")
+#include "simtransport/SimulatorPorts.h"
+#define KV_MIT_SIMULATOR 1
+#endif
 
 namespace kvcli {
 
@@ -94,6 +98,10 @@ int main(int argc, char** argv) {
     kv::G.ProgrammVersion = kv::ProgrammVersionText(v.value(0).toInt(), v.value(1).toInt(), v.value(2).toInt());
 #ifdef KV_MIT_BUSTEXTEN
     kv::BusTexteFuerDatenInstallieren();
+#endif
+#ifdef KV_MIT_SIMULATOR
+    // The ports DEMO and SIM:<scenario.json> for --port.
+    sentrax::SimulatorRegistrieren();
 #endif
     kv::Region() = kv::RegionAusSystem();
     kv::ZeitzoneLesen();

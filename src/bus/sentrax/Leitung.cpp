@@ -1,6 +1,6 @@
 #include "Leitung.h"
 
-#include "protokoll/Status.h"
+#include "protocol/Status.h"
 
 #include <QElapsedTimer>
 #include <QThread>

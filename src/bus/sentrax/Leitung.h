@@ -5,8 +5,8 @@
 // store, so a repeat never runs a command twice). Also the line-oriented talk with a modem.
 
 #include "Transport.h"
-#include "protokoll/Nachricht.h"
-#include "protokoll/Rahmen.h"
+#include "protocol/Nachricht.h"
+#include "protocol/Rahmen.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,8 @@
 #pragma once
 // Inside the library: a port text taken apart.
 
+#include "TransportRegister.h"
+
 #include <QString>
 
 namespace sentrax {
@@ -14,6 +16,10 @@ struct PortAngabe {
 };
 
 PortAngabe PortZerlegen(const QString& port);
+
+// The registered factory for the port text (see TransportRegister.h) and the text after its
+// prefix; empty when none is registered.
+TransportFabrik RegistrierteFabrik(const QString& port, QString& rest);
 
 // A library text of one kind ('F', 'W', 'S', 'E', 'M', 'T', 'P') for a code and language offset;
 // empty when the table has none.

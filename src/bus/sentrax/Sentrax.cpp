@@ -8,9 +8,7 @@
 #include "Port.h"
 #include "SentraxTest.h"
 #include "SerielleTransport.h"
-#include "SimTransport.h"
-#include "protokoll/Status.h"
-#include "sim/Szenario.h"
+#include "protocol/Status.h"
 
 #include <QDebug>
 #include <memory>
@@ -29,7 +27,6 @@ constexpr int kFernErstesByteMs = 2500;   // answers over a telephone line come 
 
 struct Sitzung {
     std::unique_ptr<Leitung> leitung;
-    SimTransport* sim = nullptr;
     QString port;
     int umsetzer = 0;
     bool modem = false;        // the port leads to a modem (init string or dialling happened)
@@ -43,40 +40,28 @@ Sitzung& S() {
     return s;
 }
 
-std::shared_ptr<sim::Bus>& demoBus() {
-    static std::shared_ptr<sim::Bus> b;
-    return b;
-}
-
 // Opens the transport the port text names, without any conversation.
 int portOeffnen(const QString& port, int baud, int umsetzer) {
     SXCloseCom();
     const PortAngabe p = PortZerlegen(port);
     std::unique_ptr<Transport> t;
-    SimTransport* sim = nullptr;
     switch (p.art) {
     case PortArt::Ungueltig: return PortFehlt;
     case PortArt::Com:
     case PortArt::Geraet: t = std::make_unique<SerielleTransport>(p.geraet, baud); break;
     case PortArt::Demo:
     case PortArt::Szenario: {
-        QString fehler;
-        std::shared_ptr<sim::Bus> bus;
-        if (p.art == PortArt::Demo) {
-            // The demo loggers keep what was done to them for the whole run, as real ones do when
-            // the line is closed and opened again.
-            if (!demoBus()) demoBus() = sim::DemoBus();
-            bus = demoBus();
-        } else {
-            bus = sim::SzenarioDatei(p.geraet, fehler);
-        }
-        if (!bus) {
-            qCWarning(lcBus).noquote() << "simulator scenario:" << fehler;
+        QString rest, fehler;
+        const TransportFabrik fabrik = RegistrierteFabrik(port, rest);
+        if (!fabrik) {
+            qCWarning(lcBus).noquote() << "open" << port << "failed: no transport registered for this port";
             return PortFehlt;
         }
-        auto st = std::make_unique<SimTransport>(std::move(bus), umsetzer);
-        sim = st.get();
-        t = std::move(st);
+        t = fabrik(rest, umsetzer, fehler);
+        if (!t) {
+            qCWarning(lcBus).noquote() << "open" << port << "failed:" << fehler;
+            return PortFehlt;
+        }
         break;
     }
     }
@@ -88,7 +73,6 @@ int portOeffnen(const QString& port, int baud, int umsetzer) {
     Sitzung& s = S();
     s.leitung = std::make_unique<Leitung>(std::move(t));
     s.leitung->zusatzMs = s.zusatzMs;
-    s.sim = sim;
     s.port = port;
     s.umsetzer = umsetzer;
     return OK;
@@ -108,12 +92,8 @@ int auswerten(int r, const QByteArray& antwort, std::optional<Antwort> (*lesen)(
 
 } // namespace
 
-sim::Bus* TestSimulator() {
-    return S().sim ? S().sim->bus() : nullptr;
-}
-
-void DemoBusVergessen() {
-    demoBus().reset();
+Transport* TestTransport() {
+    return S().leitung ? &S().leitung->transport() : nullptr;
 }
 
 LeitungsBytes TestLeitungsBytes() {
@@ -145,7 +125,7 @@ int SXModemOpenCom(const QString& port, int umsetzer, QString& puffer) {
     }
     s.umsetzer = umsetzer;
     s.modem = true;
-    if (s.sim) s.sim->bus()->geoeffnet(umsetzer);
+    s.leitung->transport().umsetzerGewaehlt(umsetzer);
     QByteArray text;
     const QByteArray ende = s.leitung->modemZeile(
         puffer.toLatin1().left(255), {"CONNECT", "BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "ERROR"}, kWaehlenMs, text);
@@ -196,7 +176,6 @@ void SXCloseCom() {
     Sitzung& s = S();
     if (s.leitung) s.leitung->transport().schliessen();
     s.leitung.reset();
-    s.sim = nullptr;
     s.port.clear();
     s.modem = false;
     s.verbunden = false;

@@ -4,8 +4,9 @@
 //
 // A port is a text: "3" is COM port 3 (a device node on Linux, see PortGeraet), "/dev/ttyUSB0" a
 // device node used as is, "DEMO" the built-in demo bus, "SIM:<scenario.json>" the simulator on a
-// scenario file. Texts come in four languages chosen by adding the language offset (0 German,
-// 4096 English, 8192 Czech, 16384 French) to the code, as the callers already do.
+// scenario file (these two once the simulator is registered, see TransportRegister.h). Texts come
+// in four languages chosen by adding the language offset (0 German, 4096 English, 8192 Czech,
+// 16384 French) to the code, as the callers already do.
 
 #include <QString>
 #include <span>

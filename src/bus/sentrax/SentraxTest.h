@@ -1,16 +1,13 @@
 #pragma once
-// Test support: the simulator behind the open "DEMO" or "SIM:" connection, so a test can move its
-// clock or inject faults. nullptr when no simulated connection is open. Not for the program.
-
-namespace sim {
-class Bus;
-}
+// Test support: a look behind the open connection. Not for the program.
 
 namespace sentrax {
-sim::Bus* TestSimulator();
-// The demo bus lives for the whole run; a test that needs it fresh drops it (the open connection
-// keeps its own until it closes).
-void DemoBusVergessen();
+
+class Transport;
+
+// The byte pipe of the open connection (nullptr when none is open), for the side that registered
+// it to reach its own state, e.g. the simulator's clock.
+Transport* TestTransport();
 
 // Bytes the library wrote to and read from the line of the open connection (0 when none is open),
 // for tests and benchmarks that hold the line timing against the bytes really moved.

@@ -1,6 +1,6 @@
 #include "SerielleTransport.h"
 
-#include "protokoll/Status.h"
+#include "protocol/Status.h"
 
 namespace sentrax {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The byte pipe under the frame link: a serial port or the in-process simulator.
+// The byte pipe under the frame link: a serial port, or one registered from outside (the in-process
+// simulator, see TransportRegister.h).
 
 #include <QByteArray>
 
@@ -15,6 +16,9 @@ public:
     virtual QByteArray lesen(int ms) = 0;
     // True when every answer is complete the moment the request is written (nothing comes later).
     virtual bool synchron() const { return false; }
+    // The caller dials out through an already open port for this converter type. A real line has
+    // its converter at the far end; a simulated one plays it.
+    virtual void umsetzerGewaehlt(int) {}
 };
 
 } // namespace sentrax

@@ -3,7 +3,7 @@
 // the frame link, its retries and the simulator's faults are exercised exactly as on the wire.
 // With baud timing the call takes as long as the bytes would take on a 4800-baud line.
 
-#include "Transport.h"
+#include "bus/sentrax/Transport.h"
 
 #include <memory>
 
@@ -22,6 +22,7 @@ public:
     bool schreiben(const QByteArray& bytes) override;
     QByteArray lesen(int ms) override;
     bool synchron() const override { return true; }
+    void umsetzerGewaehlt(int umsetzer) override;
     sim::Bus* bus() const { return bus_.get(); }
 
 private:

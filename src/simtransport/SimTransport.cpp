@@ -1,6 +1,6 @@
 #include "SimTransport.h"
 
-#include "protokoll/Status.h"
+#include "protocol/Status.h"
 #include "sim/Bus.h"
 
 #include <QElapsedTimer>
@@ -14,6 +14,10 @@ SimTransport::~SimTransport() = default;
 int SimTransport::oeffnen() {
     bus_->geoeffnet(umsetzer_);
     return OK;
+}
+
+void SimTransport::umsetzerGewaehlt(int umsetzer) {
+    bus_->geoeffnet(umsetzer);
 }
 
 void SimTransport::schliessen() {
