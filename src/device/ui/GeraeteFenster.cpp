@@ -2,12 +2,12 @@
 
 #include "device/ui/EinstellungenBearbeiten.h"
 
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/GeraeteSeite.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/KommentarSeite.h"
-#include "data/fenster/frm_Logger.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/GeraeteSeite.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/KommentarSeite.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

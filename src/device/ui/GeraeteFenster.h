@@ -2,9 +2,9 @@
 // The device side of a device window: runs the device procedures on the window's data and shows
 // what they report on the window's device page, recordings list, data page and the progress window.
 
-#include "data/fenster/LoggerfensterHaken.h"
 #include "device/Geraet.h"
 #include "device/GeraeteAnzeige.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 
 #include <QObject>
 

@@ -2,9 +2,9 @@
 
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
-#include "data/fenster/frm_Logger.h"
 #include "device/StartStopp.h"
 #include "device/ui/GeraeteFenster.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

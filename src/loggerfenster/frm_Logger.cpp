@@ -1,14 +1,13 @@
 // The logger window: controls, texts, load, activation and closing.
 
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/EinstellungsSeite.h"
-#include "data/fenster/GeraeteSeite.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/KommentarSeite.h"
-#include "statistics/ui/StatisticsPage.h"
-#include "data/fenster/LoggerfensterHaken.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/EinstellungsSeite.h"
+#include "loggerfenster/GeraeteSeite.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/KommentarSeite.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -17,6 +16,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frm_WaitProgress.h"
+#include "statistics/ui/StatisticsPage.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
