@@ -1,6 +1,6 @@
-#include "device/ui/GeraeteFenster.h"
+#include "loggerfenster/device/GeraeteFenster.h"
 
-#include "device/ui/EinstellungenBearbeiten.h"
+#include "loggerfenster/device/EinstellungenBearbeiten.h"
 
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "loggerfenster/DatenSeite.h"

@@ -1,8 +1,8 @@
-#include "device/ui/GeraetVerdrahten.h"
+#include "loggerfenster/device/GeraetVerdrahten.h"
 
-#include "device/ui/GeraeteFenster.h"
-#include "device/ui/frm_LoggerLesen.h"
 #include "loggerfenster/LoggerfensterHaken.h"
+#include "loggerfenster/device/GeraeteFenster.h"
+#include "loggerfenster/device/frm_LoggerLesen.h"
 #include "loggerfenster/frm_Logger.h"
 #include "shell/ui/ShellAktionen.h"
 
