@@ -1,33 +1,20 @@
 #pragma once
-// Where other subsystems plug into the logger window: the device procedures of a device window,
-// printing, the export settings dialog and the diagrams that show a window's series. A hook that
-// is not filled leaves its command greyed out (or, for the device, the window closes itself).
+// What is decided when the program is put together, not when the window is built: whether device
+// windows get a device side (the window library does not link the bus), printing, the export
+// settings dialog, the archive and the diagrams that show a window's series. A hook that is not
+// filled leaves its command greyed out (or, for the device, the window closes itself).
 
-#include <QString>
+#include "loggerfenster/LoggerGeraet.h"
+
 #include <functional>
 #include <memory>
 
 namespace kv {
 
 class frm_Logger;
-class LoggerDaten;
-
-// The device side of one device window. The window owns it; the window's device page, recordings
-// page and settings controls are filled through the window's accessors.
-class LoggerGeraet {
-public:
-    virtual ~LoggerGeraet() = default;
-    // Connects: checks the logger, reads its properties and state, fills the device page.
-    // false: the logger could not be read (the window then closes on its first activation).
-    virtual bool Laden(frm_Logger& fenster) = 0;
-    virtual bool LeseEchtzeit(frm_Logger&) { return true; }
-    virtual void ZeigeMesswerte(frm_Logger&) {}
-    virtual bool Lesbar() const { return false; }
-    // F5 on the recordings page: read the recording directory again, then AufzeichnungenDarstellen.
-    virtual void AufzeichnungenAktualisieren(frm_Logger&) {}
-};
 
 struct LoggerfensterHaken {
+    // The device side of a new device window (nullptr: the window cannot connect and closes).
     std::function<std::unique_ptr<LoggerGeraet>(frm_Logger&)> GeraetErzeugen;
     // The print dialog for this window.
     std::function<void(frm_Logger&)> Drucken;

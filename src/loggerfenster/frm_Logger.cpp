@@ -346,11 +346,11 @@ void frm_Logger::setzeTitel(const QString& t) {
 }
 
 bool frm_Logger::LeseEchtzeit() {
-    return geraet_ ? geraet_->LeseEchtzeit(*this) : true;
+    return geraet_ ? geraet_->LeseEchtzeit() : true;
 }
 
 void frm_Logger::ZeigeMesswerte() {
-    if (geraet_) geraet_->ZeigeMesswerte(*this);
+    if (geraet_) geraet_->ZeigeMesswerte();
 }
 
 // ---- activation and closing ----
@@ -446,7 +446,7 @@ void frm_Logger::keyPressEvent(QKeyEvent* e) {
     // F5 without shift on the recordings page reads the list again.
     if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier) &&
         register_->currentIndex() == SeiteAufzeichnungen && geraet_) {
-        geraet_->AufzeichnungenAktualisieren(*this);
+        geraet_->AufzeichnungenAktualisieren();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -49,11 +49,6 @@ GeraeteFenster::~GeraeteFenster() {
 
 GeraeteFenster* GeraeteFenster::fuer(const frm_Logger* f) { return verzeichnis().value(f, nullptr); }
 
-bool GeraeteFenster::Lesbar() const {
-    const LoggerDaten& d = f_.Daten();
-    return d.P_Datensaetze > 0 || (d.Info_LMA_Anzahl > 0 && d.Info_LoggerMehrfach);
-}
-
 bool GeraeteFenster::Laden(frm_Logger&) {
     steuerungVerbinden();
     if (!geraet_.Verbinden()) return false;
@@ -97,7 +92,7 @@ bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
     return QObject::eventFilter(o, e);
 }
 
-void GeraeteFenster::AufzeichnungenAktualisieren(frm_Logger&) {
+void GeraeteFenster::AufzeichnungenAktualisieren() {
     if (G.LeseVorgangAktiv) return;
     f_.Daten().Info_LMA_InfosGeladen = false;
     geraet_.AufzeichnungenDarstellen();

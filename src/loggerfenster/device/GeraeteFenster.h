@@ -4,7 +4,7 @@
 
 #include "device/Geraet.h"
 #include "device/GeraeteAnzeige.h"
-#include "loggerfenster/LoggerfensterHaken.h"
+#include "loggerfenster/LoggerGeraet.h"
 
 #include <QObject>
 
@@ -26,10 +26,9 @@ public:
 
     // ---- LoggerGeraet ----
     bool Laden(frm_Logger& f) override;
-    bool LeseEchtzeit(frm_Logger&) override { return geraet_.LeseEchtzeit(); }
-    void ZeigeMesswerte(frm_Logger&) override { geraet_.ZeigeMesswerte(); }
-    bool Lesbar() const override;
-    void AufzeichnungenAktualisieren(frm_Logger&) override;
+    bool LeseEchtzeit() override { return geraet_.LeseEchtzeit(); }
+    void ZeigeMesswerte() override { geraet_.ZeigeMesswerte(); }
+    void AufzeichnungenAktualisieren() override;
 
     // Rewrites every row of the recordings list from the data (the window's texts clear it).
     void AufzeichnungslisteZeigen();
