@@ -5,10 +5,10 @@
 //   bench_loggerfenster [--write <path> <records> [<series>]]   (the option only writes a sample file)
 
 #include "data/DatenDatei.h"
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/LoggerfensterAnbindung.h"
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/LoggerfensterAnbindung.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/EinstellungsSpeicher.h"
 #include "shell/core/Globales.h"

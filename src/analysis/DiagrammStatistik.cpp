@@ -1,7 +1,7 @@
 #include "analysis/DiagrammStatistik.h"
 
 #include "analysis/DiagrammControl.h"
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Texte.h"
 #include "shell/ui/Fenstertabellen.h"
 #include "statistics/LoggerSeries.h"

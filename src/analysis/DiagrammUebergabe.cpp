@@ -1,7 +1,7 @@
 #include "analysis/DiagrammUebergabe.h"
 
 #include "analysis/frm_Diagramm.h"
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/ui/Fenstertabellen.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "analysis/DiagrammUebergabe.h"
 #include "analysis/frm_Diagramm.h"
 #include "analysis/frm_DiagrammOeffnen.h"
-#include "data/fenster/LoggerfensterHaken.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/ShellAktionen.h"
 #include "statistics/ui/StatisticsHooks.h"

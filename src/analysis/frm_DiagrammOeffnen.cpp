@@ -3,7 +3,7 @@
 #include "analysis/DiagrammUebergabe.h"
 #include "analysis/frm_Diagramm.h"
 #include "bus/ui/CL_Kurven.h"
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Pfade.h"
 #include "shell/core/Texte.h"

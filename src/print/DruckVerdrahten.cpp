@@ -1,9 +1,9 @@
 #include "DruckVerdrahten.h"
 
 #include "analysis/frm_Diagramm.h"
-#include "data/fenster/LoggerfensterHaken.h"
-#include "data/fenster/frm_Logger.h"
 #include "frm_Drucken.h"
+#include "loggerfenster/LoggerfensterHaken.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/ui/Fenstertabellen.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // the legends option and a device window that cannot reach its logger.
 
 #include "Umgebung.h"
-#include "data/fenster/KommentarSeite.h"
-#include "data/fenster/KommentarVorlage.h"
+#include "loggerfenster/KommentarSeite.h"
+#include "loggerfenster/KommentarVorlage.h"
 #include "shell/core/Codepage.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // show, the legacy format, closing with unsaved data, export, and the toolbar buttons.
 
 #include "Umgebung.h"
-#include "data/fenster/KommentarSeite.h"
+#include "loggerfenster/KommentarSeite.h"
 #include "shell/ui/frm_WaitProgress.h"
 
 #include <QAction>

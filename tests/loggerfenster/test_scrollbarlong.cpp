@@ -1,7 +1,7 @@
 // The long scroll bar on its own: set-up of scaled and unscaled ranges, arrow and track clicks,
 // dragging the thumb.
 
-#include "data/fenster/ScrollBarLong.h"
+#include "loggerfenster/ScrollBarLong.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -11,16 +11,16 @@
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Connections.h"
 #include "bus/ui/CL_Kurven.h"
-#include "simtransport/SimulatorPorts.h"
-#include "support/DemoBus.h"
 #include "bus/verbindungen/VerbindungsListe.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
-#include "device/ui/GeraetVerdrahten.h"
 #include "loggerfenster/Umgebung.h"
+#include "loggerfenster/device/GeraetVerdrahten.h"
+#include "shell/ui/Twips.h"
 #include "sim/Bus.h"
+#include "simtransport/SimulatorPorts.h"
+#include "support/DemoBus.h"
 #include "views/Ansichtformat.h"
 #include "views/IniDatei.h"
-#include "shell/ui/Twips.h"
 
 #include <QAction>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "analysis/DiagrammUebergabe.h"
 #include "bus/ui/CL_Kurven.h"
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

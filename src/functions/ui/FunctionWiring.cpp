@@ -1,9 +1,9 @@
 #include "functions/ui/FunctionWiring.h"
 
 #include "analysis/DiagrammUebergabe.h"
-#include "data/fenster/LoggerfensterHaken.h"
 #include "functions/ui/FunctionDialog.h"
 #include "functions/ui/FunctionWindow.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

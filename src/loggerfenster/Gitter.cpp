@@ -1,4 +1,4 @@
-#include "data/fenster/Gitter.h"
+#include "loggerfenster/Gitter.h"
 
 #include "shell/ui/Twips.h"
 

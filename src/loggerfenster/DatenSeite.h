@@ -3,7 +3,7 @@
 // rows that fit its height (refilled from the data on every scroll), the long scroll bar beside it
 // and the alarm-colour legend below it.
 
-#include "data/fenster/ScrollBarLong.h"
+#include "loggerfenster/ScrollBarLong.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
-#include "device/ui/StartStoppVerdrahten.h"
+#include "loggerfenster/device/StartStoppVerdrahten.h"
 
-#include "device/ui/frm_LoggerLoeschen.h"
-#include "device/ui/frm_LoggerStarten.h"
-#include "device/ui/frm_LoggerStoppen.h"
+#include "loggerfenster/device/frm_LoggerLoeschen.h"
+#include "loggerfenster/device/frm_LoggerStarten.h"
+#include "loggerfenster/device/frm_LoggerStoppen.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {

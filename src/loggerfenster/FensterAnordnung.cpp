@@ -1,4 +1,4 @@
-#include "data/fenster/FensterAnordnung.h"
+#include "loggerfenster/FensterAnordnung.h"
 
 #include "shell/ui/Fenstertabellen.h"
 

@@ -1,14 +1,13 @@
 // The logger window: controls, texts, load, activation and closing.
 
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/EinstellungsSeite.h"
-#include "data/fenster/GeraeteSeite.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/KommentarSeite.h"
-#include "statistics/ui/StatisticsPage.h"
-#include "data/fenster/LoggerfensterHaken.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/EinstellungsSeite.h"
+#include "loggerfenster/GeraeteSeite.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/KommentarSeite.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -17,6 +16,7 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frm_WaitProgress.h"
+#include "statistics/ui/StatisticsPage.h"
 
 #include <QAbstractScrollArea>
 #include <QCloseEvent>
@@ -346,11 +346,11 @@ void frm_Logger::setzeTitel(const QString& t) {
 }
 
 bool frm_Logger::LeseEchtzeit() {
-    return geraet_ ? geraet_->LeseEchtzeit(*this) : true;
+    return geraet_ ? geraet_->LeseEchtzeit() : true;
 }
 
 void frm_Logger::ZeigeMesswerte() {
-    if (geraet_) geraet_->ZeigeMesswerte(*this);
+    if (geraet_) geraet_->ZeigeMesswerte();
 }
 
 // ---- activation and closing ----
@@ -446,7 +446,7 @@ void frm_Logger::keyPressEvent(QKeyEvent* e) {
     // F5 without shift on the recordings page reads the list again.
     if (e->key() == Qt::Key_F5 && !(e->modifiers() & Qt::ShiftModifier) &&
         register_->currentIndex() == SeiteAufzeichnungen && geraet_) {
-        geraet_->AufzeichnungenAktualisieren(*this);
+        geraet_->AufzeichnungenAktualisieren();
         return;
     }
     QWidget::keyPressEvent(e);

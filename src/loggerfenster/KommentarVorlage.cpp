@@ -1,4 +1,4 @@
-#include "data/fenster/KommentarVorlage.h"
+#include "loggerfenster/KommentarVorlage.h"
 
 #include "data/DatenDatei.h"
 #include "shell/core/Codepage.h"

@@ -1,13 +1,13 @@
-#include "device/ui/GeraeteFenster.h"
+#include "loggerfenster/device/GeraeteFenster.h"
 
-#include "device/ui/EinstellungenBearbeiten.h"
+#include "loggerfenster/device/EinstellungenBearbeiten.h"
 
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/GeraeteSeite.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/KommentarSeite.h"
-#include "data/fenster/frm_Logger.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/GeraeteSeite.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/KommentarSeite.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -48,11 +48,6 @@ GeraeteFenster::~GeraeteFenster() {
 }
 
 GeraeteFenster* GeraeteFenster::fuer(const frm_Logger* f) { return verzeichnis().value(f, nullptr); }
-
-bool GeraeteFenster::Lesbar() const {
-    const LoggerDaten& d = f_.Daten();
-    return d.P_Datensaetze > 0 || (d.Info_LMA_Anzahl > 0 && d.Info_LoggerMehrfach);
-}
 
 bool GeraeteFenster::Laden(frm_Logger&) {
     steuerungVerbinden();
@@ -97,7 +92,7 @@ bool GeraeteFenster::eventFilter(QObject* o, QEvent* e) {
     return QObject::eventFilter(o, e);
 }
 
-void GeraeteFenster::AufzeichnungenAktualisieren(frm_Logger&) {
+void GeraeteFenster::AufzeichnungenAktualisieren() {
     if (G.LeseVorgangAktiv) return;
     f_.Daten().Info_LMA_InfosGeladen = false;
     geraet_.AufzeichnungenDarstellen();

@@ -1,7 +1,7 @@
-#include "data/fenster/DatenSeite.h"
+#include "loggerfenster/DatenSeite.h"
 
 #include "data/LoggerDaten.h"
-#include "data/fenster/Gitter.h"
+#include "loggerfenster/Gitter.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "shell/ui/Twips.h"

@@ -1,13 +1,13 @@
 // Layout of the logger window: identity labels above the tab control, the smallest size that shows
 // every page's contents, and the resize that hands the room to the pages.
 
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/EinstellungsSeite.h"
-#include "data/fenster/GeraeteSeite.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/KommentarSeite.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/EinstellungsSeite.h"
+#include "loggerfenster/GeraeteSeite.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/KommentarSeite.h"
 #include "shell/core/Globales.h"
 #include "shell/ui/Twips.h"
 

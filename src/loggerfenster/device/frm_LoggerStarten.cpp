@@ -1,9 +1,9 @@
-#include "device/ui/frm_LoggerStarten.h"
+#include "loggerfenster/device/frm_LoggerStarten.h"
 
 #include "bus/ui/CL_Logger.h"
-#include "data/fenster/frm_Logger.h"
 #include "device/StartStopp.h"
-#include "device/ui/GeraeteFenster.h"
+#include "loggerfenster/device/GeraeteFenster.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"

@@ -1,11 +1,11 @@
 // File commands of the logger window: save, save as, export, and the check that no other window
 // shows the file about to be written.
 
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 
 #include "data/DatenDatei.h"
-#include "data/fenster/LoggerfensterAnbindung.h"
-#include "data/fenster/LoggerfensterHaken.h"
+#include "loggerfenster/LoggerfensterAnbindung.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"

@@ -1,9 +1,9 @@
-#include "device/ui/frm_LoggerLesen.h"
+#include "loggerfenster/device/frm_LoggerLesen.h"
 
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Logger.h"
-#include "data/fenster/frm_Logger.h"
-#include "device/ui/GeraeteFenster.h"
+#include "loggerfenster/device/GeraeteFenster.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

@@ -1,6 +1,6 @@
-#include "data/fenster/KommentarSeite.h"
+#include "loggerfenster/KommentarSeite.h"
 
-#include "data/fenster/KommentarVorlage.h"
+#include "loggerfenster/KommentarVorlage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

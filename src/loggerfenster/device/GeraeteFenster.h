@@ -2,9 +2,9 @@
 // The device side of a device window: runs the device procedures on the window's data and shows
 // what they report on the window's device page, recordings list, data page and the progress window.
 
-#include "data/fenster/LoggerfensterHaken.h"
 #include "device/Geraet.h"
 #include "device/GeraeteAnzeige.h"
+#include "loggerfenster/LoggerGeraet.h"
 
 #include <QObject>
 
@@ -26,10 +26,9 @@ public:
 
     // ---- LoggerGeraet ----
     bool Laden(frm_Logger& f) override;
-    bool LeseEchtzeit(frm_Logger&) override { return geraet_.LeseEchtzeit(); }
-    void ZeigeMesswerte(frm_Logger&) override { geraet_.ZeigeMesswerte(); }
-    bool Lesbar() const override;
-    void AufzeichnungenAktualisieren(frm_Logger&) override;
+    bool LeseEchtzeit() override { return geraet_.LeseEchtzeit(); }
+    void ZeigeMesswerte() override { geraet_.ZeigeMesswerte(); }
+    void AufzeichnungenAktualisieren() override;
 
     // Rewrites every row of the recordings list from the data (the window's texts clear it).
     void AufzeichnungslisteZeigen();

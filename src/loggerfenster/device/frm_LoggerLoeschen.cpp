@@ -1,10 +1,10 @@
-#include "device/ui/frm_LoggerLoeschen.h"
+#include "loggerfenster/device/frm_LoggerLoeschen.h"
 
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
-#include "data/fenster/frm_Logger.h"
 #include "device/StartStopp.h"
-#include "device/ui/GeraeteFenster.h"
+#include "loggerfenster/device/GeraeteFenster.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

@@ -1,6 +1,6 @@
-#include "data/fenster/EinstellungsSeite.h"
+#include "loggerfenster/EinstellungsSeite.h"
 
-#include "data/fenster/Gitter.h"
+#include "loggerfenster/Gitter.h"
 #include "shell/core/Texte.h"
 #include "shell/ui/Twips.h"
 

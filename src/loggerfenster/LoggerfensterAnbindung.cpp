@@ -1,9 +1,9 @@
-#include "data/fenster/LoggerfensterAnbindung.h"
+#include "loggerfenster/LoggerfensterAnbindung.h"
 
 #include "data/DatenDatei.h"
-#include "data/fenster/LoggerfensterHaken.h"
-#include "data/fenster/frm_Logger.h"
 #include "data/ui/frm_ConfigExport.h"
+#include "loggerfenster/LoggerfensterHaken.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"

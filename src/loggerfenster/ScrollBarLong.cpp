@@ -1,4 +1,4 @@
-#include "data/fenster/ScrollBarLong.h"
+#include "loggerfenster/ScrollBarLong.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>

@@ -1,20 +1,20 @@
 // The logger window's menus: shown in the main menu bar while the window is active, and the
 // Logger menu also as the window's pop-up.
 
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/frm_Logger.h"
 
-#include "data/fenster/DatenSeite.h"
-#include "data/fenster/EinstellungsSeite.h"
-#include "data/fenster/FensterAnordnung.h"
-#include "data/fenster/Gitter.h"
-#include "data/fenster/LoggerfensterHaken.h"
-#include "shell/ui/FunktionsMenue.h"
-#include "shell/ui/MenueBausteine.h"
+#include "loggerfenster/DatenSeite.h"
+#include "loggerfenster/EinstellungsSeite.h"
+#include "loggerfenster/FensterAnordnung.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Texte.h"
 #include "shell/ui/Fenstertabellen.h"
+#include "shell/ui/FunktionsMenue.h"
 #include "shell/ui/MDI.h"
+#include "shell/ui/MenueBausteine.h"
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/frm_ConfigSprache.h"
 #include "shell/ui/frm_SoftInfo.h"

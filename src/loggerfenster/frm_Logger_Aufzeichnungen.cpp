@@ -1,8 +1,8 @@
 // The recordings list of a logger that keeps several recordings.
 
-#include "data/fenster/Gitter.h"
-#include "data/fenster/LoggerfensterHaken.h"
-#include "data/fenster/frm_Logger.h"
+#include "loggerfenster/Gitter.h"
+#include "loggerfenster/LoggerfensterHaken.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"

@@ -1,9 +1,9 @@
-#include "device/ui/GeraetVerdrahten.h"
+#include "loggerfenster/device/GeraetVerdrahten.h"
 
-#include "data/fenster/LoggerfensterHaken.h"
-#include "data/fenster/frm_Logger.h"
-#include "device/ui/GeraeteFenster.h"
-#include "device/ui/frm_LoggerLesen.h"
+#include "loggerfenster/LoggerfensterHaken.h"
+#include "loggerfenster/device/GeraeteFenster.h"
+#include "loggerfenster/device/frm_LoggerLesen.h"
+#include "loggerfenster/frm_Logger.h"
 #include "shell/ui/ShellAktionen.h"
 
 namespace kv {
