@@ -16,7 +16,6 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 
 namespace kv::archive {
@@ -202,9 +201,11 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
     auto konfliktBei = [&](qint64 stdZeit) {
         if (!ersterKonflikt || stdZeit < *ersterKonflikt) ersterKonflikt = stdZeit;
     };
+    // Set when COPY met a record stored by a program that wrote past the logger's lock.
+    bool fremdGeschrieben = false;
     auto schreibfehler = [&](const QString& fehler) {
         if (fehler.isEmpty()) return scheitern(true); // stopped by the progress callback
-        d.fehlschlag(LeseText(1404).arg(fehler));
+        d.fehlschlag(fremdGeschrieben ? LeseText(1750) : LeseText(1404).arg(fehler));
         return scheitern();
     };
     // A range of which nothing is stored yet (the usual new readout) can go into the records
@@ -226,61 +227,19 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
         for (int s = 1; s <= S; ++s) kanaele.push_back({kanalId[size_t(s - 1)], N, zeileVon(s)});
         QString fehler;
         if (!postgresKopieren(db, QStringLiteral("records"), kanaele, fehler,
-                              [&](qint64 fertig) { return !p || p(fertig, gesamt); }))
+                              [&](qint64 fertig) { return !p || p(fertig, gesamt); }, &fremdGeschrieben))
             return schreibfehler(fehler);
         std::fill(neu.begin(), neu.end(), N);
         r.added = gesamt;
-    } else if (d.postgres() && postgresDirekt(db)) {
-        // All rows into a temporary table with COPY; the server compares them with the stored
-        // ones and moves the new ones over in one statement. The logger's row is locked, so no
-        // other import of this logger writes between the comparison and the insert.
-        static const QString tabelle = QStringLiteral("kv_import_records");
-        // Statements of this kind cannot be prepared: they run as plain text (no values in them).
-        if (!q.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (channel_id BIGINT NOT NULL, t_utc BIGINT NOT NULL, "
-                                   "t_std BIGINT NOT NULL, value DOUBLE PRECISION, error_code INTEGER) "
-                                   "ON COMMIT DROP").arg(tabelle)))
-            return d.fehlschlag(q.lastError()), scheitern();
-        q.finish();
-        std::vector<CopyKanal> kanaele;
-        for (int s = 1; s <= S; ++s) kanaele.push_back({kanalId[size_t(s - 1)], N, zeileVon(s)});
-        QString fehler;
-        if (!postgresKopieren(db, tabelle, kanaele, fehler, [&](qint64 fertig) { return !p || p(fertig, gesamt); }))
-            return schreibfehler(fehler);
-        // The planner knows nothing of a fresh temporary table without this.
-        if (!q.exec(QStringLiteral("ANALYZE %1").arg(tabelle))) return d.fehlschlag(q.lastError()), scheitern();
-        const QString anders = QStringLiteral("(r.value IS DISTINCT FROM i.value OR r.error_code IS DISTINCT FROM i.error_code)");
-        if (!d.ausfuehren(q, QStringLiteral("SELECT i.channel_id, COUNT(*), COUNT(*) FILTER (WHERE %2), "
-                                            "MIN(i.t_std) FILTER (WHERE %2) FROM %1 i JOIN records r "
-                                            "ON r.channel_id = i.channel_id AND r.t_utc = i.t_utc "
-                                            "GROUP BY i.channel_id").arg(tabelle, anders)))
-            return scheitern();
-        std::vector<qint64> gefunden(size_t(S), 0);
-        while (q.next()) {
-            const auto k = std::find(kanalId.begin(), kanalId.end(), q.value(0).toLongLong());
-            if (k == kanalId.end()) continue;
-            const qint64 da = q.value(1).toLongLong(), verschieden = q.value(2).toLongLong();
-            gefunden[size_t(k - kanalId.begin())] = da;
-            r.present += da - verschieden;
-            r.conflicts += verschieden;
-            if (verschieden > 0) konfliktBei(q.value(3).toLongLong());
-        }
-        // Only the rows the join did not find are offered: a conflicting insert costs the server a
-        // probe and a speculative row each, the anti-join one pass. ON CONFLICT stays as the guard.
-        if (!d.ausfuehren(q, QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value, error_code) "
-                                            "SELECT i.channel_id, i.t_utc, i.t_std, i.value, i.error_code FROM %1 i "
-                                            "WHERE NOT EXISTS (SELECT 1 FROM records r WHERE r.channel_id = i.channel_id "
-                                            "AND r.t_utc = i.t_utc) ON CONFLICT DO NOTHING").arg(tabelle)))
-            return scheitern();
-        for (int s = 1; s <= S; ++s) neu[size_t(s - 1)] = N - gefunden[size_t(s - 1)];
-        r.added = q.numRowsAffected();
-        if (r.added != gesamt - std::accumulate(gefunden.begin(), gefunden.end(), qint64(0)))
-            return d.fehlschlag(LeseText(1750)), scheitern();
     } else {
         // Per channel: the stored records of the range are read once (in key order, beside the
         // rising times of the import), then only the missing ones are written. The write
         // transaction (SQLite) or the logger's row lock (PostgreSQL) keeps other imports of this
-        // logger out in between.
+        // logger out in between; should anything write there all the same, PostgreSQL's COPY
+        // meets the unique key and the whole import is undone.
         const bool direkt = !d.postgres() && sqliteDirekt(db);
+        const bool kopieren = d.postgres() && postgresDirekt(db);
+        std::vector<qint64> fehlend;
         std::vector<char> da;
         qint64 erledigt = 0;
         for (int s = 1; s <= S; ++s) {
@@ -306,8 +265,21 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
             if (!gelesen) return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
             const qint64 basis = erledigt;
             const RowProgress weiter = [&](qint64 fertig) { return !p || p(basis + fertig, gesamt); };
-            const bool ok = direkt ? sqliteEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter)
-                                   : qtEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter);
+            bool ok;
+            if (kopieren) {
+                fehlend.clear();
+                if (!da.empty())
+                    for (qint64 i = 0; i < N; ++i)
+                        if (!da[size_t(i)]) fehlend.push_back(i);
+                const qint64 n = da.empty() ? N : qint64(fehlend.size());
+                const RowSource luecke = da.empty() ? zeile : RowSource([&](qint64 j, RecordRow& z) { zeile(fehlend[size_t(j)], z); });
+                ok = n == 0 || postgresKopieren(db, QStringLiteral("records"), {{kanalId[size_t(s - 1)], n, luecke}}, fehler, weiter,
+                                                    &fremdGeschrieben);
+                if (ok) neu[size_t(s - 1)] = n;
+            } else {
+                ok = direkt ? sqliteEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter)
+                            : qtEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter);
+            }
             if (!ok) return schreibfehler(fehler);
             r.added += neu[size_t(s - 1)];
             erledigt += N;

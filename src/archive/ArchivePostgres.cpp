@@ -82,13 +82,16 @@ QString meldung(PGconn* c) {
     return QString::fromUtf8(PQerrorMessage(c)).trimmed();
 }
 
-// Collects what the server says after the COPY; true when it took every row.
-bool abschluss(PGconn* c, QString& fehler) {
+// Collects what the server says after the COPY; true when it took every row. A row whose key is
+// stored already is told apart from other failures (SQLSTATE 23505, unique violation).
+bool abschluss(PGconn* c, QString& fehler, bool* schluesselDoppelt = nullptr) {
     bool ok = true;
     while (PGresult* r = PQgetResult(c)) {
         if (PQresultStatus(r) != PGRES_COMMAND_OK) {
             ok = false;
             if (fehler.isEmpty()) fehler = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            const char* zustand = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            if (schluesselDoppelt && zustand && qstrcmp(zustand, "23505") == 0) *schluesselDoppelt = true;
         }
         PQclear(r);
     }
@@ -107,8 +110,9 @@ bool postgresDirekt(const QSqlDatabase& db) {
 }
 
 bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std::vector<CopyKanal>& kanaele,
-                      QString& fehler, const RowProgress& fortschritt) {
+                      QString& fehler, const RowProgress& fortschritt, bool* schluesselDoppelt) {
     fehler.clear();
+    if (schluesselDoppelt) *schluesselDoppelt = false;
 #ifdef KV_POSTGRES_DIREKT
     PGconn* c = handle(db);
     // A failure always comes with words: an empty message means a stop by the progress callback.
@@ -133,7 +137,8 @@ bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std:
         const QString worte = meldung(c);
         PQputCopyEnd(c, "import stopped");
         QString egal;
-        abschluss(c, egal);
+        // The server may have ended the COPY itself, e.g. on a key stored already.
+        abschluss(c, egal, abgebrochen ? nullptr : schluesselDoppelt);
         return abgebrochen ? false : gescheitert(worte);
     };
     Strom s(c);
@@ -153,12 +158,12 @@ bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std:
     if (PQputCopyEnd(c, nullptr) != 1) {
         const QString worte = meldung(c);
         QString egal;
-        abschluss(c, egal);
+        abschluss(c, egal, schluesselDoppelt);
         return gescheitert(worte);
     }
-    return abschluss(c, fehler) || gescheitert(QString());
+    return abschluss(c, fehler, schluesselDoppelt) || gescheitert(QString());
 #else
-    Q_UNUSED(db); Q_UNUSED(tabelle); Q_UNUSED(kanaele); Q_UNUSED(fortschritt);
+    Q_UNUSED(db); Q_UNUSED(tabelle); Q_UNUSED(kanaele); Q_UNUSED(fortschritt); Q_UNUSED(schluesselDoppelt);
     fehler = QStringLiteral("no libpq");
     return false;
 #endif

@@ -467,6 +467,51 @@ private slots:
         QCOMPARE(archivfixture::records(url), vorher);
     }
 
+    // A program that writes records of the logger past its lock while an import copies them in: the
+    // import meets the stored key, is undone as a whole and says why.
+    void fremderSchreiber() {
+        if (pgFehlt) QSKIP(qPrintable(pgGrund));
+        QVERIFY2(postgres, qPrintable(QStringLiteral("PostgreSQL test server did not start: ") + pgGrund));
+        const QString url = postgres->neu();
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        QVERIFY(a.importData(aufzeichnung(2, 0, 100), "first").ok);
+        QSqlDatabase fremd = direkt(url, "fremd");
+        QVERIFY(fremd.open());
+        QSqlQuery q(fremd);
+        QVERIFY(q.exec("SELECT c.id, MAX(r.t_utc) FROM channels c JOIN records r ON r.channel_id = c.id "
+                       "WHERE c.channel_index = 1 GROUP BY c.id") && q.next());
+        const qint64 kanal = q.value(0).toLongLong();
+        // The import below ends at record 200,049; record 99 is the last one stored.
+        const qint64 letzte = q.value(1).toLongLong() + qint64(200049 - 99) * 60;
+        q.finish();
+        const QStringList vorher = archivfixture::records(url);
+        bool geschrieben = false;
+        const ImportResult e = a.importData(aufzeichnung(2, 50, 200000), "second", [&](qint64, qint64) {
+            if (!geschrieben) {
+                QSqlQuery w(fremd);
+                geschrieben = w.exec(QStringLiteral("INSERT INTO records (channel_id, t_utc, t_std, value) "
+                                                    "VALUES (%1, %2, %3, 1.5)").arg(kanal).arg(letzte).arg(letzte + 3600));
+            }
+            return true;
+        });
+        QVERIFY(geschrieben);
+        QVERIFY(!e.ok);
+        QVERIFY(!e.cancelled);
+        QCOMPARE(e.error, LeseText(1750));
+        QList<LoggerSummary> liste;
+        QVERIFY(a.list(liste));
+        QCOMPARE(liste[0].count(), 200); // counters untouched
+        a.close();
+        fremd.close();
+        fremd = QSqlDatabase();
+        QSqlDatabase::removeDatabase("fremd");
+        // Nothing of the import stayed; the other program's record did.
+        const QStringList nachher = archivfixture::records(url);
+        QCOMPARE(nachher.size(), vorher.size() + 1);
+        for (const QString& z : vorher) QVERIFY(nachher.contains(z));
+    }
+
     // Records are keyed by UTC with the standard offset of their own date. Where the zone moved its
     // base offset forward the recording keeps one offset, so no two records meet on one key.
     void utcMitRegelnDesDatums_data() {
