@@ -208,83 +208,47 @@ ImportResult Archive::importData(const LoggerDaten& daten, const QString& source
         d.fehlschlag(fremdGeschrieben ? LeseText(1750) : LeseText(1404).arg(fehler));
         return scheitern();
     };
-    // A range of which nothing is stored yet (the usual new readout) can go into the records
-    // table with COPY directly: the logger's row lock keeps other imports of it out meanwhile.
-    bool nichtsGespeichert = false;
-    if (d.postgres() && postgresDirekt(db)) {
-        nichtsGespeichert = true;
-        for (int s = 1; s <= S && nichtsGespeichert; ++s) {
-            if (!d.ausfuehren(q, QStringLiteral("SELECT 1 FROM records WHERE channel_id = ? AND t_utc >= ? AND t_utc <= ? "
-                                                "LIMIT 1"),
-                              {kanalId[size_t(s - 1)], utcMin, utcMax}))
-                return scheitern();
-            nichtsGespeichert = !q.next();
-        }
-        q.finish();
-    }
-    if (nichtsGespeichert) {
-        std::vector<CopyKanal> kanaele;
-        for (int s = 1; s <= S; ++s) kanaele.push_back({kanalId[size_t(s - 1)], N, zeileVon(s)});
+    // Per channel: the stored records of the range are read once (in key order, beside the
+    // rising times of the import), then only the missing ones are written. The write
+    // transaction (SQLite) or the logger's row lock (PostgreSQL) keeps other imports of this
+    // logger out in between; should anything write there all the same, PostgreSQL's COPY
+    // meets the unique key and the whole import is undone.
+    const bool direkt = !d.postgres() && sqliteDirekt(db);
+    const bool kopieren = d.postgres() && postgresDirekt(db);
+    std::vector<char> da;
+    qint64 erledigt = 0;
+    for (int s = 1; s <= S; ++s) {
+        const RowSource zeile = zeileVon(s);
+        const qint64 kanal = kanalId[size_t(s - 1)];
+        da.clear();
+        qint64 k = 0;
+        RecordRow eigene;
         QString fehler;
-        if (!postgresKopieren(db, QStringLiteral("records"), kanaele, fehler,
-                              [&](qint64 fertig) { return !p || p(fertig, gesamt); }, &fremdGeschrieben))
-            return schreibfehler(fehler);
-        std::fill(neu.begin(), neu.end(), N);
-        r.added = gesamt;
-    } else {
-        // Per channel: the stored records of the range are read once (in key order, beside the
-        // rising times of the import), then only the missing ones are written. The write
-        // transaction (SQLite) or the logger's row lock (PostgreSQL) keeps other imports of this
-        // logger out in between; should anything write there all the same, PostgreSQL's COPY
-        // meets the unique key and the whole import is undone.
-        const bool direkt = !d.postgres() && sqliteDirekt(db);
-        const bool kopieren = d.postgres() && postgresDirekt(db);
-        std::vector<qint64> fehlend;
-        std::vector<char> da;
-        qint64 erledigt = 0;
-        for (int s = 1; s <= S; ++s) {
-            const RowSource zeile = zeileVon(s);
-            da.clear();
-            qint64 k = 0;
-            RecordRow eigene;
-            QString fehler;
-            const bool gelesen = recordsLesen(db, kanalId[size_t(s - 1)], utcMin, utcMax, [&](const RecordRow& z) {
-                while (k < N && t.utc[size_t(k)] < z.utc) ++k;
-                if (k >= N || t.utc[size_t(k)] != z.utc) return;
-                if (da.empty()) da.assign(size_t(N), 0);
-                da[size_t(k)] = 1;
-                zeile(k, eigene);
-                if (eigene == z) {
-                    ++r.present;
-                } else {
-                    ++r.conflicts;
-                    konfliktBei(eigene.std_);
-                }
-                ++k;
-            }, fehler);
-            if (!gelesen) return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
-            const qint64 basis = erledigt;
-            const RowProgress weiter = [&](qint64 fertig) { return !p || p(basis + fertig, gesamt); };
-            bool ok;
-            if (kopieren) {
-                fehlend.clear();
-                if (!da.empty())
-                    for (qint64 i = 0; i < N; ++i)
-                        if (!da[size_t(i)]) fehlend.push_back(i);
-                const qint64 n = da.empty() ? N : qint64(fehlend.size());
-                const RowSource luecke = da.empty() ? zeile : RowSource([&](qint64 j, RecordRow& z) { zeile(fehlend[size_t(j)], z); });
-                ok = n == 0 || postgresKopieren(db, QStringLiteral("records"), {{kanalId[size_t(s - 1)], n, luecke}}, fehler, weiter,
-                                                    &fremdGeschrieben);
-                if (ok) neu[size_t(s - 1)] = n;
+        const bool gelesen = recordsLesen(db, kanal, utcMin, utcMax, [&](const RecordRow& z) {
+            while (k < N && t.utc[size_t(k)] < z.utc) ++k;
+            if (k >= N || t.utc[size_t(k)] != z.utc) return;
+            if (da.empty()) da.assign(size_t(N), 0);
+            da[size_t(k)] = 1;
+            zeile(k, eigene);
+            if (eigene == z) {
+                ++r.present;
             } else {
-                ok = direkt ? sqliteEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter)
-                            : qtEinfuegen(db, kanalId[size_t(s - 1)], N, da, zeile, neu[size_t(s - 1)], fehler, weiter);
+                ++r.conflicts;
+                konfliktBei(eigene.std_);
             }
-            if (!ok) return schreibfehler(fehler);
-            r.added += neu[size_t(s - 1)];
-            erledigt += N;
-            if (p && !p(erledigt, gesamt)) return scheitern(true);
-        }
+            ++k;
+        }, fehler);
+        if (!gelesen) return d.fehlschlag(LeseText(1404).arg(fehler)), scheitern();
+        const qint64 basis = erledigt;
+        const RowProgress weiter = [&](qint64 fertig) { return !p || p(basis + fertig, gesamt); };
+        qint64& n = neu[size_t(s - 1)];
+        const bool ok = kopieren ? postgresKopieren(db, kanal, N, da, zeile, n, fehler, weiter, &fremdGeschrieben)
+                        : direkt ? sqliteEinfuegen(db, kanal, N, da, zeile, n, fehler, weiter)
+                                 : qtEinfuegen(db, kanal, N, da, zeile, n, fehler, weiter);
+        if (!ok) return schreibfehler(fehler);
+        r.added += n;
+        erledigt += N;
+        if (p && !p(erledigt, gesamt)) return scheitern(true);
     }
     if (ersterKonflikt) r.firstConflict = double(*ersterKonflikt + kEpocheSerialSekunden) / SekundenProTag;
 

@@ -109,9 +109,11 @@ bool postgresDirekt(const QSqlDatabase& db) {
 #endif
 }
 
-bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std::vector<CopyKanal>& kanaele,
-                      QString& fehler, const RowProgress& fortschritt, bool* schluesselDoppelt) {
+bool postgresKopieren(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::vector<char>& skip,
+                      const RowSource& zeile, qint64& neu, QString& fehler, const RowProgress& fortschritt,
+                      bool* schluesselDoppelt) {
     fehler.clear();
+    neu = 0;
     if (schluesselDoppelt) *schluesselDoppelt = false;
 #ifdef KV_POSTGRES_DIREKT
     PGconn* c = handle(db);
@@ -122,9 +124,7 @@ bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std:
         return false;
     };
     if (!c) return gescheitert(QStringLiteral("no libpq connection"));
-    const QByteArray sql = "COPY " + tabelle.toLatin1() +
-                           " (channel_id, t_utc, t_std, value, error_code) FROM STDIN (FORMAT binary)";
-    PGresult* start = PQexec(c, sql.constData());
+    PGresult* start = PQexec(c, "COPY records (channel_id, t_utc, t_std, value, error_code) FROM STDIN (FORMAT binary)");
     const bool bereit = PQresultStatus(start) == PGRES_COPY_IN;
     const QString startFehler = QString::fromUtf8(PQresultErrorMessage(start)).trimmed();
     PQclear(start);
@@ -144,14 +144,15 @@ bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std:
     Strom s(c);
     s.kopf();
     RecordRow r;
-    qint64 erledigt = 0;
-    for (const CopyKanal& k : kanaele) {
-        for (qint64 i = 0; i < k.n; ++i) {
-            k.zeile(i, r);
-            s.zeile(k.kanal, r);
+    qint64 geschrieben = 0;
+    for (qint64 i = 0; i < n; ++i) {
+        if (skip.empty() || !skip[size_t(i)]) {
+            zeile(i, r);
+            s.zeile(kanal, r);
+            ++geschrieben;
             if (s.voll() && !s.senden()) return beenden(false);
-            if ((++erledigt & 0xFFFF) == 0 && fortschritt && !fortschritt(erledigt)) return beenden(true);
         }
+        if ((i & 0xFFFF) == 0xFFFF && fortschritt && !fortschritt(i + 1)) return beenden(true);
     }
     s.ende();
     if (!s.senden()) return beenden(false);
@@ -161,9 +162,12 @@ bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std:
         abschluss(c, egal, schluesselDoppelt);
         return gescheitert(worte);
     }
-    return abschluss(c, fehler, schluesselDoppelt) || gescheitert(QString());
+    if (!abschluss(c, fehler, schluesselDoppelt)) return gescheitert(QString());
+    neu = geschrieben;
+    return true;
 #else
-    Q_UNUSED(db); Q_UNUSED(tabelle); Q_UNUSED(kanaele); Q_UNUSED(fortschritt); Q_UNUSED(schluesselDoppelt);
+    Q_UNUSED(db); Q_UNUSED(kanal); Q_UNUSED(n); Q_UNUSED(skip); Q_UNUSED(zeile); Q_UNUSED(neu);
+    Q_UNUSED(fortschritt); Q_UNUSED(schluesselDoppelt);
     fehler = QStringLiteral("no libpq");
     return false;
 #endif

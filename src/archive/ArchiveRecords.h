@@ -46,16 +46,11 @@ bool sqliteEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::
 bool qtEinfuegen(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::vector<char>& skip,
                  const RowSource& zeile, qint64& neu, QString& fehler, const RowProgress& fortschritt);
 
-// Sends rows into a table with the columns channel_id, t_utc, t_std, value, error_code with libpq's
-// COPY; the caller holds the transaction. A row whose key is stored already fails the whole COPY and
-// sets *schluesselDoppelt.
-struct CopyKanal {
-    qint64 kanal = 0;
-    qint64 n = 0;
-    RowSource zeile;
-};
-bool postgresKopieren(const QSqlDatabase& db, const QString& tabelle, const std::vector<CopyKanal>& kanaele,
-                      QString& fehler, const RowProgress& fortschritt, bool* schluesselDoppelt = nullptr);
+// The same with libpq's binary COPY (PostgreSQL), which has no ON CONFLICT: a row whose key is stored
+// already fails the whole COPY and sets *schluesselDoppelt. The caller holds the transaction.
+bool postgresKopieren(const QSqlDatabase& db, qint64 kanal, qint64 n, const std::vector<char>& skip,
+                      const RowSource& zeile, qint64& neu, QString& fehler, const RowProgress& fortschritt,
+                      bool* schluesselDoppelt = nullptr);
 
 // Reads the rows of one channel with utc in [von, bis], in time order.
 bool recordsLesen(const QSqlDatabase& db, qint64 kanal, qint64 von, qint64 bis,
