@@ -405,11 +405,24 @@ void frm_Logger::aktiviert() {
 }
 
 bool frm_Logger::SchliessenErlaubt() {
-    if (verwerfen_ || !Geaendert()) return true;
+    if (verwerfen_ || beendenVerworfen_ || !Geaendert()) return true;
     const int antwort = Meldung(LeseText(722), MB_YESNOCANCEL + MB_ICONQUESTION, Titel());
     if (antwort == ID_CANCEL) return false;
     if (antwort == ID_YES) return Speichern() == 0;
     return true;
+}
+
+bool frm_Logger::BeendenFragen() {
+    if (verwerfen_ || beendenVerworfen_ || !Geaendert()) return true;
+    const int antwort = Meldung(LeseText(722), MB_YESNOCANCEL + MB_ICONQUESTION, Titel());
+    if (antwort == ID_CANCEL) return false;
+    if (antwort == ID_YES) return Speichern() == 0;
+    beendenVerworfen_ = true;
+    return true;
+}
+
+void frm_Logger::BeendenZuruecknehmen() {
+    beendenVerworfen_ = false;
 }
 
 void frm_Logger::verwerfen() {

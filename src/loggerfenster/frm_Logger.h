@@ -67,6 +67,8 @@ public:
     bool LoeschenMoeglich() const override { return daten_.LoeschenMoeglich(); }
     bool SpeichernMoeglich() const override;
     void mnu_DSpeichern_Click() override { Speichern(); }
+    bool BeendenFragen() override;
+    void BeendenZuruecknehmen() override;
     bool LeseEchtzeit() override;
     void ZeigeMesswerte() override;
 
@@ -200,6 +202,7 @@ private:
     bool mindestBekannt_ = false;
     bool anordnen_ = false;  // a layout pass is running
     bool verwerfen_ = false; // close without the question
+    bool beendenVerworfen_ = false; // the quit question was answered No
     bool aktivierungVerbunden_ = false;
     QString titel_;           // the caption without the name (the path of a file window)
     QString bezeichnerName_;  // the name last made of the designations

@@ -38,6 +38,12 @@ public:
     virtual bool SpeichernMoeglich() const = 0;  // its own save item is enabled
     virtual bool DruckenMoeglich() const { return true; }   // its own print item is enabled
     virtual void mnu_DSpeichern_Click() = 0;
+    // Quitting: the unsaved-data question, asked of every logger window before any window closes.
+    // Yes saves, No lets the coming close drop the data without asking again; false means Cancel
+    // (or a save that did not happen), and the program keeps running.
+    virtual bool BeendenFragen() { return true; }
+    // A later window cancelled the quit: forget a No given here, so the window is as it was.
+    virtual void BeendenZuruecknehmen() {}
     // Real-time poll of a device window; false when the logger no longer answers.
     virtual bool LeseEchtzeit() { return true; }
     virtual void ZeigeMesswerte() {}

@@ -122,7 +122,22 @@ void MDI::closeEvent(QCloseEvent* e) {
         return;
     }
     auto& t = Fenstertabellen::instanz();
-    // 1. Diagram windows go first, without questions.
+    // 1. Every logger window with unsaved data asks first, before any window closes: a Cancel (or a
+    // save that did not happen) leaves every window as it was, the diagrams and function windows too.
+    QList<LoggerFensterZugang*> gefragt;
+    for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
+        if (t.loggerFrei(i)) continue;
+        LoggerFensterZugang* f = t.logger(i);
+        if (!f) continue;
+        if (!f->BeendenFragen()) {
+            for (LoggerFensterZugang* g : gefragt) g->BeendenZuruecknehmen();
+            e->ignore();
+            return;
+        }
+        gefragt.append(f);
+    }
+    // 2. Diagram and function windows hold nothing to save; gone before the logger windows they
+    // need not follow them closing.
     for (int i = 1; i <= t.letzterDiagrammSlot(); ++i) {
         if (t.diagrammFrei(i)) continue;
         if (QMdiSubWindow* r = t.diagrammRahmen(i)) {
@@ -131,8 +146,6 @@ void MDI::closeEvent(QCloseEvent* e) {
         }
         t.diagrammFreigeben(i);
     }
-    // Function windows, too: they hold nothing to save, and gone first they need not follow
-    // the logger windows closing after them.
     for (int i = 1; i <= t.letzterFunktionsSlot(); ++i) {
         if (t.funktionFrei(i)) continue;
         if (QMdiSubWindow* r = t.funktionsRahmen(i)) {
@@ -141,17 +154,20 @@ void MDI::closeEvent(QCloseEvent* e) {
         }
         t.funktionFreigeben(i);
     }
-    // 2. Logger windows ask their own questions; any of them may keep the program running.
+    // 3. The logger windows close without asking again; one that still refuses keeps the program
+    // running.
     for (int i = 1; i <= t.letzterLoggerSlot(); ++i) {
         if (t.loggerFrei(i)) continue;
         QMdiSubWindow* r = t.loggerRahmen(i);
         if (r && !r->close()) {
+            for (LoggerFensterZugang* g : gefragt)
+                if (!t.loggerFrei(g->MyIndex())) g->BeendenZuruecknehmen();
             e->ignore();
             return;
         }
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // 3. The main window itself.
+    // 4. The main window itself.
     fensterEinstellungenSpeichern();
     VerzeichnisseSpeichern();
     OptionenSpeichern();
