@@ -23,6 +23,9 @@
 #include <QListWidget>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QSpinBox>
 
@@ -65,6 +68,24 @@ class TestFunktionsfenster : public QObject {
         d.unit = QStringLiteral("°C");
         d.decimals = 2;
         return d;
+    }
+
+    // Every action a key can reach while frame r is active: the menu bar (the main window's menus
+    // and the active window's own), the frame's system menu and the actions put on visible widgets.
+    QList<QAction*> erreichbareAktionen(QMdiSubWindow* r) {
+        QList<QAction*> l;
+        std::function<void(const QList<QAction*>&)> sammeln = [&](const QList<QAction*>& aktionen) {
+            for (QAction* a : aktionen) {
+                if (a->isSeparator()) continue;
+                if (a->menu()) sammeln(a->menu()->actions());
+                else if (!l.contains(a)) l << a;
+            }
+        };
+        sammeln(u.mdi->menuBar()->actions());
+        if (r->systemMenu()) sammeln(r->systemMenu()->actions());
+        for (QWidget* w : u.mdi->findChildren<QWidget*>())
+            if (w->isVisible() && !qobject_cast<QMenu*>(w) && !qobject_cast<QMenuBar*>(w)) sammeln(w->actions());
+        return l;
     }
 
 private slots:
@@ -384,6 +405,96 @@ private slots:
         QVERIFY(d2);
         QCOMPARE(d2->QuellFormArt(1, 1), 1);
         QCOMPARE(d2->QuellModul(1, 1), b2->MyIndex());
+    }
+
+    // Quitting asks every logger window with unsaved data before any window closes: a Cancel at
+    // any of them leaves every window (diagrams and function windows too) as it was, and a No given
+    // earlier is asked again at the next try.
+    void beendenFragtAlleVorDemSchliessen_data() {
+        QTest::addColumn<QList<int>>("antworten");
+        QTest::addColumn<bool>("beendet");
+        QTest::newRow("cancel at the first") << QList<int>{ID_CANCEL} << false;
+        QTest::newRow("no, then cancel") << QList<int>{ID_NO, ID_CANCEL} << false;
+        QTest::newRow("no, no, cancel") << QList<int>{ID_NO, ID_NO, ID_CANCEL} << false;
+        QTest::newRow("no to all") << QList<int>{ID_NO, ID_NO, ID_NO} << true;
+    }
+    void beendenFragtAlleVorDemSchliessen() {
+        QFETCH(QList<int>, antworten);
+        QFETCH(bool, beendet);
+        QList<frm_Logger*> logger;
+        for (const char* n : {"q1.kv1", "q2.kv1", "q3.kv1"}) {
+            frm_Logger* f = klimaFenster(QString::fromLatin1(n), 10);
+            QVERIFY(f);
+            f->setzeGeaendert(true);
+            logger << f;
+        }
+        const int diagramm = NeuesDiagrammfenster(QStringLiteral("D"));
+        QVERIFY(DiagrammInSlot(diagramm));
+        FunctionWindow* w = neuesFensterUeberMenue();
+        QVERIFY(w);
+        QVERIFY(w->setFunction(0, taupunkt(), {quelle(logger[0], 0, 1), quelle(logger[0], 0, 2)}));
+        u.meldungen->gezeigt.clear();
+        for (int a : antworten) u.meldungen->antwortQueue.enqueue(a);
+        QCOMPARE(u.mdi->close(), beendet);
+        Umgebung::aufraeumen();
+        QCOMPARE(u.meldungen->gezeigt.size(), antworten.size());
+        for (const auto& m : u.meldungen->gezeigt) QCOMPARE(m.text, LeseText(722));
+        if (beendet) {
+            QVERIFY(u.fenster().isEmpty());
+            QVERIFY(AllFunctionWindows().isEmpty());
+            return;
+        }
+        QCOMPARE(u.fenster().size(), 3);
+        for (frm_Logger* f : u.fenster()) QVERIFY(f->Geaendert());
+        QVERIFY(DiagrammInSlot(diagramm));
+        QCOMPARE(AllFunctionWindows().size(), 1);
+        QCOMPARE(AllFunctionWindows().first()->data().P_Daten_Datensaetze(), 10);
+        // The windows answered No before are asked again: nothing was dropped behind the user's back.
+        u.meldungen->gezeigt.clear();
+        for (int i = 0; i < 3; ++i) u.meldungen->antwortQueue.enqueue(ID_CANCEL);
+        QVERIFY(!u.mdi->close());
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        for (frm_Logger* f : u.fenster()) f->setzeGeaendert(false);
+    }
+
+    // No key may mean two things in any window: two enabled actions on one key make Qt run
+    // neither. Ctrl+W (the frame's system menu had it too) closes the active window of every kind.
+    void tastenEindeutigUndStrgWSchliesst() {
+        frm_Logger* logger = klimaFenster(QStringLiteral("k.kv1"), 10);
+        QVERIFY(logger);
+        const int diagramm = NeuesDiagrammfenster(QStringLiteral("D"));
+        QVERIFY(DiagrammInSlot(diagramm));
+        FunctionWindow* funktion = neuesFensterUeberMenue();
+        QVERIFY(funktion);
+        QMdiArea* bereich = u.mdi->mdiBereich();
+        const QList<QMdiSubWindow*> rahmen = bereich->subWindowList();
+        QCOMPARE(rahmen.size(), 3);
+        for (QMdiSubWindow* r : rahmen) {
+            bereich->setActiveSubWindow(r);
+            QCoreApplication::processEvents();
+            QHash<QKeySequence, QStringList> belegt;
+            for (QAction* a : erreichbareAktionen(r)) {
+                if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut) continue;
+                for (const QKeySequence& k : a->shortcuts())
+                    belegt[k] << (a->objectName().isEmpty() ? a->text() : a->objectName());
+            }
+            for (auto it = belegt.cbegin(); it != belegt.cend(); ++it)
+                QVERIFY2(it.value().size() == 1, qPrintable(r->windowTitle() + QStringLiteral(": ") + it.key().toString() + QStringLiteral(" → ") +
+                                                            it.value().join(u", ")));
+        }
+        // Ctrl+W through the window system's key path, one window after the other.
+        u.mdi->show();
+        QApplication::setActiveWindow(u.mdi.get());
+        QVERIFY(QTest::qWaitForWindowActive(u.mdi.get()));
+        for (int offen = 3; offen > 0; --offen) {
+            QMdiSubWindow* aktiv = bereich->activeSubWindow();
+            if (!aktiv) bereich->setActiveSubWindow(aktiv = bereich->subWindowList().first());
+            QVERIFY(aktiv);
+            aktiv->widget()->setFocus();
+            QTest::keyClick(aktiv->widget(), Qt::Key_W, Qt::ControlModifier);
+            Umgebung::aufraeumen();
+            QCOMPARE(bereich->subWindowList().size(), offen - 1);
+        }
     }
 
     // A view whose source file has gone: the function window comes back with its functions and

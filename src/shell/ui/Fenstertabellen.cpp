@@ -6,6 +6,7 @@
 #include "shell/ui/ShellAktionen.h"
 #include "shell/ui/Twips.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
@@ -134,6 +135,11 @@ QMdiSubWindow* einbetten(QWidget* w, const QString& titel, std::function<void()>
         rahmen->setAttribute(Qt::WA_DeleteOnClose);
         rahmen->setWindowTitle(titel);
         NormaleLageVerfolgen(rahmen);
+        // The frame's system menu brings keys of its own (Close is Ctrl+W and Ctrl+F4 here), the
+        // same as the File menu's commands: two actions on one key make Qt run neither. The menu
+        // keeps its items; the keys belong to our menus.
+        if (QMenu* system = rahmen->systemMenu())
+            for (QAction* a : system->actions()) a->setShortcuts({});
         QObject::connect(rahmen, &QObject::destroyed, rahmen, [f = std::move(beimSchliessen)] { f(); });
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);
