@@ -84,6 +84,19 @@ DatenSeite::DatenSeite(QWidget* eltern) : QWidget(eltern) {
             bar_->triggerAction(schritte < 0 ? QAbstractSlider::SliderSingleStepAdd
                                              : QAbstractSlider::SliderSingleStepSub);
     });
+    connect(tabelle_, &Gitter::blaettern, this, [this](QAbstractSlider::SliderAction aktion) {
+        if (!bar_->isVisible()) return;
+        // Ctrl+Home/End go to the first and the last record directly: on a scaled bar a jump of
+        // the bar's own would be counted in bar units.
+        if (aktion == QAbstractSlider::SliderToMinimum || aktion == QAbstractSlider::SliderToMaximum) {
+            emit aktivitaet();
+            const bool ende = aktion == QAbstractSlider::SliderToMaximum;
+            SBL_WertSetzen(sbl_, ende ? (sbl_.max >= 0 ? sbl_.max : bar_->maximum()) : sbl_.min);
+            ZeilenFuellen();
+            return;
+        }
+        bar_->triggerAction(aktion);
+    });
     for (Gitter* g : {info_, tabelle_}) {
         connect(g, &Gitter::rechtsklick, this, &DatenSeite::rechtsklick);
         connect(g, &Gitter::angeklickt, this, &DatenSeite::aktivitaet);

@@ -3,6 +3,8 @@
 #include "shell/ui/Twips.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -141,9 +143,26 @@ void Gitter::mousePressEvent(QMouseEvent* e) {
     QTableWidget::mousePressEvent(e);
 }
 
-// Key presses in these grids change nothing; they are read-only views.
+// Key presses in these grids change nothing; they are read-only views. The scrolling keys move
+// through the records as in any table: the page shows a window of the data, so they go to the bar.
 void Gitter::keyPressEvent(QKeyEvent* e) {
-    e->ignore();
+    const bool strg = e->modifiers() & Qt::ControlModifier;
+    QAbstractSlider::SliderAction aktion = QAbstractSlider::SliderNoAction;
+    switch (e->key()) {
+    case Qt::Key_Up: aktion = QAbstractSlider::SliderSingleStepSub; break;
+    case Qt::Key_Down: aktion = QAbstractSlider::SliderSingleStepAdd; break;
+    case Qt::Key_PageUp: aktion = QAbstractSlider::SliderPageStepSub; break;
+    case Qt::Key_PageDown: aktion = QAbstractSlider::SliderPageStepAdd; break;
+    case Qt::Key_Home: if (strg) aktion = QAbstractSlider::SliderToMinimum; break;
+    case Qt::Key_End: if (strg) aktion = QAbstractSlider::SliderToMaximum; break;
+    default: break;
+    }
+    if (aktion == QAbstractSlider::SliderNoAction || !isSignalConnected(QMetaMethod::fromSignal(&Gitter::blaettern))) {
+        e->ignore();
+        return;
+    }
+    emit blaettern(aktion);
+    e->accept();
 }
 
 void Gitter::wheelEvent(QWheelEvent* e) {

@@ -2,6 +2,7 @@
 // A read-only grid of cell texts: the logger window's information, settings and data tables.
 // Sizes that the window's layout rules compute are in twips; the grid converts through Twips.h.
 
+#include <QAbstractSlider>
 #include <QTableWidget>
 
 namespace kv {
@@ -42,6 +43,8 @@ signals:
     void rechtsklick(const QPoint& global);
     void angeklickt();
     void radGedreht(int achtel); // wheel turn in eighths of a degree (positive: away from the user)
+    // A scrolling key (arrows up and down, Page Up/Down, Ctrl+Home/End) as the scroll bar's action.
+    void blaettern(QAbstractSlider::SliderAction aktion);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -238,6 +238,40 @@ private slots:
         QCOMPARE(datensatzInZeile(f, 2), 41);
     }
 
+    // The data table scrolls with the keys of every table, in a scaled and an unscaled bar.
+    void tabelleRolltMitTasten_data() {
+        QTest::addColumn<int>("saetze");
+        QTest::newRow("unscaled") << 2000;
+        QTest::newRow("scaled bar") << 100000;
+    }
+    void tabelleRolltMitTasten() {
+        QFETCH(int, saetze);
+        frm_Logger* f = u.oeffnen(u.datei(QStringLiteral("tasten.kv1"), 1, saetze));
+        QVERIFY(f);
+        Gitter* tabelle = f->datenSeite()->grd_Daten();
+        const int seite = f->datenSeite()->zustand().page;
+        QVERIFY(seite > 1);
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        QTest::keyClick(tabelle, Qt::Key_Down);
+        QCOMPARE(datensatzInZeile(f, 2), 2);
+        QTest::keyClick(tabelle, Qt::Key_PageDown);
+        QCOMPARE(datensatzInZeile(f, 2), 2 + seite);
+        QTest::keyClick(tabelle, Qt::Key_Up);
+        QCOMPARE(datensatzInZeile(f, 2), 1 + seite);
+        QTest::keyClick(tabelle, Qt::Key_PageUp);
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        QTest::keyClick(tabelle, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), saetze);
+        QTest::keyClick(tabelle, Qt::Key_Down);
+        QCOMPARE(datensatzInZeile(f, letzteZeile(f)), saetze);
+        QTest::keyClick(tabelle, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        // Typing changes nothing: the table stays a read-only view.
+        QTest::keyClicks(tabelle, QStringLiteral("12"));
+        QCOMPARE(datensatzInZeile(f, 2), 1);
+        QCOMPARE(f->Geaendert(), false);
+    }
+
     void kurzeDatenUnskaliert() {
         frm_Logger* f = u.oeffnen(u.datei("mittel.kv1", 2, 20000));
         QVERIFY(f);
