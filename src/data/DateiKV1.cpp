@@ -243,8 +243,8 @@ QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
 bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QString* verloren = nullptr) {
     const int cp = DateiCodepage();
     const qint64 werteBytes = qint64(d.Werte().size()) * 8;
-    // Every part must go out whole: a short write is a failed save.
-    auto ganz = [&dev](const QByteArray& b) { return dev.write(b) == b.size(); };
+    // Every part must go out whole: a write that cannot be completed is a failed save.
+    auto ganz = [&dev](const QByteArray& b) { return GanzSchreiben(dev, b); };
     if (!ganz(kopfAbbild(d, kWerte + werteBytes, qint32(dateiKommentar(d).size()), cp, verloren))) return false;
     const char* w = reinterpret_cast<const char*>(d.Werte().data());
     QByteArray tausch;
@@ -257,7 +257,7 @@ bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QStri
                 setzeF64(tausch.data() + i, *reinterpret_cast<const double*>(quelle + i));
             quelle = tausch.constData();
         }
-        if (dev.write(quelle, n) != n) return false;
+        if (!GanzSchreiben(dev, quelle, n)) return false;
         fertig += n;
         if (f) f(int(fertig * 100 / werteBytes));
     }

@@ -192,7 +192,7 @@ public:
 
     bool leeren(bool immer) {
         if (!ok_ || (!immer && s_.size() < kBlock)) return ok_;
-        ok_ = dev_.write(s_.data(), qint64(s_.size())) == qint64(s_.size());
+        ok_ = GanzSchreiben(dev_, s_.data(), qint64(s_.size()));
         s_.clear();
         return ok_;
     }

@@ -137,19 +137,20 @@ private slots:
         QFETCH(bool, zielVoll);
         VollePlatte platte(1024 * 1024);
         if (!platte.bereit()) QSKIP(qPrintable(platte.grund()));
+        frm_Logger* f = fenster(2, 2000);
+        QVERIFY(f);
         const QString pdf = zielVoll ? platte.pfad(QStringLiteral("bericht.pdf")) : u.pfad(QStringLiteral("bericht.pdf"));
         const QByteArray alt = "%PDF-1.4 an older report\n";
         {
-            QFile f(pdf);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(alt);
+            QFile vorher(pdf);
+            QVERIFY(vorher.open(QIODevice::WriteOnly));
+            vorher.write(alt);
         }
         const QByteArray tmpVorher = qgetenv("TMPDIR");
         const auto zurueck = qScopeGuard([&] { qputenv("TMPDIR", tmpVorher); });
         if (!zielVoll) qputenv("TMPDIR", platte.pfad(QString()).toUtf8());
         QVERIFY(platte.fuellen(8192));
 
-        frm_Logger* f = fenster(2, 2000);
         frm_Drucken d(DruckZielAusLogger(*f));
         druckenNach(d, pdf);
         QVERIFY(!d.PrintSuccessfull);
@@ -507,11 +508,14 @@ private slots:
     void pdfDateiNichtSchreibbar() {
         frm_Logger* f = fenster(1, 10);
         frm_Drucken d(DruckZielAusLogger(*f));
-        QVERIFY(druckenNach(d, u.pfad(QStringLiteral("fehlt/x.pdf"))));
+        const QString pdf = u.pfad(QStringLiteral("fehlt/x.pdf"));
+        QVERIFY(druckenNach(d, pdf));
         QVERIFY(!d.PrintSuccessfull);
-        QCOMPARE(u.meldungen->gezeigt.size(), 2);
-        QVERIFY(u.meldungen->gezeigt[0].text.startsWith(LeseText(702)));
-        QCOMPARE(u.meldungen->gezeigt[1].text, LeseText(726));
+        // The report is printed aside first; putting it in place fails, with one message naming the file.
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QVERIFY2(u.meldungen->gezeigt[0].text.startsWith(LeseText(1801).arg(QDir::toNativeSeparators(pdf))),
+                 qPrintable(u.meldungen->gezeigt[0].text));
+        QVERIFY(!QFile::exists(pdf));
         // Cancel in the file dialog leaves the dialog open and prints nothing.
         frm_Drucken n(DruckZielAusLogger(*f));
         n.cmb_Printer()->setCurrentText(PdfDruckerName());

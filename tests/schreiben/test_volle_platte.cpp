@@ -136,7 +136,9 @@ private slots:
 
         text.clear();
         QVERIFY2(!schreiben(s, groesse, alt, 1, &text), "a save on a full disk reported success");
-        QVERIFY2(!text.isEmpty(), "no message");
+        // The system's reason; the settings store (whose writing Qt runs) names the file instead.
+        const QString grund = s == Schreiber::Einstellungen ? LeseText(1800).arg(alt) : QStringLiteral("No space left on device");
+        QVERIFY2(text.contains(grund), qPrintable(text));
         QCOMPARE(lesen(alt), vorher);
 
         // A new name: nothing appears, not even an empty file.

@@ -1,14 +1,20 @@
 #include "shell/core/SicherSchreiben.h"
 
+#include "shell/core/Texte.h"
+
+#include <QFile>
 #include <QSaveFile>
 
 namespace kv {
 namespace {
 
-void fehlerMerken(const QFileDevice& f, SchreibFehler* fehler) {
+void fehlerMerken(QFileDevice& f, SchreibFehler* fehler) {
+    // A write that fell short (a full disk takes part of a block) leaves the rest in the buffer and
+    // no reason; writing it once more brings the system's own ("No space left on device").
+    if (f.isOpen() && f.error() != QFileDevice::NoError && f.errorString() == QFile().errorString()) f.flush();
     if (fehler) {
         fehler->art = f.error() != QFileDevice::NoError ? f.error() : QFileDevice::WriteError;
-        fehler->text = f.errorString();
+        fehler->text = f.error() != QFileDevice::NoError ? f.errorString() : LeseText(1803);
     }
 }
 
@@ -34,6 +40,17 @@ bool SaveFileAbschliessen(QSaveFile& f, SchreibFehler* fehler, bool inhaltGanz) 
     return true;
 }
 
+bool GanzSchreiben(QIODevice& dev, const char* daten, qint64 n) {
+    for (qint64 fertig = 0; fertig < n;) {
+        const qint64 k = dev.write(daten + fertig, n - fertig);
+        if (k <= 0) return false;
+        fertig += k;
+    }
+    return true;
+}
+
+bool GanzSchreiben(QIODevice& dev, const QByteArray& daten) { return GanzSchreiben(dev, daten.constData(), daten.size()); }
+
 bool AllesGeschrieben(QFileDevice& f, SchreibFehler* fehler) {
     // flush() reports what QSaveFile::commit() would swallow; error() also holds a failed or short
     // earlier write.
@@ -45,7 +62,7 @@ bool AllesGeschrieben(QFileDevice& f, SchreibFehler* fehler) {
 bool DateiSicherSchreiben(const QString& pfad, const QByteArray& daten, SchreibFehler* fehler) {
     QSaveFile f(pfad);
     if (!f.open(QIODevice::WriteOnly)) return fehlschlag(f, fehler);
-    if (f.write(daten) != daten.size()) return fehlschlag(f, fehler);
+    if (!GanzSchreiben(f, daten)) return fehlschlag(f, fehler);
     return SaveFileAbschliessen(f, fehler);
 }
 
