@@ -22,8 +22,10 @@ QString Laufzeitfehlertext(int nummer, const QString& beschreibung) {
 
 namespace intern {
 
-int Fehlernummer(const QFileDevice& f) {
-    switch (f.error()) {
+int Fehlernummer(const QFileDevice& f) { return Fehlernummer(f.error(), f.fileName()); }
+
+int Fehlernummer(QFileDevice::FileError art, const QString& pfad) {
+    switch (art) {
     case QFileDevice::NoError:
         return 0;
     case QFileDevice::PermissionsError:
@@ -31,7 +33,7 @@ int Fehlernummer(const QFileDevice& f) {
     case QFileDevice::ResourceError:
         return 61; // disk full
     case QFileDevice::OpenError:
-        return QFileInfo::exists(f.fileName()) ? 75 : 53; // path/file access error, file not found
+        return QFileInfo::exists(pfad) ? 75 : 53; // path/file access error, file not found
     case QFileDevice::RenameError:
     case QFileDevice::RemoveError:
     case QFileDevice::CopyError:

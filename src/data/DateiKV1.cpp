@@ -6,6 +6,7 @@
 #include "shell/core/Codepage.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
+#include "shell/core/SicherSchreiben.h"
 #include "shell/core/Texte.h"
 
 #include <QBuffer>
@@ -242,7 +243,9 @@ QByteArray schwanzAbbild(const LoggerDaten& d, int cp, QString* verloren) {
 bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QString* verloren = nullptr) {
     const int cp = DateiCodepage();
     const qint64 werteBytes = qint64(d.Werte().size()) * 8;
-    if (!dev.write(kopfAbbild(d, kWerte + werteBytes, qint32(dateiKommentar(d).size()), cp, verloren))) return false;
+    // Every part must go out whole: a write that cannot be completed is a failed save.
+    auto ganz = [&dev](const QByteArray& b) { return GanzSchreiben(dev, b); };
+    if (!ganz(kopfAbbild(d, kWerte + werteBytes, qint32(dateiKommentar(d).size()), cp, verloren))) return false;
     const char* w = reinterpret_cast<const char*>(d.Werte().data());
     QByteArray tausch;
     for (qint64 fertig = 0; fertig < werteBytes;) {
@@ -254,11 +257,11 @@ bool schreiben(QIODevice& dev, const LoggerDaten& d, const Fortschritt& f, QStri
                 setzeF64(tausch.data() + i, *reinterpret_cast<const double*>(quelle + i));
             quelle = tausch.constData();
         }
-        if (dev.write(quelle, n) != n) return false;
+        if (!GanzSchreiben(dev, quelle, n)) return false;
         fertig += n;
         if (f) f(int(fertig * 100 / werteBytes));
     }
-    return dev.write(schwanzAbbild(d, cp, verloren)) >= 0;
+    return ganz(schwanzAbbild(d, cp, verloren));
 }
 
 bool pruefeSchreibbar(const LoggerDaten& d) {
@@ -381,12 +384,11 @@ int DateiSchreiben(const LoggerDaten& d, const QString& pfad, bool meldungBeiFeh
     // The new file is complete on disk before it replaces the old one, so a failed save loses nothing.
     QSaveFile datei(pfad);
     QString verloren;
-    bool ok = datei.open(QIODevice::WriteOnly) && schreiben(datei, d, f, &verloren);
-    ok = ok && datei.commit();
-    if (!ok) {
-        const int n = intern::Fehlernummer(datei) ? intern::Fehlernummer(datei) : 57;
-        const QString text = Laufzeitfehlertext(n, datei.errorString());
-        datei.cancelWriting();
+    SchreibFehler fehler;
+    const bool geschrieben = datei.open(QIODevice::WriteOnly) && schreiben(datei, d, f, &verloren);
+    if (!SaveFileAbschliessen(datei, &fehler, geschrieben)) {
+        const int n = intern::Fehlernummer(fehler.art, pfad) ? intern::Fehlernummer(fehler.art, pfad) : 57;
+        const QString text = Laufzeitfehlertext(n, fehler.text);
         if (meldungBeiFehler) Meldung(text, MB_OK + MB_ICONCRITICAL, LeseText(6));
         return n;
     }

@@ -4,6 +4,7 @@
 #include "data/LoggerGitter.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
+#include "shell/core/SicherSchreiben.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
@@ -191,7 +192,7 @@ public:
 
     bool leeren(bool immer) {
         if (!ok_ || (!immer && s_.size() < kBlock)) return ok_;
-        ok_ = dev_.write(s_.data(), qint64(s_.size())) == qint64(s_.size());
+        ok_ = GanzSchreiben(dev_, s_.data(), qint64(s_.size()));
         s_.clear();
         return ok_;
     }
@@ -381,15 +382,14 @@ bool DateiExport(const LoggerDaten& d, const QString& fensterTitel, const QStrin
     // Written aside and then put in place: an old, longer file leaves nothing behind, and a failed
     // export does not destroy the previous one.
     QSaveFile datei(exportName);
-    bool ok = datei.open(QIODevice::WriteOnly) && ExportSchreiben(datei, d, fensterTitel, f, fortschritt);
-    ok = ok && datei.commit();
-    if (!ok) {
-        const int n = intern::Fehlernummer(datei) ? intern::Fehlernummer(datei) : 57;
-        const QString text = Laufzeitfehlertext(n, datei.errorString());
-        datei.cancelWriting();
-        Meldung(text, MB_OK + MB_ICONWARNING, fensterTitel);
+    SchreibFehler fehler;
+    const bool geschrieben = datei.open(QIODevice::WriteOnly) && ExportSchreiben(datei, d, fensterTitel, f, fortschritt);
+    if (!SaveFileAbschliessen(datei, &fehler, geschrieben)) {
+        const int n = intern::Fehlernummer(fehler.art, exportName) ? intern::Fehlernummer(fehler.art, exportName) : 57;
+        Meldung(Laufzeitfehlertext(n, fehler.text), MB_OK + MB_ICONWARNING, fensterTitel);
+        return false;
     }
-    return ok;
+    return true;
 }
 
 } // namespace kv

@@ -65,7 +65,10 @@ public:
 
     double at(long long i) {
         const long long k = std::clamp(a_.index(i), 0LL, s_.count - 1);
-        const double v = s_.value(k);
+        // NaN or infinity in a source (a damaged file, an outside calculation) is no measured value:
+        // it goes on as that error value, never as a number every writer would print as "nan".
+        const double roh = s_.value(k);
+        const double v = std::isfinite(roh) ? roh : noValueValue();
         if (!isErrorValue(v) || errors_ == ErrorValues::Keep) return v;
         return validFrom(k, v);
     }

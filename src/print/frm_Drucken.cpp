@@ -1,5 +1,7 @@
 #include "frm_Drucken.h"
 
+#include "PdfAblage.h"
+
 #include "shell/core/DateiLesen.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -465,19 +468,30 @@ bool frm_Drucken::drucken() {
     if (ziel_.art == 1 && !TabellenBereichPruefen()) return false;
     if (ziel_.art != 1 && ziel_.art != 2) return false;
     if (!pdfZiel(p)) return false;
+    // A PDF is printed aside and reaches its file only whole (see PdfAblegen).
+    const QString pdfDatei = p.outputFormat() == QPrinter::PdfFormat ? p.outputFileName() : QString();
+    QTemporaryDir zwischen;
+    if (!pdfDatei.isEmpty()) p.setOutputFileName(zwischen.filePath(QStringLiteral("report.pdf")));
     hide();
-    Bericht bericht(p, vorgaben());
-    if (ziel_.art == 1) {
-        if (bericht.ReportLogger(ziel_.logger, TabellenStartIndex, TabellenStopIndex))
-            PrintSuccessfull = true;
-        else
-            meldung(LeseText(726), MB_OK + MB_ICONWARNING);
-    } else {
-        if (bericht.ReportDiagramm(ziel_.diagramm))
-            PrintSuccessfull = true;
-        else
-            meldung(LeseText(725), MB_OK + MB_ICONWARNING);
-        if (ziel_.nachDiagramm) ziel_.nachDiagramm();
+    {
+        Bericht bericht(p, vorgaben());
+        if (ziel_.art == 1) {
+            if (bericht.ReportLogger(ziel_.logger, TabellenStartIndex, TabellenStopIndex))
+                PrintSuccessfull = true;
+            else
+                meldung(LeseText(726), MB_OK + MB_ICONWARNING);
+        } else {
+            if (bericht.ReportDiagramm(ziel_.diagramm))
+                PrintSuccessfull = true;
+            else
+                meldung(LeseText(725), MB_OK + MB_ICONWARNING);
+            if (ziel_.nachDiagramm) ziel_.nachDiagramm();
+        }
+    }
+    QString fehler;
+    if (PrintSuccessfull && !pdfDatei.isEmpty() && !PdfAblegen(p.outputFileName(), pdfDatei, &fehler)) {
+        PrintSuccessfull = false;
+        meldung(LeseText(1801).arg(QDir::toNativeSeparators(pdfDatei)) + u'\n' + fehler, MB_OK + MB_ICONWARNING);
     }
     DruckEinstellungenSpeichern(einstellungenAusDialog());
     if (ziel_.art == 1) StorePrintStatistics(statistik_->isChecked());

@@ -1,9 +1,9 @@
 #include "IniDatei.h"
 
 #include "shell/core/DateiLesen.h"
+#include "shell/core/SicherSchreiben.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -78,17 +78,10 @@ QString IniDatei::alsText() const {
 }
 
 bool IniDatei::speichern(const QString& pfad, QString* fehler) const {
-    QSaveFile f(pfad);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (fehler) *fehler = f.errorString();
-        return false;
-    }
-    const QByteArray daten = alsText().toUtf8();
-    if (f.write(daten) != daten.size() || !f.commit()) {
-        if (fehler) *fehler = f.errorString();
-        return false;
-    }
-    return true;
+    SchreibFehler f;
+    if (DateiSicherSchreiben(pfad, alsText().toUtf8(), &f)) return true;
+    if (fehler) *fehler = f.text;
+    return false;
 }
 
 void IniDatei::setzen(const QString& abschnitt, const QString& schluessel, const QString& wert) {

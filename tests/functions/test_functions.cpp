@@ -1,11 +1,14 @@
 // Calculated series: the humidity formulas against published tables, the alignment of sources on
 // different time grids, error values both ways, impossible values, means and the window's table.
 
+#include "data/DatenFixture.h"
+#include "data/Export.h"
 #include "data/LoggerDaten.h"
 #include "functions/Function.h"
 #include "functions/FunctionTable.h"
 #include "functions/Humidity.h"
 
+#include <QBuffer>
 #include <QtTest>
 #include <cmath>
 
@@ -205,6 +208,73 @@ private slots:
 
         d.count = 10;   // more than the source holds
         QCOMPARE(calculate(d, {a.quelle}, ErrorValues::Keep).count(), 0);
+    }
+
+    // NaN or infinity in a source (a damaged file) is no measured value: every kind hands on the error
+    // value, both ways of treating error values give finite values only, and the export of the
+    // window's data set writes the error text where "nan" would have stood.
+    void nanInQuelle_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<double>("kaputt");
+        QTest::addColumn<int>("quelle");   // which source holds it
+        for (const double k : {double(NAN), double(INFINITY)}) {
+            const QByteArray n = std::isnan(k) ? "nan" : "inf";
+            QTest::newRow("scale " + n) << int(Kind::Scale) << k << 0;
+            QTest::newRow("sum " + n) << int(Kind::ScaleSum) << k << 1;
+            QTest::newRow("dew point, humidity " + n) << int(Kind::DewPoint) << k << 0;
+            QTest::newRow("dew point, temperature " + n) << int(Kind::DewPoint) << k << 1;
+            QTest::newRow("absolute humidity " + n) << int(Kind::AbsoluteHumidity) << k << 1;
+            QTest::newRow("mean " + n) << int(Kind::Mean) << k << 0;
+        }
+    }
+    void nanInQuelle() {
+        QFETCH(int, art);
+        QFETCH(double, kaputt);
+        QFETCH(int, quelle);
+        const Kind kind = Kind(art);
+        std::vector<double> w0{50, 60, 70, 80}, w1{20, 21, 22, 23};
+        (quelle == 0 ? w0 : w1)[2] = kaputt;
+        Reihe a(w0, 60, 0, QStringLiteral("A")), b(w1, 60, 0, QStringLiteral("B"));
+        QList<Source> quellen{a.quelle};
+        if (minSources(kind) == 2 || kind == Kind::ScaleSum) quellen << b.quelle;
+        Definition d = def(kind);
+        d.count = 2;
+        d.unit = QStringLiteral("x");
+        QVERIFY(!firstSourceWithErrorValues(d, quellen).isEmpty());
+
+        const Result keep = calculate(d, quellen, ErrorValues::Keep);
+        QVERIFY(keep.count() > 0);
+        int fehler = 0;
+        for (double v : *keep.values) {
+            QVERIFY2(std::isfinite(v), qPrintable(QString::number(v)));
+            if (isErrorValue(v)) {
+                QCOMPARE(v, noValueValue());
+                ++fehler;
+            }
+        }
+        QVERIFY(fehler > 0);
+        const Result weiter = calculate(d, quellen, ErrorValues::UseNextValid);
+        for (double v : *weiter.values) QVERIFY2(std::isfinite(v) && !isErrorValue(v), qPrintable(QString::number(v)));
+
+        auto vorher = SetzeGeraeteTextQuelle(std::make_shared<fixture::FesteTexte>());
+        LoggerDaten daten;
+        fillData(daten, {Column{d, keep}});
+        QByteArray csv;
+        QBuffer puffer(&csv);
+        QVERIFY(puffer.open(QIODevice::WriteOnly));
+        ExportFormat format;
+        format.geraeteAngaben = false;
+        QVERIFY(ExportSchreiben(puffer, daten, QStringLiteral("f"), format));
+        SetzeGeraeteTextQuelle(vorher);
+        int zeilen = 0, fehlertexte = 0;
+        for (const QByteArray& zeile : csv.split('\n')) {
+            if (zeile.isEmpty() || !std::isdigit(uchar(zeile.at(0)))) continue;   // records only
+            ++zeilen;
+            QVERIFY2(!zeile.toLower().contains("nan") && !zeile.toLower().contains("inf"), zeile.constData());
+            if (zeile.contains(";\"E5\"")) ++fehlertexte;
+        }
+        QCOMPARE(zeilen, int(keep.count()));
+        QCOMPARE(fehlertexte, fehler);
     }
 
     // The window's data set: the first function's grid; a function on another grid is read on it,

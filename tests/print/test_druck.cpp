@@ -8,14 +8,19 @@
 #include "loggerfenster/Umgebung.h"
 #include "print/Bericht.h"
 #include "print/DruckVerdrahten.h"
+#include "print/PdfAblage.h"
 #include "print/frm_Drucken.h"
 #include "shell/ui/frm_WaitProgress.h"
+#include "support/VollePlatte.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -118,6 +123,69 @@ private slots:
         static const QRegularExpression zeit(QStringLiteral("\\b\\d\\d:\\d\\d:00\\b"));
         for (const QString& s : seiten) zeiten += int(s.count(zeit));
         QCOMPARE(zeiten, 600);
+    }
+
+    // A PDF report on a full disk: the target's disk full, or the temporary folder's (where the
+    // report is printed first). Either way the report is not said to be done, a message names the
+    // file, and an older PDF of that name stays as it was.
+    void pdfAufVollerPlatte_data() {
+        QTest::addColumn<bool>("zielVoll");
+        QTest::newRow("target disk full") << true;
+        QTest::newRow("temporary folder full") << false;
+    }
+    void pdfAufVollerPlatte() {
+        QFETCH(bool, zielVoll);
+        VollePlatte platte(1024 * 1024);
+        if (!platte.bereit()) QSKIP(qPrintable(platte.grund()));
+        frm_Logger* f = fenster(2, 2000);
+        QVERIFY(f);
+        const QString pdf = zielVoll ? platte.pfad(QStringLiteral("bericht.pdf")) : u.pfad(QStringLiteral("bericht.pdf"));
+        const QByteArray alt = "%PDF-1.4 an older report\n";
+        {
+            QFile vorher(pdf);
+            QVERIFY(vorher.open(QIODevice::WriteOnly));
+            vorher.write(alt);
+        }
+        const QByteArray tmpVorher = qgetenv("TMPDIR");
+        const auto zurueck = qScopeGuard([&] { qputenv("TMPDIR", tmpVorher); });
+        if (!zielVoll) qputenv("TMPDIR", platte.pfad(QString()).toUtf8());
+        QVERIFY(platte.fuellen(8192));
+
+        frm_Drucken d(DruckZielAusLogger(*f));
+        druckenNach(d, pdf);
+        QVERIFY(!d.PrintSuccessfull);
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        const QString text = u.meldungen->gezeigt.first().text;
+        QVERIFY2(text.startsWith(LeseText(1801).arg(QDir::toNativeSeparators(pdf))), qPrintable(text));
+        if (!zielVoll) QVERIFY2(text.contains(LeseText(1802)), qPrintable(text));
+        QFile f2(pdf);
+        QVERIFY(f2.open(QIODevice::ReadOnly));
+        QCOMPARE(f2.readAll(), alt);
+        // Nothing left in the temporary folder either.
+        QCOMPARE(QDir(platte.pfad(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral(".fueller")} + (zielVoll ? QStringList{QStringLiteral("bericht.pdf")} : QStringList{}));
+    }
+
+    // The check of a printed PDF: whole it passes; cut short anywhere, or with a piece missing from
+    // the middle, it fails.
+    void pdfVollstaendig() {
+        QByteArray pdf;
+        {
+            QBuffer b(&pdf);
+            b.open(QIODevice::WriteOnly);
+            QPdfWriter w(&b);
+            QPainter p(&w);
+            for (int i = 0; i < 3; ++i) {
+                if (i) w.newPage();
+                p.drawText(100, 100, QStringLiteral("Seite %1").arg(i + 1));
+            }
+        }
+        QVERIFY(PdfVollstaendig(pdf));
+        for (const qsizetype n : {qsizetype(0), qsizetype(100), pdf.size() / 2, pdf.size() - 30, pdf.size() - 3})
+            QVERIFY2(!PdfVollstaendig(pdf.left(n)), qPrintable(QString::number(n)));
+        QByteArray loch = pdf;
+        loch.remove(pdf.size() / 3, 512);
+        QVERIFY(!PdfVollstaendig(loch));
     }
 
     void infoUndEinstellungenNurAufSeiteEins() {
@@ -440,11 +508,14 @@ private slots:
     void pdfDateiNichtSchreibbar() {
         frm_Logger* f = fenster(1, 10);
         frm_Drucken d(DruckZielAusLogger(*f));
-        QVERIFY(druckenNach(d, u.pfad(QStringLiteral("fehlt/x.pdf"))));
+        const QString pdf = u.pfad(QStringLiteral("fehlt/x.pdf"));
+        QVERIFY(druckenNach(d, pdf));
         QVERIFY(!d.PrintSuccessfull);
-        QCOMPARE(u.meldungen->gezeigt.size(), 2);
-        QVERIFY(u.meldungen->gezeigt[0].text.startsWith(LeseText(702)));
-        QCOMPARE(u.meldungen->gezeigt[1].text, LeseText(726));
+        // The report is printed aside first; putting it in place fails, with one message naming the file.
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QVERIFY2(u.meldungen->gezeigt[0].text.startsWith(LeseText(1801).arg(QDir::toNativeSeparators(pdf))),
+                 qPrintable(u.meldungen->gezeigt[0].text));
+        QVERIFY(!QFile::exists(pdf));
         // Cancel in the file dialog leaves the dialog open and prints nothing.
         frm_Drucken n(DruckZielAusLogger(*f));
         n.cmb_Printer()->setCurrentText(PdfDruckerName());

@@ -5,6 +5,7 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "statistics/LoggerSeries.h"
 #include "statistics/StatisticsText.h"
 #include "support/Skript.h"
 #include "support/CliLauf.h"
@@ -24,6 +25,14 @@ QString iso(double loggerZeit) {
     return DatumZeitAusSerial(NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 double minuten(int m) { return statistik::start() + m / 1440.0; }
+
+// The mean kinetic temperature of °C values, worked out here on its own (activation energy in kJ/mol).
+double mkt(const QList<double>& celsius, double energie) {
+    const double dhr = energie * 1000.0 / 8.3144;
+    double summe = 0;
+    for (double c : celsius) summe += std::exp(-dhr / (c + 273.15));
+    return dhr / -std::log(summe / double(celsius.size())) - 273.15;
+}
 } // namespace
 
 class TestCliStats : public QObject {
@@ -116,12 +125,13 @@ private slots:
         QCOMPARE(c[QStringLiteral("minimum")][QStringLiteral("time")].toString(), iso(minuten(40)));
         QCOMPARE(c[QStringLiteral("maximum")][QStringLiteral("value")].toDouble(), 30.0);
         QCOMPARE(c[QStringLiteral("mean")].toDouble(), 22.4);
-        QCOMPARE(c[QStringLiteral("standard_deviation")].toDouble(), 5.6);
+        QCOMPARE(c[QStringLiteral("decimals")].toInt(), 1);
+        QCOMPARE(c[QStringLiteral("standard_deviation")].toDouble(), std::sqrt(125.2 / 4));
         QCOMPARE(c[QStringLiteral("upper_limit")].toDouble(), 25.0);
         QCOMPARE(c[QStringLiteral("seconds_above_upper_limit")].toDouble(), 1200.0);
         QCOMPARE(c[QStringLiteral("seconds_below_lower_limit")].toDouble(), 600.0);
-        QCOMPARE(c[QStringLiteral("mean_kinetic_temperature")].toDouble(), 23.7);
-        QCOMPARE(h[QStringLiteral("standard_deviation")].toDouble(), 19.0);
+        QCOMPARE(c[QStringLiteral("mean_kinetic_temperature")].toDouble(), mkt({20, 25, 30, 15, 22}, 83.144));
+        QCOMPARE(h[QStringLiteral("standard_deviation")].toDouble(), std::sqrt(1750.0 / 5));
         for (const char* k : {"upper_limit", "seconds_above_upper_limit", "mean_kinetic_temperature"})
             QVERIFY2(h[QLatin1String(k)].isNull(), k);
     }
@@ -143,7 +153,7 @@ private slots:
 
         o = json({QStringLiteral("--energy"), QStringLiteral("60")});
         c = o[QStringLiteral("series")].toArray()[0].toObject();
-        QCOMPARE(c[QStringLiteral("mean_kinetic_temperature")].toDouble(), 23.3);
+        QCOMPARE(c[QStringLiteral("mean_kinetic_temperature")].toDouble(), mkt({20, 25, 30, 15, 22}, 60));
 
         // Only --from: to the end. A range without records is no error.
         o = json({QStringLiteral("--from"), QStringLiteral("2026-03-01 12:45")});
@@ -155,6 +165,49 @@ private slots:
         QCOMPARE(c[QStringLiteral("count")].toInt(), 0);
         QVERIFY(c[QStringLiteral("minimum")].isNull());
         QVERIFY(c[QStringLiteral("mean")].isNull());
+    }
+
+    // The JSON carries the figures as computed, to the last bit; the text keeps the display rounding.
+    void jsonVolleGenauigkeit() {
+        // 20.0, 20.1, 20.1, ... °C with one decimal: mean 20.0666..., shown as 20.1
+        kv::LoggerDaten d = statistik::daten();
+        const double werte[6] = {20.0, 20.1, 20.1, 20.0, 20.1, 20.1};
+        for (int i = 1; i <= 6; ++i) d.SetzeY(1, i, werte[i - 1]);
+        const QString genau = dir.filePath(QStringLiteral("genau.kv1"));
+        QCOMPARE(DateiSpeichern(d, genau, true), 0);
+        kv::LoggerDaten gelesen;
+        QCOMPARE(DateiLaden(genau, gelesen), 0);
+        const kv::SeriesStatistics r = kv::ComputeStatistics(kv::AllLoggerSeries(gelesen), kv::StatisticsRange::all()).first();
+
+        const Lauf l = cli({QStringLiteral("stats"), genau, QStringLiteral("--json")});
+        QCOMPARE(l.rc, 0);
+        QJsonParseError e;
+        const QJsonObject c = QJsonDocument::fromJson(l.aus.toUtf8(), &e).object()[QStringLiteral("series")].toArray()[0].toObject();
+        QCOMPARE(e.error, QJsonParseError::NoError);
+        QCOMPARE(c[QStringLiteral("decimals")].toInt(), 1);
+        struct Zahl {
+            const char* feld;
+            double erwartet, unabhaengig;
+        };
+        double mittel = 0, quadrate = 0;
+        for (double w : werte) mittel += w / 6;
+        for (double w : werte) quadrate += (w - mittel) * (w - mittel);
+        const double abw = std::sqrt(quadrate / 5);
+        for (const Zahl& z : {Zahl{"mean", r.mean, mittel}, Zahl{"standard_deviation", r.deviation, abw},
+                              Zahl{"mean_kinetic_temperature", r.mkt, mkt({20.0, 20.1, 20.1, 20.0, 20.1, 20.1}, 83.144)}}) {
+            const double j = c[QLatin1String(z.feld)].toDouble();
+            // Bit for bit the computed double, which is not what the display shows.
+            QVERIFY2(j == z.erwartet, qPrintable(QStringLiteral("%1: %2 != %3").arg(QLatin1String(z.feld))
+                                                     .arg(j, 0, 'g', 17).arg(z.erwartet, 0, 'g', 17)));
+            QVERIFY2(std::abs(j - z.unabhaengig) < 1e-9, z.feld);
+            QVERIFY2(std::abs(j * 10 - std::round(j * 10)) > 1e-6, z.feld);
+        }
+        QVERIFY(r.mean != 20.1);
+
+        // The text output shows the rounded figure.
+        const Lauf t = cli({QStringLiteral("stats"), genau});
+        QCOMPARE(t.rc, 0);
+        QCOMPARE(feld(t.aus, QStringLiteral("Cold room"), ColumnMean), QStringLiteral("20") + Region().Dezimaltrenner + QStringLiteral("1 °C"));
     }
 
     void falscheAufrufe_data() {

@@ -25,12 +25,9 @@ QJsonValue isoZeit(double loggerZeit) {
     return kv::DatumZeitAusSerial(kv::NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
-// A figure rounded to the series' decimals, as the program shows it.
-QJsonValue zahl(double v, int stellen) {
-    const double f = std::pow(10.0, stellen);
-    const double r = std::round(v * f) / f;
-    return r == 0 ? 0.0 : r;
-}
+// A figure at full precision: the JSON is read by programs, which round for themselves ("decimals"
+// says how many places the program shows). Written shortest round-trip, so it reads back exactly.
+QJsonValue zahl(double v) { return v == 0 ? 0.0 : v; }
 
 QJsonObject reiheJson(int nummer, const kv::SeriesView& s, const kv::SeriesStatistics& r) {
     QJsonObject o;
@@ -41,22 +38,22 @@ QJsonObject reiheJson(int nummer, const kv::SeriesView& s, const kv::SeriesStati
     o[QStringLiteral("count")] = double(r.count);
     o[QStringLiteral("errors")] = double(r.errors);
     auto wertMitZeit = [&](double v, double t) {
-        return QJsonObject{{QStringLiteral("value"), zahl(v, s.decimals)}, {QStringLiteral("time"), isoZeit(t)}};
+        return QJsonObject{{QStringLiteral("value"), zahl(v)}, {QStringLiteral("time"), isoZeit(t)}};
     };
     o[QStringLiteral("minimum")] = r.hasValues() ? QJsonValue(wertMitZeit(r.minimum, r.minimumTime)) : QJsonValue();
     o[QStringLiteral("maximum")] = r.hasValues() ? QJsonValue(wertMitZeit(r.maximum, r.maximumTime)) : QJsonValue();
-    o[QStringLiteral("mean")] = r.hasValues() ? zahl(r.mean, s.decimals) : QJsonValue();
-    o[QStringLiteral("standard_deviation")] = r.hasDeviation() ? zahl(r.deviation, s.decimals) : QJsonValue();
+    o[QStringLiteral("mean")] = r.hasValues() ? zahl(r.mean) : QJsonValue();
+    o[QStringLiteral("standard_deviation")] = r.hasDeviation() ? zahl(r.deviation) : QJsonValue();
     if (r.hasLimits) {
-        o[QStringLiteral("upper_limit")] = zahl(s.upperLimit, s.decimals);
-        o[QStringLiteral("lower_limit")] = zahl(s.lowerLimit, s.decimals);
+        o[QStringLiteral("upper_limit")] = zahl(s.upperLimit);
+        o[QStringLiteral("lower_limit")] = zahl(s.lowerLimit);
         o[QStringLiteral("seconds_above_upper_limit")] = r.secondsAbove;
         o[QStringLiteral("seconds_below_lower_limit")] = r.secondsBelow;
     } else {
         for (const char* k : {"upper_limit", "lower_limit", "seconds_above_upper_limit", "seconds_below_lower_limit"})
             o[QLatin1String(k)] = QJsonValue();
     }
-    o[QStringLiteral("mean_kinetic_temperature")] = r.hasMkt ? zahl(r.mkt, s.decimals) : QJsonValue();
+    o[QStringLiteral("mean_kinetic_temperature")] = r.hasMkt ? zahl(r.mkt) : QJsonValue();
     return o;
 }
 
@@ -159,8 +156,9 @@ const CliBefehl befehl(
     "                     count, errors, minimum {value, time}, maximum {value, time}, mean,\n"
     "                     standard_deviation, upper_limit, lower_limit, seconds_above_upper_limit,\n"
     "                     seconds_below_lower_limit, mean_kinetic_temperature (null where a figure\n"
-    "                     does not exist; numbers rounded to the series' decimals; times as\n"
-    "                     YYYY-MM-DDTHH:MM:SS in the PC's clock time, without a zone)\n"
+    "                     does not exist; numbers at full precision, unrounded: decimals is how\n"
+    "                     many places the program shows; times as YYYY-MM-DDTHH:MM:SS in the\n"
+    "                     PC's clock time, without a zone)\n"
     "--lang chooses the language of the text output.\n"
     "\n"
     "Exit status: 0 done (also for a range without records); 1 the file could not be read;\n"

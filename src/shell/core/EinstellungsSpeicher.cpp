@@ -1,5 +1,8 @@
 #include "shell/core/EinstellungsSpeicher.h"
 
+#include "shell/core/IniFormat.h"
+#include "shell/core/Texte.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSettings>
@@ -41,10 +44,16 @@ QString pfad(const QString& abschnitt, const QString& schluessel) {
     return kodieren(abschnitt) + u'/' + kodieren(schluessel);
 }
 
+// Files in Qt's INI format, written by our own writer that notices a full disk (Qt's own does not).
 std::unique_ptr<QSettings> neu(const QString& app) {
     if (!verzeichnis().isEmpty())
-        return std::make_unique<QSettings>(verzeichnis() + u'/' + app + QStringLiteral(".ini"), QSettings::IniFormat);
+        return std::make_unique<QSettings>(verzeichnis() + u'/' + app + QStringLiteral(".ini"), PruefendesIniFormat());
+#if defined(Q_OS_WIN)
+    // The registry: no file to cut short.
     return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("KORVEDAT"), app);
+#else
+    return std::make_unique<QSettings>(PruefendesIniFormat(), QSettings::UserScope, QStringLiteral("KORVEDAT"), app);
+#endif
 }
 
 // Open bundles: one settings object per application, written when the outermost bundle ends.
@@ -95,7 +104,7 @@ bool statusPruefen(QSettings& s, SpeicherFehler* fehler) {
     if (fehler) {
         fehler->nummer = s.status() == QSettings::AccessError ? 75 : 76;
         fehler->beschreibung = s.status() == QSettings::AccessError
-                                   ? QStringLiteral("no write access to %1").arg(s.fileName())
+                                   ? LeseText(1800).arg(s.fileName())
                                    : QStringLiteral("damaged settings file %1").arg(s.fileName());
     }
     return false;
