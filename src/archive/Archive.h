@@ -16,6 +16,9 @@ namespace kv::archive {
 
 // The schema version this program writes; older archives are upgraded when opened.
 constexpr int kSchemaVersion = 2;
+// The program's mark in a SQLite archive's header (PRAGMA application_id, "KVAR"): a file that
+// carries another program's mark is never taken for an archive.
+constexpr qint32 kSqliteApplicationId = 0x4B564152;
 // A slot of a data set loaded from the archive for which no record is stored holds this device
 // error code ("No measured value").
 constexpr int kKeinWertCode = 5;
@@ -31,6 +34,14 @@ struct ImportResult {
     qint64 conflicts = 0; // records stored with another value: the stored one was kept
     double firstConflict = 0; // logger time of the first conflicting record (0: none)
     QString error;
+};
+
+// What a load left out: records that do not lie on the grid of the others (a clock set by a
+// second, say). A data set has one start and one cycle; padding the whole range down to their
+// step would fill it with empty slots, so they stay in the archive and are named instead.
+struct LoadReport {
+    qint64 offGrid = 0;      // records (channel values) left out
+    double firstOffGrid = 0; // logger time of the first of them (0: none)
 };
 
 struct ChannelSummary {
@@ -74,13 +85,21 @@ public:
     Archive(const Archive&) = delete;
     Archive& operator=(const Archive&) = delete;
 
-    // Connects, creates the tables of a new archive and upgrades an older one. false: error() says
-    // why (string table text plus the database's own words).
-    bool open(const QString& url);
+    // Read: for listing and loading. The connection is opened read-only and writes nothing where
+    // the schema is current (a read-only file or medium works); an older schema is upgraded where
+    // the archive can be written and refused with a plain message where it cannot.
+    enum class Access { ReadWrite, Read };
+
+    // Connects, creates the tables of a new archive and upgrades an older one. A file or database
+    // that holds anything but an archive is refused before anything is written to it. false:
+    // error() says why (string table text plus the database's own words).
+    bool open(const QString& url, Access access = Access::ReadWrite);
     void close();
     bool isOpen() const;
     const ArchiveUrl& url() const;
     QString error() const;
+    // The last open for reading found no archive there yet (no file, an empty file or database).
+    bool missing() const;
     int schemaVersion();
 
     // Adds a data set (a data file or a readout). source names it in the import's row.
@@ -92,7 +111,9 @@ public:
     // Loads the records of one logger between from and to (logger time serials, inclusive; 0 for
     // open ends) as a data set on one time grid. false with error() when nothing is there or the
     // database fails; the data are then untouched.
-    bool load(qint32 id, double from, double to, LoggerDaten& d, const Progress& p = {});
+    // Records off the grid of the others are left out and counted in report (see LoadReport).
+    bool load(qint32 id, double from, double to, LoggerDaten& d, const Progress& p = {},
+              LoadReport* report = nullptr);
 
     struct Private;
 
@@ -109,6 +130,8 @@ namespace kv::archive {
 
 // The message of one import: what was added, present and in conflict (current language).
 QString importMessage(const ImportResult& r, const QString& source);
+// What a load left out, as one sentence (empty when nothing).
+QString loadReportMessage(const LoadReport& r);
 // The caption of a window or file holding data loaded from the archive.
 QString archiveCaption(const LoggerDaten& d);
 

@@ -13,6 +13,8 @@ struct Archive::Private {
     ArchiveUrl url;
     QString verbindung; // Qt's connection name, unique per Archive
     QString fehler;
+    bool lesend = false; // opened with Access::Read
+    bool fehlt = false;  // reading found no archive there
     bool postgres() const { return url.kind == ArchiveUrl::Kind::Postgres; }
     QSqlDatabase db() const { return QSqlDatabase::database(verbindung, false); }
 
@@ -29,7 +31,13 @@ struct Archive::Private {
     void zuruecknehmen();
 
     bool schemaAnlegen();
+    // The schema version stored (0: none); -1 when the query failed (fehler says why).
+    int gespeicherteVersion();
 };
+
+// The names of the archive's tables: a database holding some of them but no archive_version was
+// made by something else.
+const QStringList& archivTabellen();
 
 // Date serials and seconds since 1970 of the same wall clock.
 constexpr qint64 kEpocheSerialSekunden = 25569LL * 86400LL;

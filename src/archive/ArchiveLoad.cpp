@@ -1,6 +1,8 @@
 // Loading a logger's records back as one data set. A data set has one start and one cycle, so the
-// records of the range are laid on the finest grid they share; a slot without a record (a gap
-// between readouts) holds the device error "No measured value".
+// records of the range are laid on the finest grid that the bulk of them share; a slot without a
+// record (a gap between readouts) holds the device error "No measured value". A few records off
+// that grid (a clock set by a second) are left out and counted, never padded in: a step of one
+// second over a year of minute records would make half a million empty slots per channel.
 
 #include "archive/ArchiveIntern.h"
 #include "archive/ArchiveRecords.h"
@@ -11,12 +13,23 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace kv::archive {
 
 namespace {
-// A range that would need more slots than this is refused instead of exhausting the memory.
-constexpr qint64 kMaxSlots = 50'000'000;
+// A range that would need more values (slots x channels) than this is refused instead of exhausting
+// the memory.
+constexpr qint64 kMaxWerte = 50'000'000;
+
+// A step between neighbouring records, or a position on the step, counts for the grid when at
+// least this share of the records (and two of them) take it: a recording started at another
+// second does, a stray record does not.
+constexpr qint64 kAnteilTeiler = 100;
+
+qint64 rest(qint64 t, qint64 schritt) {
+    return ((t % schritt) + schritt) % schritt;
+}
 
 struct KanalRecords {
     std::vector<qint64> t; // standard time, seconds since 1970 of the wall clock
@@ -24,8 +37,9 @@ struct KanalRecords {
 };
 } // namespace
 
-bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const Progress& p) {
+bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const Progress& p, LoadReport* bericht) {
     Private& d = *d_;
+    if (bericht) *bericht = {};
     if (!isOpen()) return d.fehlschlag(LeseText(1405).arg(d.url.text()));
     QSqlDatabase db = d.db();
     QSqlQuery q(db);
@@ -97,26 +111,52 @@ bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const 
         if (p && !p(s + 1, kanalIds.size())) return d.fehlschlag(LeseText(1409));
     }
 
-    // The grid: from the first to the last record, at the smallest step between records.
-    qint64 t0 = std::numeric_limits<qint64>::max(), t1 = std::numeric_limits<qint64>::min(), schritt = 0;
-    for (const KanalRecords& k : kanaele) {
-        if (k.t.empty()) continue;
-        t0 = std::min(t0, k.t.front());
-        t1 = std::max(t1, k.t.back());
-        for (size_t i = 1; i < k.t.size(); ++i) {
-            const qint64 dt = k.t[i] - k.t[i - 1];
-            if (dt > 0 && (schritt == 0 || dt < schritt)) schritt = dt;
-        }
-    }
-    if (t0 > t1) return d.fehlschlag(LeseText(1407).arg(IDText(id)));
+    // Every time that holds a record of some channel, once.
+    std::vector<qint64> zeiten;
+    for (const KanalRecords& k : kanaele) zeiten.insert(zeiten.end(), k.t.begin(), k.t.end());
+    std::sort(zeiten.begin(), zeiten.end());
+    zeiten.erase(std::unique(zeiten.begin(), zeiten.end()), zeiten.end());
+    if (zeiten.empty()) return d.fehlschlag(LeseText(1407).arg(IDText(id)));
+    const qint64 schwelle = std::max<qint64>(2, qint64(zeiten.size()) / kAnteilTeiler);
+
+    // The step: what the steps between neighbouring records that a real share of them take have
+    // in common (normally the recording cycle; 30 s where cycles of 60 and 90 s follow each other).
+    std::unordered_map<qint64, qint64> schritte;
+    for (size_t i = 1; i < zeiten.size(); ++i) ++schritte[zeiten[i] - zeiten[i - 1]];
+    qint64 schritt = 0;
+    for (const auto& [dt, anzahl] : schritte)
+        if (anzahl >= schwelle) schritt = std::gcd(schritt, dt);
+    if (schritt == 0) // a handful of records: all of them count
+        for (qint64 t : zeiten) schritt = std::gcd(schritt, t - zeiten.front());
     if (schritt == 0) schritt = gespeicherterZyklus > 0 ? gespeicherterZyklus : 1;
-    // Records of recordings started at other seconds do not lie on one grid: the common divisor of
-    // all their distances from the first record is the step that holds them all.
-    for (const KanalRecords& k : kanaele)
-        for (qint64 ts : k.t) schritt = std::gcd(schritt, ts - t0);
-    const qint64 n = (t1 - t0) / schritt + 1;
-    if (n > kMaxSlots || schritt > std::numeric_limits<qint32>::max())
+
+    // The positions on that step: the one most records hold, and those that a real share holds
+    // (a recording started at another second). The grid is the finest that holds them all.
+    std::unordered_map<qint64, qint64> lagen;
+    for (qint64 t : zeiten) ++lagen[rest(t, schritt)];
+    qint64 hauptLage = 0, hauptAnzahl = -1;
+    for (const auto& [lage, anzahl] : lagen)
+        if (anzahl > hauptAnzahl || (anzahl == hauptAnzahl && lage < hauptLage)) hauptLage = lage, hauptAnzahl = anzahl;
+    std::vector<qint64> gueltig; // the positions on the grid, sorted
+    qint64 raster = schritt;
+    for (const auto& [lage, anzahl] : lagen)
+        if (lage == hauptLage || anzahl >= schwelle) {
+            gueltig.push_back(lage);
+            raster = std::gcd(raster, lage - hauptLage);
+        }
+    std::sort(gueltig.begin(), gueltig.end());
+    auto aufDemRaster = [&](qint64 t) { return std::binary_search(gueltig.begin(), gueltig.end(), rest(t, schritt)); };
+
+    qint64 t0 = std::numeric_limits<qint64>::max(), t1 = std::numeric_limits<qint64>::min();
+    for (qint64 t : zeiten)
+        if (aufDemRaster(t)) {
+            t0 = std::min(t0, t);
+            t1 = std::max(t1, t);
+        }
+    const qint64 n = (t1 - t0) / raster + 1;
+    if (n > kMaxWerte / kanalIds.size() || raster > std::numeric_limits<qint32>::max())
         return d.fehlschlag(LeseText(1412).arg(n));
+    schritt = raster;
 
     st.Kopf.Serien = kanalIds.size();
     st.Kopf.Datensaetze = qint32(n);
@@ -126,10 +166,19 @@ bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const 
     Werteblock& y = daten.Werte();
     const int S = kanalIds.size();
     std::fill(y.begin(), y.end(), Fehlerwertgrenze + kKeinWertCode);
+    LoadReport aussen;
     for (int s = 0; s < S; ++s) {
         const KanalRecords& k = kanaele[size_t(s)];
-        for (size_t i = 0; i < k.t.size(); ++i) y[size_t((k.t[i] - t0) / schritt) * S + s] = k.y[i];
+        for (size_t i = 0; i < k.t.size(); ++i) {
+            if (aufDemRaster(k.t[i])) {
+                y[size_t((k.t[i] - t0) / schritt) * S + s] = k.y[i];
+                continue;
+            }
+            const double zeit = double(k.t[i] + kEpocheSerialSekunden) / SekundenProTag;
+            if (aussen.offGrid++ == 0 || zeit < aussen.firstOffGrid) aussen.firstOffGrid = zeit;
+        }
     }
+    if (bericht) *bericht = aussen;
     DateiKanaeleUebernehmen(daten, st);
     return true;
 }

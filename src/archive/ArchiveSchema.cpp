@@ -62,6 +62,12 @@ QStringList ohneKanalverweis(bool postgres) {
 
 } // namespace
 
+const QStringList& archivTabellen() {
+    static const QStringList t{QStringLiteral("archive_version"), QStringLiteral("loggers"),
+                               QStringLiteral("channels"), QStringLiteral("records"), QStringLiteral("imports")};
+    return t;
+}
+
 bool Archive::Private::schemaAnlegen() {
     QSqlDatabase d = db();
     if (!beginnen()) return false;
@@ -71,7 +77,16 @@ bool Archive::Private::schemaAnlegen() {
         return fehlschlag(q.lastError());
     }
     int version = 0;
-    const bool vorhanden = d.tables().contains(QStringLiteral("archive_version"));
+    const QStringList tabellen = d.tables();
+    const bool vorhanden = tabellen.contains(QStringLiteral("archive_version"));
+    // Tables of the archive's names without its version table were made by something else (the
+    // opening checked this already; here it holds under the lock, against a program in between).
+    if (!vorhanden)
+        for (const QString& t : archivTabellen())
+            if (tabellen.contains(t)) {
+                zuruecknehmen();
+                return fehlschlag(LeseText(1405).arg(LeseText(1870).arg(url.text())));
+            }
     if (vorhanden) {
         if (!q.exec(QStringLiteral("SELECT MAX(version) FROM archive_version"))) {
             zuruecknehmen();
@@ -82,6 +97,22 @@ bool Archive::Private::schemaAnlegen() {
     if (version > kSchemaVersion) {
         zuruecknehmen();
         return fehlschlag(LeseText(1403).arg(version).arg(kSchemaVersion));
+    }
+    // The program's mark in the file's header, so the file tells what it is; archives made before
+    // the mark get it with their next writing opening.
+    if (!postgres()) {
+        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next()) {
+            const QSqlError e = q.lastError();
+            zuruecknehmen();
+            return fehlschlag(e);
+        }
+        const bool markiert = q.value(0).toLongLong() == kSqliteApplicationId;
+        q.finish();
+        if (!markiert && !q.exec(QStringLiteral("PRAGMA application_id=%1").arg(kSqliteApplicationId))) {
+            const QSqlError e = q.lastError();
+            zuruecknehmen();
+            return fehlschlag(e);
+        }
     }
     if (version == kSchemaVersion) return abschliessen();
     // Each step brings the archive from version k to k + 1; a new version appends its step.

@@ -10,6 +10,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -17,8 +20,9 @@ namespace archivfixture {
 
 // S channels of a logger, records first..first+n-1 of one recording: the value of record k is a
 // function of k alone, so overlapping readouts of the same recording agree. Every 97th record of
-// channel 1 is a device error.
-inline kv::LoggerDaten aufzeichnung(int S, qint32 first, qint32 n, qint32 id = 0x00123456, qint32 zyklus = 60) {
+// channel 1 is a device error. versatz shifts the times by whole seconds (a clock set off).
+inline kv::LoggerDaten aufzeichnung(int S, qint32 first, qint32 n, qint32 id = 0x00123456, qint32 zyklus = 60,
+                                    int versatz = 0) {
     kv::LoggerDaten d;
     d.ID = id;
     d.ProgKennung = 41;
@@ -28,7 +32,7 @@ inline kv::LoggerDaten aufzeichnung(int S, qint32 first, qint32 n, qint32 id = 0
     k.Serien = S;
     k.Datensaetze = n;
     k.Zyklus = zyklus;
-    k.Start = kv::SerialAusDatum(2024, 3, 30, 22, 0, 0) + double(first) * zyklus / 86400.0;
+    k.Start = kv::SerialAusDatum(2024, 3, 30, 22, 0, 0) + (double(first) * zyklus + versatz) / 86400.0;
     d.FILE_SetDaten(k);
     d.FILE_DatenRedimensionieren();
     for (int s = 1; s <= S; ++s) {
@@ -57,6 +61,45 @@ inline kv::LoggerDaten aufzeichnung(int S, qint32 first, qint32 n, qint32 id = 0
     d.SetzeMyName(QStringLiteral("Kühlhaus Nord"));
     return d;
 }
+
+// A file's bytes and modification time: what "left as it was" means.
+inline QString fingerabdruck(const QString& pfad) {
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("missing");
+    const QByteArray h = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    return QString::fromLatin1(h) + u' ' +
+           QString::number(QFileInfo(pfad).fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
+}
+
+// A tmpfs of its own, to be switched read-only: a read-only medium. Mounting needs root (or
+// CAP_SYS_ADMIN); without it ok() is false and grund() says why.
+class Medium {
+public:
+    Medium() {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                          QStringLiteral("size=32m"), QStringLiteral("kvtest"), dir_.path()});
+        ok_ = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok_) grund_ = QStringLiteral("cannot mount a tmpfs (needs root or CAP_SYS_ADMIN): ") +
+                           QString::fromLocal8Bit(p.readAll()).trimmed();
+    }
+    ~Medium() {
+        if (ok_) QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir_.path()});
+    }
+    bool ok() const { return ok_; }
+    QString grund() const { return grund_; }
+    QString pfad(const QString& n) const { return dir_.filePath(n); }
+    bool nurLesen() {
+        return QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"),
+                                                            dir_.path()}) == 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool ok_ = false;
+    QString grund_;
+};
 
 // Every record of an archive as text lines, in key order: what "the same archive" means.
 inline QStringList records(const QString& url) {

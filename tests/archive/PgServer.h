@@ -3,6 +3,8 @@
 // temporary folder, a free port on the loopback interface, password login (the password sits
 // in a PGPASSFILE, as a site would keep it), stopped again when the object goes. PostgreSQL
 // refuses to run as root, so under root the cluster belongs to the unprivileged user "nobody".
+// With tls() before starting it serves TLS only (ssl=on, hostssl lines only) on 127.0.0.1 and
+// 127.0.0.2, the second standing for a server on another PC.
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +22,12 @@ public:
         for (const QString& v : versionen)
             if (QFile::exists(basis.filePath(v + QStringLiteral("/bin/pg_ctl")))) return basis.filePath(v + QStringLiteral("/bin"));
         return {};
+    }
+
+    // Serve TLS with this certificate and key (PEM files; copied for the server's own user).
+    void tls(const QString& zertifikat, const QString& schluessel) {
+        tlsZert_ = zertifikat;
+        tlsSchluessel_ = schluessel;
     }
 
     // Starts the server; false with the reason. binaryMissing tells the caller that the binaries
@@ -57,10 +65,28 @@ public:
                    QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--no-sync")},
                   aus))
             return fehler(grund, QStringLiteral("initdb failed: ") + aus);
-        const QString optionen = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 -c fsync=off "
-                                                "-c max_connections=40")
-                                     .arg(port_)
-                                     .arg(daten_);
+        QString optionen = QStringLiteral("-p %1 -k %2 -c fsync=off -c max_connections=40")
+                               .arg(port_)
+                               .arg(daten_);
+        if (tlsZert_.isEmpty()) {
+            optionen += QStringLiteral(" -c listen_addresses=127.0.0.1");
+        } else {
+            // The key must belong to the server's user and be readable by it alone.
+            const QString zert = daten_ + QStringLiteral("/server.crt"), schl = daten_ + QStringLiteral("/server.key");
+            if (!QFile::copy(tlsZert_, zert) || !QFile::copy(tlsSchluessel_, schl))
+                return fehler(grund, QStringLiteral("cannot copy the TLS files"));
+            QFile::setPermissions(schl, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            QFile hba(daten_ + QStringLiteral("/pg_hba.conf"));
+            if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return fehler(grund, QStringLiteral("cannot write pg_hba.conf"));
+            hba.write("local all all scram-sha-256\nhostssl all all 127.0.0.0/8 scram-sha-256\n");
+            hba.close();
+            if (::geteuid() == 0)
+                QProcess::execute(QStringLiteral("chown"), {QStringLiteral("nobody"), zert, schl, hba.fileName()});
+            optionen += QStringLiteral(" -c listen_addresses=127.0.0.1,127.0.0.2 -c ssl=on -c ssl_cert_file=%1 "
+                                       "-c ssl_key_file=%2")
+                            .arg(zert, schl);
+        }
         if (!lauf(QStringLiteral("pg_ctl"),
                   {QStringLiteral("-D"), daten_, QStringLiteral("-o"), optionen, QStringLiteral("-l"),
                    daten_ + QStringLiteral("/log"), QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("60"),
@@ -72,7 +98,8 @@ public:
         pgpass_ = dir_.filePath(QStringLiteral("pgpass"));
         QFile p(pgpass_);
         if (!p.open(QIODevice::WriteOnly)) return fehler(grund, QStringLiteral("cannot write the pgpass file"));
-        p.write(QStringLiteral("127.0.0.1:%1:*:%2:%3\n").arg(port_).arg(user(), password()).toUtf8());
+        // Any host and port: a test may run a second server (the same login) beside the first.
+        p.write(QStringLiteral("*:*:*:%1:%2\n").arg(user(), password()).toUtf8());
         p.close();
         p.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         qputenv("PGPASSFILE", pgpass_.toUtf8());
@@ -123,7 +150,7 @@ private:
     }
 
     QTemporaryDir dir_;
-    QString bin_, daten_, pgpass_;
+    QString bin_, daten_, pgpass_, tlsZert_, tlsSchluessel_;
     int port_ = 0;
     bool laeuft_ = false;
 };

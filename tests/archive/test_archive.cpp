@@ -13,6 +13,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QMutex>
+#include <QProcess>
+#include <QSqlError>
+#include <QUrl>
 #include <QThread>
 #include <QtTest>
 #include <memory>
@@ -27,6 +30,34 @@ class TestArchive : public QObject {
     QString pgGrund;
     bool pgFehlt = false;
     std::unique_ptr<archivfixture::Archive> sqlite, postgres;
+    // The TLS server and its certificates: made by the first TLS row.
+    std::unique_ptr<PgServer> tlsServer;
+    QTemporaryDir tlsDir;
+
+    // A test CA, a second CA that signed nothing of the server's, and the server's certificate
+    // for "localhost" and 127.0.0.2 (not 127.0.0.1: the host name mismatch).
+    bool zertifikate() {
+        QDir().mkpath(tlsDir.filePath("home"));
+        auto openssl = [&](const QStringList& args) {
+            QProcess p;
+            p.setWorkingDirectory(tlsDir.path());
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QStringLiteral("openssl"), args);
+            const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+            if (!ok) qWarning("openssl %s: %s", qPrintable(args.join(u' ')), p.readAll().constData());
+            return ok;
+        };
+        const QStringList ec{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+        QFile ext(tlsDir.filePath("ext.cnf"));
+        if (!ext.open(QIODevice::WriteOnly)) return false;
+        ext.write("subjectAltName=DNS:localhost,IP:127.0.0.2\n");
+        ext.close();
+        return openssl(QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "ca.key", "-out", "ca.crt", "-subj", "/CN=KV test CA", "-days", "2"}) &&
+               openssl(QStringList{"req", "-x509"} + ec + QStringList{"-keyout", "wrong-ca.key", "-out", "wrong-ca.crt", "-subj", "/CN=KV other CA", "-days", "2"}) &&
+               openssl(QStringList{"req"} + ec + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=localhost"}) &&
+               openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.crt", "-CAkey", "ca.key", "-CAcreateserial",
+                        "-out", "server.crt", "-days", "2", "-extfile", "ext.cnf"});
+    }
 
     // A fresh archive of the row's kind; skips only when the PostgreSQL binaries are absent.
     QString neuesArchiv() {
@@ -79,6 +110,7 @@ private slots:
     }
     void cleanupTestCase() {
         postgres.reset();
+        tlsServer.reset();
         pg.reset();
     }
 
@@ -86,32 +118,57 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("ergebnis"); // text() of the parsed address, or the error number
-        QTest::newRow("sqlite") << "sqlite:/data/a.sqlite" << 1 << "sqlite:/data/a.sqlite";
-        QTest::newRow("sqlite three slashes") << "sqlite:///data/a.sqlite" << 1 << "sqlite:/data/a.sqlite";
-        QTest::newRow("sqlite empty") << "sqlite:" << 0 << "1401";
-        QTest::newRow("pg full") << "postgresql://anna@db.site:5433/archive" << 2 << "postgresql://anna@db.site:5433/archive";
-        QTest::newRow("pg short scheme") << "postgres://db/archive" << 2 << "postgresql://db/archive";
+        QTest::addColumn<QString>("tls");      // the TLS mode the connection demands
+        QTest::newRow("sqlite") << "sqlite:/data/a.sqlite" << 1 << "sqlite:/data/a.sqlite" << QString();
+        QTest::newRow("sqlite three slashes") << "sqlite:///data/a.sqlite" << 1 << "sqlite:/data/a.sqlite" << QString();
+        QTest::newRow("sqlite empty") << "sqlite:" << 0 << "1401" << QString();
+        QTest::newRow("pg full") << "postgresql://anna@db.site:5433/archive" << 2 << "postgresql://anna@db.site:5433/archive"
+                                 << "verify-full";
+        QTest::newRow("pg short scheme") << "postgres://db/archive" << 2 << "postgresql://db/archive" << "verify-full";
         QTest::newRow("pg socket folder") << "postgresql://%2Fvar%2Frun%2Fpostgresql/a" << 2
-                                          << "postgresql://%2Fvar%2Frun%2Fpostgresql/a";
-        QTest::newRow("pg password") << "postgresql://anna:geheim@db/archive" << 0 << "1402";
-        QTest::newRow("pg no database") << "postgresql://db/" << 0 << "1401";
-        QTest::newRow("pg bad port") << "postgresql://db:99999/a" << 0 << "1400";
-        QTest::newRow("pg options") << "postgresql://db/a?sslmode=disable" << 0 << "1400";
-        QTest::newRow("other scheme") << "mysql://db/a" << 0 << "1400";
+                                          << "postgresql://%2Fvar%2Frun%2Fpostgresql/a" << QString();
+        QTest::newRow("pg password") << "postgresql://anna:geheim@db/archive" << 0 << "1402" << QString();
+        QTest::newRow("pg no database") << "postgresql://db/" << 0 << "1401" << QString();
+        QTest::newRow("pg bad port") << "postgresql://db:99999/a" << 0 << "1400" << QString();
+        QTest::newRow("pg tls mode") << "postgresql://db/a?sslmode=disable" << 2 << "postgresql://db/a?sslmode=disable"
+                                     << "disable";
+        QTest::newRow("pg tls root") << "postgresql://anna@db/a?sslmode=verify-ca&sslrootcert=%2Fetc%2Fkv%20ca.crt" << 2
+                                     << "postgresql://anna@db/a?sslmode=verify-ca&sslrootcert=%2Fetc%2Fkv%20ca.crt"
+                                     << "verify-ca";
+        QTest::newRow("pg bad tls mode") << "postgresql://db/a?sslmode=verify" << 0 << "1875" << QString();
+        QTest::newRow("pg other option") << "postgresql://db/a?connect_timeout=1" << 0 << "1400" << QString();
+        QTest::newRow("pg password option") << "postgresql://db/a?password=geheim" << 0 << "1400" << QString();
+        QTest::newRow("pg password with slash") << "postgresql://anna:ge/he?im@db/a" << 0 << "1400" << QString();
+        QTest::newRow("other scheme with password") << "mysql://anna:geheim@db/a" << 0 << "1400" << QString();
+        // Without a word from the user a server on another PC has to prove who it is.
+        QTest::newRow("pg remote default") << "postgresql://db.site/a" << 2 << "postgresql://db.site/a" << "verify-full";
+        QTest::newRow("pg localhost") << "postgresql://LocalHost/a" << 2 << "postgresql://LocalHost/a" << QString();
+        QTest::newRow("pg loopback") << "postgresql://127.0.0.1:5433/a" << 2 << "postgresql://127.0.0.1:5433/a" << QString();
+        QTest::newRow("pg loopback v6") << "postgresql://[::1]/a" << 2 << "postgresql://%3A%3A1/a" << QString();
+        QTest::newRow("other scheme") << "mysql://db/a" << 0 << "1400" << QString();
     }
     void adressen() {
         QFETCH(QString, text);
         QFETCH(int, art);
         QFETCH(QString, ergebnis);
+        QFETCH(QString, tls);
+        qunsetenv("PGSSLMODE");
         QString fehler;
         const ArchiveUrl u = parseArchiveUrl(text, &fehler);
         QCOMPARE(int(u.kind), art);
         if (art) {
             QCOMPARE(u.text(), ergebnis);
             QVERIFY(fehler.isEmpty());
+            QCOMPARE(parseArchiveUrl(u.text()).text(), ergebnis);
+            if (u.kind == ArchiveUrl::Kind::Postgres) QCOMPARE(u.tlsMode(), tls);
+            // The password stays filed under the address when the TLS mode changes.
+            QVERIFY(!passwordKey(u).contains(u'?'));
         } else {
-            QCOMPARE(fehler, LeseText(ergebnis.toInt()).arg(text));
-            // The password itself is never repeated in anything but the user's own input.
+            const int nummer = ergebnis.toInt();
+            QCOMPARE(fehler, nummer == 1875 ? LeseText(1875).arg(text, QStringLiteral("verify"), tlsModes().join(QStringLiteral(", ")))
+                                            : LeseText(nummer).arg(maskedAddress(text)));
+            // A password typed into the address is never repeated.
+            QVERIFY2(!fehler.contains(QStringLiteral("geheim")) && !fehler.contains(QStringLiteral("he?im")), qPrintable(fehler));
         }
         if (text.contains(u"socket")) QCOMPARE(u.host, QStringLiteral("/var/run/postgresql"));
     }
@@ -547,6 +604,309 @@ private slots:
             if (i <= 11) QCOMPARE(st - utc, qint64(vorher));
             if (i >= 24) QCOMPARE(st - utc, qint64(jeDatum ? nachher : vorher));
         }
+    }
+
+    // Only archives are opened. A file of another program, or one that is no database at all, is
+    // refused with a message and stays byte for byte as it was (nothing created, no journal mode
+    // switched); reading never creates an archive, writing makes an empty file one.
+    void nurArchive_data() {
+        QTest::addColumn<QString>("inhalt"); // what the file holds
+        QTest::addColumn<bool>("lesen");     // opened for reading (list, export) or writing (import)
+        QTest::addColumn<int>("text");       // the message (0: it opens)
+        QTest::newRow("foreign tables, import") << "fremd" << false << 1870;
+        QTest::newRow("foreign tables, list") << "fremd" << true << 1870;
+        QTest::newRow("foreign WAL file, import") << "fremd-wal" << false << 1870;
+        QTest::newRow("foreign tables of the archive's names") << "namen" << false << 1870;
+        QTest::newRow("another program's mark") << "kennung" << false << 1870;
+        QTest::newRow("text file, import") << "text" << false << 1871;
+        QTest::newRow("random bytes, list") << "zufall" << true << 1871;
+        QTest::newRow("empty file, list") << "leer" << true << 1872;
+        QTest::newRow("no file, list") << "keine" << true << 1872;
+        QTest::newRow("empty file, import") << "leer" << false << 0;
+    }
+    void nurArchive() {
+        QFETCH(QString, inhalt);
+        QFETCH(bool, lesen);
+        QFETCH(int, text);
+        const QString pfad = QDir(sqlite->ordner()).filePath(QStringLiteral("neu/%1-%2.sqlite").arg(inhalt).arg(lesen));
+        QVERIFY(QDir().mkpath(QFileInfo(pfad).absolutePath()) || inhalt == u"keine");
+        if (inhalt == u"keine") QDir(QFileInfo(pfad).absolutePath()).removeRecursively();
+        auto sql = [&](const QStringList& anweisungen) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fremd");
+                db.setDatabaseName(pfad);
+                QVERIFY(db.open());
+                for (const QString& a : anweisungen) QVERIFY2(QSqlQuery(db).exec(a), qPrintable(a));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("fremd");
+        };
+        auto schreiben = [&](const QByteArray& b) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(b);
+        };
+        if (inhalt == u"fremd")
+            sql({"CREATE TABLE kunden (id INTEGER PRIMARY KEY, name TEXT)", "INSERT INTO kunden (name) VALUES ('Nord')"});
+        else if (inhalt == u"fremd-wal")
+            sql({"PRAGMA journal_mode=WAL", "CREATE TABLE kunden (id INTEGER PRIMARY KEY, name TEXT)",
+                 "INSERT INTO kunden (name) VALUES ('Nord')"});
+        else if (inhalt == u"namen")
+            sql({"CREATE TABLE records (what TEXT)", "CREATE TABLE loggers (who TEXT)", "INSERT INTO records VALUES ('x')"});
+        else if (inhalt == u"kennung")
+            sql({"PRAGMA application_id=1234567"}); // no table at all: the mark alone says it
+        else if (inhalt == u"text")
+            schreiben("serial;value\n00123456;21.5\n");
+        else if (inhalt == u"zufall") {
+            QByteArray b(8192, 0);
+            for (int i = 0; i < b.size(); ++i) b[i] = char((i * 7919 + 13) & 0xff);
+            schreiben(b);
+        } else if (inhalt == u"leer")
+            schreiben({});
+        if (inhalt == u"kennung") QVERIFY(QFileInfo(pfad).size() > 0);
+        const QString vorher = archivfixture::fingerabdruck(pfad);
+        QTest::qWait(20); // a write would show in the modification time
+
+        Archive a;
+        const bool ok = a.open(QStringLiteral("sqlite:") + pfad, lesen ? Archive::Access::Read : Archive::Access::ReadWrite);
+        if (text == 0) {
+            QVERIFY2(ok, qPrintable(a.error()));
+            QVERIFY(a.importData(aufzeichnung(2, 0, 10), "x").ok);
+            a.close();
+            QVERIFY2(a.open(QStringLiteral("sqlite:") + pfad, Archive::Access::Read), qPrintable(a.error()));
+            QCOMPARE(a.schemaVersion(), kSchemaVersion);
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY(!a.isOpen());
+        const QString datei = QDir::toNativeSeparators(QFileInfo(pfad).absoluteFilePath());
+        if (text == 1870) QCOMPARE(a.error(), LeseText(1405).arg(LeseText(1870).arg(datei)));
+        if (text == 1872) QCOMPARE(a.error(), LeseText(1872).arg(datei));
+        if (text == 1871) {
+            const QStringList teile = LeseText(1405).arg(LeseText(1871).arg(datei, QStringLiteral("\x01"))).split(u'\x01');
+            QVERIFY2(a.error().startsWith(teile[0]) && a.error().endsWith(teile[1]) &&
+                         a.error().size() > teile[0].size() + teile[1].size(),
+                     qPrintable(a.error()));
+        }
+        QCOMPARE(a.missing(), text == 1872);
+        QCOMPARE(archivfixture::fingerabdruck(pfad), vorher);
+        if (inhalt == u"keine") QVERIFY(!QFileInfo::exists(QFileInfo(pfad).absolutePath()));
+    }
+
+    // A read-only archive is listed and loaded: the reading connection is read-only (it refuses an
+    // import itself) and writes nothing, so bytes and time of the file stay. Root writes a file of
+    // mode 0444 all the same, so the read-only medium (a tmpfs mounted read-only) is the real
+    // case. An older schema is upgraded where the file can be written and named plainly where not.
+    void nurLesend_data() {
+        QTest::addColumn<bool>("medium"); // on a read-only medium (else a file of mode 0444)
+        QTest::addColumn<bool>("alt");    // schema version 1
+        QTest::addColumn<bool>("oeffnet");
+        QTest::newRow("current, mode 0444") << false << false << true;
+        QTest::newRow("current, read-only medium") << true << false << true;
+        QTest::newRow("older, writable file") << false << true << true;
+        QTest::newRow("older, read-only medium") << true << true << false;
+    }
+    void nurLesend() {
+        QFETCH(bool, medium);
+        QFETCH(bool, alt);
+        QFETCH(bool, oeffnet);
+        std::unique_ptr<archivfixture::Medium> m;
+        QString pfad = parseArchiveUrl(sqlite->neu()).path;
+        if (medium) {
+            m = std::make_unique<archivfixture::Medium>();
+            if (!m->ok()) QSKIP(qPrintable(m->grund()));
+            pfad = m->pfad(QStringLiteral("archiv.sqlite"));
+        }
+        const QString url = QStringLiteral("sqlite:") + pfad;
+        const LoggerDaten daten = aufzeichnung(2, 0, 500);
+        {
+            Archive a;
+            QVERIFY2(a.open(url), qPrintable(a.error()));
+            QVERIFY(a.importData(daten, "x").ok);
+        }
+        if (alt) {
+            {
+                QSqlDatabase db = direkt(url, "alt");
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec("DELETE FROM archive_version WHERE version > 1"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("alt");
+        }
+        if (!alt || medium) QVERIFY(QFile::setPermissions(pfad, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        if (medium) QVERIFY(m->nurLesen());
+        const QString vorher = archivfixture::fingerabdruck(pfad);
+        QTest::qWait(20);
+
+        Archive a;
+        const bool ok = a.open(url, Archive::Access::Read);
+        if (!oeffnet) {
+            QVERIFY(!ok);
+            const QStringList teile = LeseText(1873).arg(QDir::toNativeSeparators(pfad)).arg(1).arg(kSchemaVersion)
+                                          .arg(QStringLiteral("\x01")).split(u'\x01');
+            QVERIFY2(a.error().startsWith(teile[0]) && a.error().endsWith(teile[1]), qPrintable(a.error()));
+            QCOMPARE(archivfixture::fingerabdruck(pfad), vorher);
+            return;
+        }
+        QVERIFY2(ok, qPrintable(a.error()));
+        QList<LoggerSummary> liste;
+        QVERIFY2(a.list(liste), qPrintable(a.error()));
+        QCOMPARE(liste.size(), 1);
+        QCOMPARE(liste[0].count(), 1000);
+        LoggerDaten zurueck;
+        QVERIFY2(a.load(daten.ID, 0, 0, zurueck), qPrintable(a.error()));
+        vergleichen(daten, zurueck);
+        if (alt) {
+            QCOMPARE(a.schemaVersion(), kSchemaVersion); // brought up to date
+            return;
+        }
+        QCOMPARE(a.schemaVersion(), kSchemaVersion);
+        // The connection itself is read-only: the database refuses to write, whoever runs it.
+        const ImportResult e = a.importData(aufzeichnung(2, 500, 10), "y");
+        QVERIFY(!e.ok);
+        QVERIFY2(e.error.contains(QStringLiteral("readonly")), qPrintable(e.error));
+        a.close();
+        QCOMPARE(archivfixture::fingerabdruck(pfad), vorher);
+    }
+
+    // Records off the grid of the others: a few shifted by a second are left out and counted
+    // instead of laying the whole range on a one-second grid; a recording started at another
+    // second (a real share of the records) still gets the finer grid that holds both. The bound
+    // counts slots times channels.
+    void ausserhalbDesRasters_data() {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("fall");
+        QTest::newRow("sqlite: three records 1 s off") << QStringLiteral("sqlite") << 0;
+        QTest::newRow("postgresql: three records 1 s off") << QStringLiteral("postgresql") << 0;
+        QTest::newRow("sqlite: a recording 30 s off") << QStringLiteral("sqlite") << 1;
+        QTest::newRow("sqlite: 2 channels x 30 M slots") << QStringLiteral("sqlite") << 2;
+    }
+    void ausserhalbDesRasters() {
+        QFETCH(int, fall);
+        ARCHIV(url);
+        Archive a;
+        QVERIFY2(a.open(url), qPrintable(a.error()));
+        const LoggerDaten haupt = aufzeichnung(2, 0, 20000);
+        LoggerDaten zurueck;
+        LoadReport bericht;
+        if (fall == 0) {
+            QVERIFY(a.importData(haupt, "main").ok);
+            for (qint32 k : {5000, 12000, 19998})
+                QVERIFY(a.importData(aufzeichnung(2, k, 1, haupt.ID, 60, 1), "off").ok);
+            QVERIFY2(a.load(haupt.ID, 0, 0, zurueck, {}, &bericht), qPrintable(a.error()));
+            QCOMPARE(zurueck.P_Daten_Datensaetze(), 20000);
+            QCOMPARE(zurueck.Kopf().Zyklus, 60);
+            vergleichen(haupt, zurueck);
+            QCOMPARE(bericht.offGrid, 6);
+            QCOMPARE(SerialSekunden(bericht.firstOffGrid), SerialSekunden(haupt.P_Daten_T(5001)) + 1);
+            QVERIFY(loadReportMessage(bericht).startsWith(LeseText(1874).arg(6).left(12)));
+        } else if (fall == 1) {
+            // Records 0..999, then a recording from record 1500 on, 30 s later in the minute.
+            QVERIFY(a.importData(aufzeichnung(2, 0, 1000), "a").ok);
+            const LoggerDaten b = aufzeichnung(2, 1500, 1000, haupt.ID, 60, 30);
+            QVERIFY(a.importData(b, "b").ok);
+            QVERIFY2(a.load(haupt.ID, 0, 0, zurueck, {}, &bericht), qPrintable(a.error()));
+            QCOMPARE(zurueck.Kopf().Zyklus, 30);
+            QCOMPARE(zurueck.P_Daten_Datensaetze(), 2 * 2500 - 1 + 1);
+            QCOMPARE(bericht.offGrid, 0);
+            QCOMPARE(zurueck.P_Daten_Y(2, 2 * 1500 + 2), b.P_Daten_Y(2, 1));
+            QCOMPARE(loadReportMessage(bericht), QString());
+        } else {
+            // Two readouts at a 1 s cycle, 30 million seconds apart: 30 M slots of 2 channels.
+            QVERIFY(a.importData(aufzeichnung(2, 0, 100, haupt.ID, 1), "early").ok);
+            QVERIFY(a.importData(aufzeichnung(2, 30'000'000, 100, haupt.ID, 1), "late").ok);
+            QVERIFY(!a.load(haupt.ID, 0, 0, zurueck, {}, &bericht));
+            QCOMPARE(a.error(), LeseText(1412).arg(30'000'100));
+            QCOMPARE(zurueck.P_Daten_Datensaetze(), 0);
+        }
+    }
+
+    // PostgreSQL over the network with TLS: the user's demand (the address's sslmode, by default
+    // verify-full for a server on another PC; the root certificate from the address or libpq's
+    // places) is met or the connection fails with libpq's or the server's words, and no message
+    // carries the password. The server speaks TLS only, so a working import (COPY on the same
+    // connection) went encrypted.
+    void tls_data() {
+        QTest::addColumn<QString>("adresse"); // {PORT}, {PLAINPORT}, {CA} and {WRONGCA} are filled in
+        QTest::addColumn<QString>("wurzelUmgebung"); // PGSSLROOTCERT: "", CA or WRONGCA
+        QTest::addColumn<QString>("worte");   // empty: connects; else words of the failure
+        QTest::newRow("verify-full, right root") << "postgresql://kvtest@localhost:{PORT}/kvtls?sslmode=verify-full&sslrootcert={CA}"
+                                                 << "" << "";
+        QTest::newRow("other PC by default, root from PGSSLROOTCERT") << "postgresql://kvtest@127.0.0.2:{PORT}/kvtls" << "CA" << "";
+        QTest::newRow("other PC by default, no root") << "postgresql://kvtest@127.0.0.2:{PORT}/kvtls" << ""
+                                                      << "root certificate file";
+        QTest::newRow("other PC by default, wrong root") << "postgresql://kvtest@127.0.0.2:{PORT}/kvtls" << "WRONGCA"
+                                                         << "certificate verify failed";
+        QTest::newRow("verify-full, wrong root") << "postgresql://kvtest@localhost:{PORT}/kvtls?sslmode=verify-full&sslrootcert={WRONGCA}"
+                                                 << "" << "certificate verify failed";
+        QTest::newRow("verify-full, host name mismatch") << "postgresql://kvtest@127.0.0.1:{PORT}/kvtls?sslmode=verify-full&sslrootcert={CA}"
+                                                         << "" << "does not match host name";
+        QTest::newRow("disable against a TLS-only server") << "postgresql://kvtest@127.0.0.1:{PORT}/kvtls?sslmode=disable"
+                                                           << "" << "no encryption";
+        QTest::newRow("require against a server without TLS") << "postgresql://kvtest@127.0.0.1:{PLAINPORT}/kv_plain?sslmode=require"
+                                                              << "" << "server does not support SSL";
+    }
+    void tls() {
+        QFETCH(QString, adresse);
+        QFETCH(QString, wurzelUmgebung);
+        QFETCH(QString, worte);
+        if (pgFehlt) QSKIP(qPrintable(pgGrund));
+        QVERIFY2(pg, qPrintable(QStringLiteral("PostgreSQL test server did not start: ") + pgGrund));
+        if (!tlsServer) {
+            QVERIFY2(zertifikate(), "openssl could not make the test certificates");
+            tlsServer = std::make_unique<PgServer>();
+            tlsServer->tls(tlsDir.filePath("server.crt"), tlsDir.filePath("server.key"));
+            QString grund;
+            bool fehlt = false;
+            QVERIFY2(tlsServer->starten(grund, fehlt), qPrintable(grund));
+            for (auto [server, name] : {std::pair{tlsServer.get(), "kvtls"}, std::pair{pg.get(), "kv_plain"}}) {
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "tlsadmin");
+                    db.setHostName("127.0.0.1");
+                    db.setPort(server->port());
+                    db.setUserName(PgServer::user());
+                    db.setDatabaseName("postgres");
+                    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+                    QSqlQuery(db).exec(QStringLiteral("CREATE DATABASE ") + name);
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase("tlsadmin");
+            }
+        }
+        adresse.replace("{PLAINPORT}", QString::number(pg->port()))
+            .replace("{PORT}", QString::number(tlsServer->port()))
+            .replace("{WRONGCA}", QString::fromUtf8(QUrl::toPercentEncoding(tlsDir.filePath("wrong-ca.crt"))))
+            .replace("{CA}", QString::fromUtf8(QUrl::toPercentEncoding(tlsDir.filePath("ca.crt"))));
+        // libpq's usual places: PGSSLROOTCERT, else ~/.postgresql/root.crt of an empty home here.
+        const QByteArray home = qgetenv("HOME");
+        qputenv("HOME", tlsDir.filePath("home").toUtf8());
+        if (wurzelUmgebung.isEmpty())
+            qunsetenv("PGSSLROOTCERT");
+        else
+            qputenv("PGSSLROOTCERT", tlsDir.filePath(wurzelUmgebung == u"CA" ? "ca.crt" : "wrong-ca.crt").toUtf8());
+        qunsetenv("PGSSLMODE");
+        // The password is in play: it comes from the credential store.
+        setPasswordLookup([](const QString&, QString& p) { p = PgServer::password(); return true; });
+        Archive a;
+        const bool ok = a.open(adresse);
+        ImportResult e;
+        QList<LoggerSummary> liste;
+        if (ok) e = a.importData(aufzeichnung(2, 0, 3000), "tls");
+        const bool gelistet = ok && a.list(liste);
+        setPasswordLookup([](const QString&, QString&) { return false; });
+        qunsetenv("PGSSLROOTCERT");
+        qputenv("HOME", home);
+        if (worte.isEmpty()) {
+            QVERIFY2(ok, qPrintable(a.error()));
+            QVERIFY2(e.ok, qPrintable(e.error));
+            QVERIFY(gelistet);
+            QCOMPARE(liste[0].count(), qint64(2) * 3000);
+            return;
+        }
+        QVERIFY(!ok);
+        QVERIFY2(a.error().startsWith(LeseText(1405).arg(QString())), qPrintable(a.error()));
+        QVERIFY2(a.error().contains(worte), qPrintable(a.error()));
+        QVERIFY2(!a.error().contains(PgServer::password()), qPrintable(a.error()));
     }
 };
 

@@ -15,6 +15,8 @@
 #include "support/Skript.h"
 
 #include <QBuffer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QProcess>
 #include <QtTest>
 
@@ -165,8 +167,11 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("rc");
         QTest::addColumn<QString>("meldung");
+        // A refused address never repeats its password.
         QTest::newRow("password in url") << QStringList{"archive", "list", "--db", "postgresql://u:geheim@h/db"} << 1
-                                         << LeseText(1402).arg("postgresql://u:geheim@h/db");
+                                         << LeseText(1402).arg("postgresql://u:***@h/db");
+        QTest::newRow("password option") << QStringList{"archive", "import", "--db", "postgresql://h/db?password=geheim", "a.kv1"}
+                                         << 1 << LeseText(1400).arg("postgresql://h/db?password=***");
         QTest::newRow("bad serial") << QStringList{"archive", "export", "--serial", "xyz", "--out", "a.kv1"} << 2
                                     << "--serial takes";
         QTest::newRow("bad target") << QStringList{"archive", "export", "--serial", "00123456", "--out", "a.txt"} << 2
@@ -175,7 +180,13 @@ private slots:
                                                  "--out", "a.kv1"}
                                   << 2 << "--from and --to";
         QTest::newRow("no subcommand") << QStringList{"archive"} << 2 << "usage:";
-        QTest::newRow("unknown logger") << QStringList{"archive", "export", "--serial", "00999999", "--out", "x.kv1"}
+        // Reading creates nothing: the default archive does not exist before the first import.
+        QTest::newRow("no archive yet") << QStringList{"archive", "list"} << 1
+                                        << LeseText(1872).arg(QDir::toNativeSeparators(dir.filePath("data/KORVEDAT/archive.sqlite")));
+        const QString url = sqlite->neu();
+        Archive a;
+        if (a.open(url)) a.importData(aufzeichnung(1, 0, 10), "x");
+        QTest::newRow("unknown logger") << QStringList{"archive", "export", "--db", url, "--serial", "00999999", "--out", "x.kv1"}
                                         << 1 << LeseText(1407).arg("00999999");
     }
     void aufrufFehler() {
@@ -185,6 +196,103 @@ private slots:
         const Lauf l = cli(args);
         QCOMPARE(l.rc, rc);
         QVERIFY2(l.fehler.contains(meldung), qPrintable(l.fehler));
+        QVERIFY(!(l.aus + l.fehler).contains(QStringLiteral("geheim")));
+    }
+
+    // A file that is no archive is refused by every command and left as it was; a read-only
+    // archive (mode 0444, or on a read-only medium) is listed and exported without a byte of it
+    // changing.
+    void nurArchiveNurLesend_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("befehl"); // import, list or export
+        QTest::addColumn<int>("rc");
+        QTest::newRow("foreign SQLite file, import") << "fremd" << "import" << 1;
+        QTest::newRow("foreign SQLite file, export") << "fremd" << "export" << 1;
+        QTest::newRow("no SQLite file, import") << "text" << "import" << 1;
+        QTest::newRow("read-only file, list") << "0444" << "list" << 0;
+        QTest::newRow("read-only file, export") << "0444" << "export" << 0;
+        QTest::newRow("read-only medium, list") << "medium" << "list" << 0;
+        QTest::newRow("read-only medium, export") << "medium" << "export" << 0;
+    }
+    void nurArchiveNurLesend() {
+        QFETCH(QString, fall);
+        QFETCH(QString, befehl);
+        QFETCH(int, rc);
+        std::unique_ptr<archivfixture::Medium> m;
+        QString datei = parseArchiveUrl(sqlite->neu()).path;
+        if (fall == u"medium") {
+            m = std::make_unique<archivfixture::Medium>();
+            if (!m->ok()) QSKIP(qPrintable(m->grund()));
+            datei = m->pfad(QStringLiteral("archiv.sqlite"));
+        }
+        const QString url = QStringLiteral("sqlite:") + datei;
+        if (fall == u"fremd") {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fremd");
+                db.setDatabaseName(datei);
+                QVERIFY(db.open());
+                QVERIFY(QSqlQuery(db).exec("CREATE TABLE messungen (t TEXT, wert REAL)"));
+                QVERIFY(QSqlQuery(db).exec("INSERT INTO messungen VALUES ('2024-03-01', 21.5)"));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("fremd");
+        } else if (fall == u"text") {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not an archive\n");
+        } else {
+            QCOMPARE(cli({"archive", "import", "--db", url, pfad("a.kv1")}).rc, 0);
+            QVERIFY(QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            if (m) QVERIFY(m->nurLesen());
+        }
+        const QString vorher = archivfixture::fingerabdruck(datei);
+        QTest::qWait(20);
+        QStringList args{"archive", befehl, "--db", url};
+        if (befehl == u"import") args << pfad("a.kv1");
+        if (befehl == u"export") args << QStringList{"--serial", "00123456", "--out", pfad("nurlesend.kv1")};
+        const Lauf l = cli(args);
+        QVERIFY2(l.rc == rc, qPrintable(l.fehler));
+        QCOMPARE(archivfixture::fingerabdruck(datei), vorher);
+        const QString nativ = QDir::toNativeSeparators(datei);
+        if (fall == u"fremd") QVERIFY2(l.fehler.contains(LeseText(1870).arg(nativ)), qPrintable(l.fehler));
+        if (fall == u"text") QVERIFY2(l.fehler.contains(LeseText(1871).arg(nativ, QString()).left(30)), qPrintable(l.fehler));
+        if (befehl == u"list" && rc == 0) QVERIFY2(l.aus.contains(QStringLiteral("3000 records")), qPrintable(l.aus));
+        if (befehl == u"export" && rc == 0) {
+            LoggerDaten d;
+            QCOMPARE(DateiLaden(pfad("nurlesend.kv1"), d), 0);
+            QCOMPARE(d.P_Daten_Datensaetze(), 1000);
+        }
+    }
+
+    // A few records 1 s off the recording grid: the export keeps the minute grid (20,000 rows, not
+    // 1.2 million) and says on standard error what it left out.
+    void exportAusserhalbDesRasters() {
+        const QString url = sqlite->neu();
+        {
+            Archive a;
+            QVERIFY(a.open(url));
+            QVERIFY(a.importData(aufzeichnung(2, 0, 20000), "main").ok);
+            for (qint32 k : {5000, 12000, 19998}) QVERIFY(a.importData(aufzeichnung(2, k, 1, 0x00123456, 60, 1), "off").ok);
+        }
+        const Lauf l = cli({"archive", "export", "--db", url, "--serial", "00123456", "--out", pfad("raster.csv")});
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        QVERIFY2(l.fehler.contains(LeseText(1874).arg(6).section(u'%', 0, 0)), qPrintable(l.fehler));
+        Archive archiv;
+        QVERIFY(archiv.open(url, Archive::Access::Read));
+        LoggerDaten alles;
+        LoadReport bericht;
+        QVERIFY(archiv.load(0x00123456, 0, 0, alles, {}, &bericht));
+        QCOMPARE(alles.P_Daten_Datensaetze(), 20000);
+        QCOMPARE(bericht.offGrid, 6);
+        QByteArray erwartet;
+        QBuffer b(&erwartet);
+        b.open(QIODevice::WriteOnly);
+        QVERIFY(ExportSchreiben(b, alles, archiveCaption(alles), ExportFormatAus(ExportEinstellungenLesen())));
+        QFile csv(pfad("raster.csv"));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray geschrieben = csv.readAll();
+        QVERIFY2(geschrieben.size() < 4 * 1024 * 1024, qPrintable(QString::number(geschrieben.size())));
+        QCOMPARE(geschrieben.mid(geschrieben.indexOf('\n')), erwartet.mid(erwartet.indexOf('\n')));
     }
 
     // Without --db the configured archive is used, by default a file in the user's data folder.

@@ -43,8 +43,8 @@ QString zeitText(double serial) {
     return kv::DatumZeitAusSerial(kv::NormalzeitZuOrtszeit(serial)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-bool oeffnen(Archive& a, const QString& url) {
-    if (a.open(url.isEmpty() ? kv::archive::configuredArchiveUrl() : url)) return true;
+bool oeffnen(Archive& a, const QString& url, Archive::Access zugriff = Archive::Access::ReadWrite) {
+    if (a.open(url.isEmpty() ? kv::archive::configuredArchiveUrl() : url, zugriff)) return true;
     err() << a.error() << Qt::endl;
     return false;
 }
@@ -81,7 +81,7 @@ int auflisten(const QStringList& args) {
         return ExitAufruf;
     }
     Archive archiv;
-    if (!oeffnen(archiv, a.wert(QStringLiteral("--db")))) return ExitFehler;
+    if (!oeffnen(archiv, a.wert(QStringLiteral("--db")), Archive::Access::Read)) return ExitFehler;
     QList<kv::archive::LoggerSummary> liste;
     if (!archiv.list(liste)) {
         err() << archiv.error() << Qt::endl;
@@ -124,9 +124,10 @@ int exportieren(const QStringList& args) {
         return ExitAufruf;
     }
     Archive archiv;
-    if (!oeffnen(archiv, a.wert(QStringLiteral("--db")))) return ExitFehler;
+    if (!oeffnen(archiv, a.wert(QStringLiteral("--db")), Archive::Access::Read)) return ExitFehler;
     kv::LoggerDaten d;
-    if (!archiv.load(id, von, bis, d)) {
+    kv::archive::LoadReport bericht;
+    if (!archiv.load(id, von, bis, d, {}, &bericht)) {
         err() << archiv.error() << Qt::endl;
         return ExitFehler;
     }
@@ -138,6 +139,7 @@ int exportieren(const QStringList& args) {
     out() << kv::IDText(id) << ": " << d.P_Daten_Datensaetze() << " records of " << d.P_Daten_Serien()
           << " channel(s), " << zeitText(d.Kopf().Start) << " .. " << zeitText(d.Kopf().Stopp) << " -> " << ziel
           << Qt::endl;
+    if (bericht.offGrid > 0) err() << kv::archive::loadReportMessage(bericht) << Qt::endl;
     return ExitOk;
 }
 
@@ -162,7 +164,13 @@ const CliBefehl befehl(
     "  list     the loggers and channels with their record counts and first and last records.\n"
     "  export   one logger's records (optionally from/to, the PC's clock time, YYYY-MM-DD[ HH:MM[:SS]])\n"
     "           as a data file (.kv1) or as the delimited text of the export (.csv, stored settings).\n"
-    "URL: sqlite:PATH or postgresql://[user@]host[:port]/database; without --db the archive chosen in\n"
+    "           Records off the recording grid of the others (a clock set by a few seconds) are left\n"
+    "           out and counted in a warning on standard error; the archive keeps them.\n"
+    "  list and export only read: they open the archive read-only (a read-only file or medium\n"
+    "  serves) and create nothing. A file that is no archive of this program is never changed.\n"
+    "URL: sqlite:PATH or postgresql://[user@]host[:port]/database[?sslmode=MODE&sslrootcert=FILE];\n"
+    "     without sslmode a server on another PC has to pass verify-full (root certificate from\n"
+    "     sslrootcert, PGSSLROOTCERT or ~/.postgresql/root.crt). Without --db the archive chosen in\n"
     "     the program's configuration (default: KORVEDAT/archive.sqlite in the user's data folder).\n"
     "     The PostgreSQL password comes from the credential store or\n"
     "     from PostgreSQL's password file (PGPASSFILE or ~/.pgpass), never from the command line.\n"

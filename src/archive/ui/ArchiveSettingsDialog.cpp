@@ -6,6 +6,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -65,10 +66,14 @@ ArchiveSettingsDialog::ArchiveSettingsDialog(QWidget* parent) : QDialog(parent) 
     passwort_ = new QLineEdit(this);
     passwort_->setObjectName(QStringLiteral("txb_Passwort"));
     passwort_->setEchoMode(QLineEdit::Password);
+    tls_ = new QComboBox(this);
+    tls_->setObjectName(QStringLiteral("cmb_TLS"));
+    tls_->addItem(LeseText(1877));
+    tls_->addItems(tlsModes());
     auto* hinweis = new QLabel(LeseText(1428), this);
     hinweis->setWordWrap(true);
     const QList<QPair<int, QWidget*>> felder{{1423, host_}, {1424, port_}, {1425, datenbank_}, {1426, benutzer_},
-                                             {1427, passwort_}};
+                                             {1427, passwort_}, {1876, tls_}};
     for (const auto& [k, w] : felder) {
         auto* l = new QLabel(LeseText(k), this);
         l->setBuddy(w);
@@ -115,6 +120,8 @@ void ArchiveSettingsDialog::zeigen(const QString& url) {
         port_->setValue(u.port > 0 ? u.port : 0);
         datenbank_->setText(u.database);
         benutzer_->setText(u.user);
+        tls_->setCurrentIndex(u.sslmode.isEmpty() ? 0 : int(tlsModes().indexOf(u.sslmode)) + 1);
+        sslrootcert_ = u.sslrootcert;
     }
     artGewechselt();
 }
@@ -137,6 +144,8 @@ QString ArchiveSettingsDialog::url() const {
         u.port = port_->value() > 0 ? port_->value() : -1;
         u.database = datenbank_->text().trimmed();
         u.user = benutzer_->text().trimmed();
+        if (tls_->currentIndex() > 0) u.sslmode = tlsModes().value(tls_->currentIndex() - 1);
+        u.sslrootcert = sslrootcert_;
         if (u.host.isEmpty() || u.database.isEmpty()) return {};
     }
     return u.text();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -29,6 +30,8 @@ public:
     QLineEdit* txb_Datenbank() const { return datenbank_; }
     QLineEdit* txb_Benutzer() const { return benutzer_; }
     QLineEdit* txb_Passwort() const { return passwort_; }
+    // TLS: item 0 is the program's default, then libpq's modes (tlsModes()).
+    QComboBox* cmb_TLS() const { return tls_; }
 
     // Test: opens the archive with what is typed and reports loggers and records (or the error).
     void testen();
@@ -50,6 +53,8 @@ private:
     QLineEdit* datenbank_;
     QLineEdit* benutzer_;
     QLineEdit* passwort_;
+    QComboBox* tls_;
+    QString sslrootcert_; // kept from the stored address; the dialog has no field for it
     QList<QWidget*> dateiTeile_, serverTeile_;
 };
 

@@ -74,7 +74,12 @@ void openFromArchive() {
     bool offen = false;
     {
         Sanduhr s;
-        offen = a.open(configuredArchiveUrl()) && a.list(liste);
+        // Opening from the archive only reads: a read-only archive serves, and nothing is created.
+        offen = a.open(configuredArchiveUrl(), Archive::Access::Read) && a.list(liste);
+    }
+    if (!offen && a.missing()) {
+        Meldung(LeseText(1443), MB_OK + MB_ICONINFORMATION, titel);
+        return;
     }
     if (!offen) {
         Meldung(a.error(), MB_OK + MB_ICONCRITICAL, titel);
@@ -92,9 +97,10 @@ void openFromArchive() {
     LoggerDaten* d = fenster.NeuesDateifenster(LeseText(1414).arg(IDText(dlg.loggerId())));
     if (!d) return;
     bool geladen = false;
+    LoadReport bericht;
     {
         Sanduhr s;
-        geladen = a.load(dlg.loggerId(), dlg.from(), dlg.to(), *d, fortschritt(LeseText(1442)));
+        geladen = a.load(dlg.loggerId(), dlg.from(), dlg.to(), *d, fortschritt(LeseText(1442)), &bericht);
     }
     if (!geladen) {
         fenster.FensterVerwerfen(d);
@@ -108,6 +114,7 @@ void openFromArchive() {
             f->setzeTitel(archiveCaption(*d));
     fenster.DateiGeladen(d);
     if (MDI* mdi = MDI::instanz()) mdi->CheckMDIMenues();
+    if (bericht.offGrid > 0) Meldung(loadReportMessage(bericht), MB_OK + MB_ICONWARNING, titel);
 }
 
 void configureArchive() {
