@@ -159,6 +159,10 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     z->addRow(einzeln_);
     einzelPfad_ = new QLineEdit(op.singleFilePath, ziel);
     z->addRow(QString(), mitWahl(einzelPfad_, false, QStringLiteral("*.kv1"), ziel));
+    einzelHinweis_ = new QLabel(ziel);
+    einzelHinweis_->setObjectName(QStringLiteral("singleFileNote"));
+    einzelHinweis_->setWordWrap(true);
+    z->addRow(QString(), einzelHinweis_);
     export_ = new QCheckBox(LeseText(866), ziel);
     export_->setChecked(op.exportCsv);
     z->addRow(export_);
@@ -226,6 +230,9 @@ void AutoreadEditor::freigeben() {
     einzeln_->setEnabled(dateien);
     einzelPfad_->parentWidget()->setEnabled(dateien && einzeln_->isChecked());
     export_->setEnabled(dateien);
+    // With "since the last autoread" the runs add to the single file; "all data" replaces it.
+    einzelHinweis_->setText(LeseText(alle_->isChecked() ? 1838 : 1837));
+    einzelHinweis_->setVisible(dateien && einzeln_->isChecked());
 }
 
 Operation AutoreadEditor::operation() const {
