@@ -154,15 +154,12 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     z->addRow(LeseText(981), mitWahl(ordner_, true, {}, ziel));
     praefix_ = new QLineEdit(op.prefix, ziel);
     z->addRow(LeseText(982), praefix_);
-    einzeln_ = new QCheckBox(LeseText(867), ziel);
+    // Not "overwritten by each autoread" any more: the note below says what the file will hold.
+    einzeln_ = new QCheckBox(LeseText(1842), ziel);
     einzeln_->setChecked(op.singleFile);
     z->addRow(einzeln_);
     einzelPfad_ = new QLineEdit(op.singleFilePath, ziel);
     z->addRow(QString(), mitWahl(einzelPfad_, false, QStringLiteral("*.kv1"), ziel));
-    einzelHinweis_ = new QLabel(ziel);
-    einzelHinweis_->setObjectName(QStringLiteral("singleFileNote"));
-    einzelHinweis_->setWordWrap(true);
-    z->addRow(QString(), einzelHinweis_);
     export_ = new QCheckBox(LeseText(866), ziel);
     export_->setChecked(op.exportCsv);
     z->addRow(export_);
@@ -183,7 +180,14 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     ok->setDefault(true);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &AutoreadEditor::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    lay->addWidget(knoepfe, 4, 0, 1, 2);
+    // What the single target file will hold, across the dialog where it has room to say it.
+    einzelHinweis_ = new QLabel(this);
+    einzelHinweis_->setObjectName(QStringLiteral("singleFileNote"));
+    einzelHinweis_->setWordWrap(true);
+    einzelHinweis_->setFrameShape(QFrame::StyledPanel);
+    einzelHinweis_->setMargin(4);
+    lay->addWidget(einzelHinweis_, 4, 0, 1, 2);
+    lay->addWidget(knoepfe, 5, 0, 1, 2);
 
     for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{taeglich_, woechentlich_, monatlich_, alle_, seit_, dateien_, einzeln_})
         connect(k, &QAbstractButton::toggled, this, &AutoreadEditor::freigeben);
