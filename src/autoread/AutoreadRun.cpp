@@ -743,6 +743,13 @@ QString targetFile(const Operation& op, const QString& serial, double zeit, int 
 QString lineLockFolder() {
     // A folder only this user can write into: nobody else can hold the lock of this user's runs.
     QString basis = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // A timer started without the variable (cron) must find the same lock as the program: the
+    // user's runtime folder is there all the same while the user has a session or lingers.
+    const QString ich = BenutzerKennung();
+    if (basis.isEmpty() && ich.startsWith(QStringLiteral("uid:"))) {
+        const QFileInfo laufzeit(QStringLiteral("/run/user/") + ich.mid(4));
+        if (laufzeit.isDir() && laufzeit.ownerId() == ich.mid(4).toUInt()) basis = laufzeit.filePath();
+    }
     if (basis.isEmpty() || !QFileInfo(basis).isDir()) basis = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     return QDir(basis).filePath(QStringLiteral("korvedat"));
 }

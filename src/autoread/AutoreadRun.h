@@ -61,8 +61,8 @@ RunResult runOperation(Operation& op, double nominal, const RunOptions& options 
 QString targetFile(const Operation& op, const QString& serial, double zeit, int loggers);
 
 // The line lock's file for a port: runs of any program of this user on the same line share it. It
-// lies in a folder of the user's own (lineLockFolder: XDG_RUNTIME_DIR, else the user's cache
-// folder, each with "korvedat", mode 0700); empty when that folder cannot be made or is not the
+// lies in a folder of the user's own (lineLockFolder: XDG_RUNTIME_DIR, else /run/user/<uid> where
+// there is one, else the user's cache folder, each with "korvedat", mode 0700); empty when that folder cannot be made or is not the
 // user's alone. A lock left by a process that is gone (on this machine) is taken over.
 QString lineLockPath(const QString& port);
 QString lineLockFolder();

@@ -30,7 +30,10 @@ const QByteArray kSzenario = R"({
   "logger": [
     {"id": "01210001", "adresse": 1, "zyklus": 60, "speicher": 32000, "zustand": 1,
      "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
-     "kanaele": [{"bezeichner": "A", "dp": 1}]}
+     "kanaele": [{"bezeichner": "A", "dp": 1}]},
+    {"id": "01230001", "adresse": 2, "zyklus": 60, "speicher": 32000, "zustand": 1,
+     "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
+     "kanaele": [{"bezeichner": "B", "dp": 1}]}
   ]})";
 // A logger that keeps several recordings.
 const QByteArray kMehrfach = R"({
@@ -349,14 +352,16 @@ private slots:
         QCOMPARE(datensaetze(op.folder + QStringLiteral("/logger.kv1")), ref);
     }
 
-    // A run killed once its data file is in place (its export and its mark may be missing), on a
-    // line that still carries its lock: the next run takes the lock of the dead process over,
-    // saves no record twice and writes the missing export.
+    // A run killed once the first logger's data file is in place (its export and its mark may be
+    // missing), on a line that still carries its lock: the next run takes the lock of the dead
+    // process over, saves no record twice and writes any missing export.
     void getoetetDannWeiter() {
         QVERIFY(simStarten({QStringLiteral("--baud-timing")}));
         const Operation op = neueOperation(QStringLiteral("Killed"), QStringLiteral("killed"));
         QList<Operation> ops = loadOperations();
         ops[findOperation(ops, op.name)].exportCsv = true;
+        // A second logger keeps the run busy on the line once the first one's file is in place.
+        ops[findOperation(ops, op.name)].loggers << LoggerRef{2, 0, QString()};
         QVERIFY(saveOperations(ops));
         QProcess p;
         cliVorbereiten(p, {"autoread", "run", "--operation", "Killed"});
@@ -373,7 +378,8 @@ private slots:
         const Lauf l = cli({"autoread", "run", "--operation", "Killed", "--lock-wait", "0"});
         QVERIFY2(l.rc == 0, qPrintable(l.aus));
         Datensaetze alle;
-        for (const QString& f : kv1(op.folder)) alle += datensaetze(f);
+        for (const QString& f : kv1(op.folder))
+            if (QFileInfo(f).fileName().startsWith(QStringLiteral("01210001_"))) alle += datensaetze(f);
         QCOMPARE(alle, referenz());
         QCOMPARE(QDir(op.folder).entryList({QStringLiteral("*.csv")}).size(), kv1(op.folder).size());
     }

@@ -14,6 +14,7 @@
 #include "simtransport/SimulatorPorts.h"
 #include "verbindungen/FakePasswortSpeicher.h"
 #include "shell/core/EinstellungsSpeicher.h"
+#include "shell/core/Plattform.h"
 
 #include <QDir>
 #include <QProcess>
@@ -672,7 +673,10 @@ private slots:
         qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
         const QString pfad = lineLockPath(QStringLiteral("/dev/ttyUSB0"));
         const QString ordner = lineLockFolder();
-        QVERIFY(pfad.startsWith((laufzeitOrdner ? lauf : cache) + QStringLiteral("/korvedat/")));
+        // Without the variable, the user's runtime folder where the system keeps one, else the cache.
+        const QString benutzerLauf = QStringLiteral("/run/user/") + BenutzerKennung().section(u':', 1);
+        const QString erwartet = laufzeitOrdner ? lauf : QFileInfo(benutzerLauf).isDir() ? benutzerLauf : cache;
+        QVERIFY2(pfad.startsWith(erwartet + QStringLiteral("/korvedat/")), qPrintable(pfad));
         QVERIFY(!pfad.startsWith(QDir::tempPath() + QStringLiteral("/korvedat-")));
         // rwx for the owner, nothing for group and others.
         QCOMPARE(int(QFileInfo(ordner).permissions() & 0x7077), 0x7000);
@@ -693,6 +697,37 @@ private slots:
         else qputenv("XDG_RUNTIME_DIR", vorher);
         if (cacheVorher.isEmpty()) qunsetenv("XDG_CACHE_HOME");
         else qputenv("XDG_CACHE_HOME", cacheVorher);
+    }
+
+    // The data folder on a full file system: the data file cannot be written whole, so the run
+    // fails and the mark stays; once there is room, the next run saves every record once.
+    void vollesDateisystem() {
+        aufbauen();
+        QVERIFY(QDir().mkpath(op.folder));
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", op.folder}) != 0)
+            QSKIP("no tmpfs can be mounted here (needs root or CAP_SYS_ADMIN)");
+        struct Aushaengen {
+            QString m;
+            ~Aushaengen() { QProcess::execute(QStringLiteral("umount"), {m}); }
+        } aushaengen{op.folder};
+        const QString fuell = op.folder + QStringLiteral("/fill");
+        {
+            QFile f(fuell);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (f.write(block) == block.size() && f.flush()) {}
+        }
+        u->sim.bus().uhr.vorstellen(3000.0 * kZyklus);   // 3500 records, 60 KB
+        RunResult r = laufen();
+        QVERIFY(!r.ok);
+        QVERIFY(!r.loggers.value(0).saved);
+        QVERIFY2(bericht().contains(LeseText(883)), qPrintable(bericht()));
+        QVERIFY(kv1(op.folder).isEmpty());
+        QVERIFY(loadOperations().value(0).newestSaved.isEmpty());
+        QVERIFY(QFile::remove(fuell));
+        r = laufen();
+        QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
+        QCOMPARE(indizes(op.folder), folge(0, 3499));
     }
 };
 
