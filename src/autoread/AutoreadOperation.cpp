@@ -33,11 +33,60 @@ QList<int> reihenfolge() {
     return r;
 }
 
+QString aufnahmeSchluessel(qint32 id) {
+    return QStringLiteral("Recording") + QString::number(quint32(id), 16).toUpper();
+}
+
+QString aufnahmeText(const RecordingMark& m) {
+    QStringList werte;
+    for (double v : m.values) werte << zahl(v);
+    return zahl(m.first) + u';' + QString::number(m.cycle) + u';' + werte.join(u' ');
+}
+
+RecordingMark aufnahmeAusText(const QString& t) {
+    RecordingMark m;
+    const QStringList teile = t.split(u';');
+    m.first = teile.value(0).toDouble();
+    m.cycle = teile.value(1).toInt();
+    for (const QString& w : teile.value(2).split(u' ', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double v = w.toDouble(&ok);
+        if (!ok) return RecordingMark{m.first, m.cycle, {}};
+        m.values << v;
+    }
+    return m;
+}
+
 bool laufstandSchreiben(const QString& a, const Operation& op, SpeicherFehler* f) {
     bool ok = schreiben(a, QStringLiteral("LastNominal"), zahl(op.lastNominal), f);
     for (auto it = op.newestSaved.cbegin(); ok && it != op.newestSaved.cend(); ++it)
         ok = schreiben(a, idSchluessel(it.key()), zahl(it.value()), f);
+    for (auto it = op.recordings.cbegin(); ok && it != op.recordings.cend(); ++it)
+        ok = schreiben(a, aufnahmeSchluessel(it.key()), aufnahmeText(it.value()), f);
     return ok;
+}
+
+void laufstandLesen(const QString& a, Operation& op) {
+    op.lastNominal = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("LastNominal"), 0);
+    op.newestSaved.clear();
+    op.recordings.clear();
+    for (const QString& k : Speicher::Schluessel(kApp, a)) {
+        bool ok = false;
+        if (k.startsWith(QStringLiteral("Saved"))) {
+            const qint32 id = qint32(k.mid(5).toUInt(&ok, 16));
+            if (ok) op.newestSaved.insert(id, Speicher::LeseGleitzahl(kApp, a, k, 0));
+        } else if (k.startsWith(QStringLiteral("Recording"))) {
+            const qint32 id = qint32(k.mid(9).toUInt(&ok, 16));
+            if (ok) op.recordings.insert(id, aufnahmeAusText(lesen(a, k)));
+        }
+    }
+}
+
+// The section of the operation of that name, 0 when there is none.
+int abschnittVon(const QString& name) {
+    for (int n : reihenfolge())
+        if (NamenGleich(lesen(abschnitt(n), QStringLiteral("Name")).trimmed(), name.trimmed())) return n;
+    return 0;
 }
 
 } // namespace
@@ -89,14 +138,10 @@ QList<Operation> loadOperations() {
         op.exportCsv = Speicher::LeseWahr(kApp, a, QStringLiteral("Export"), false);
         op.toArchive = Speicher::LeseWahr(kApp, a, QStringLiteral("ToArchive"), false);
         op.reportFile = lesen(a, QStringLiteral("ReportFile"));
-        op.lastNominal = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("LastNominal"), 0);
         op.created = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("Created"), 0);
-        for (const QString& k : Speicher::Schluessel(kApp, a)) {
-            if (!k.startsWith(QStringLiteral("Saved"))) continue;
-            bool ok = false;
-            const qint32 id = qint32(k.mid(5).toUInt(&ok, 16));
-            if (ok) op.newestSaved.insert(id, Speicher::LeseGleitzahl(kApp, a, k, 0));
-        }
+        op.activated = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("Activated"), 0);
+        laufstandLesen(a, op);
+        op.section = n;
         ops << op;
     }
     return ops;
@@ -105,13 +150,23 @@ QList<Operation> loadOperations() {
 bool saveOperations(const QList<Operation>& ops, SpeicherFehler* f) {
     Speicher::Buendel buendel;
     const QList<int> vorher = reihenfolge();
+    // Each operation stays in its section; a new one takes a free number.
+    QList<int> abschnitte;
+    for (const Operation& op : ops)
+        abschnitte << (op.section > 0 && vorher.contains(op.section) && !abschnitte.contains(op.section) ? op.section : 0);
     QStringList order;
     bool ok = true;
     for (int i = 0; ok && i < ops.size(); ++i) {
         const Operation& op = ops[i];
-        const QString a = abschnitt(i + 1);
-        // Rewritten whole: keys of loggers that left the operation must not stay behind.
-        ok = Speicher::AbschnittLoeschen(kApp, a, f);
+        int n = abschnitte[i];
+        if (n == 0) {
+            n = 1;
+            while (vorher.contains(n) || abschnitte.contains(n)) ++n;
+            abschnitte[i] = n;
+            // A number no operation holds: nothing of an operation deleted earlier stays in it.
+            ok = Speicher::AbschnittLoeschen(kApp, abschnitt(n), f);
+        }
+        const QString a = abschnitt(n);
         auto w = [&](const QString& k, const QString& v) {
             if (ok) ok = schreiben(a, k, v, f);
         };
@@ -123,6 +178,12 @@ bool saveOperations(const QList<Operation>& ops, SpeicherFehler* f) {
             const LoggerRef& r = op.loggers[l];
             w(QStringLiteral("Logger%1").arg(l + 1),
               QStringLiteral("%1;%2;%3").arg(r.address).arg(QString::number(quint32(r.id), 16).toUpper(), r.label));
+        }
+        // Loggers that left the operation must not stay behind (their run state may: it is the runs').
+        for (const QString& k : Speicher::Schluessel(kApp, a)) {
+            bool zahlOk = false;
+            const int nr = k.startsWith(QStringLiteral("Logger")) ? k.mid(6).toInt(&zahlOk) : 0;
+            if (ok && zahlOk && nr > op.loggers.size()) ok = Speicher::SchluesselLoeschen(kApp, a, k, f);
         }
         w(QStringLiteral("Interval"), QString::number(int(op.interval)));
         w(QStringLiteral("Weekday"), QString::number(op.weekday));
@@ -139,24 +200,28 @@ bool saveOperations(const QList<Operation>& ops, SpeicherFehler* f) {
         w(QStringLiteral("ToArchive"), Speicher::WahrText(op.toArchive));
         w(QStringLiteral("ReportFile"), op.reportFile);
         w(QStringLiteral("Created"), zahl(op.created));
-        if (ok) ok = laufstandSchreiben(a, op, f);
-        order << QString::number(i + 1);
+        w(QStringLiteral("Activated"), zahl(op.activated));
+        order << QString::number(n);
     }
     if (ok) ok = schreiben(kListe, QStringLiteral("Order"), order.join(u','), f);
     if (ok) ok = schreiben(kListe, QStringLiteral("Count"), QString::number(ops.size()), f);
     for (int n : vorher)
-        if (ok && n > ops.size()) ok = Speicher::AbschnittLoeschen(kApp, abschnitt(n), f);
+        if (ok && !abschnitte.contains(n)) ok = Speicher::AbschnittLoeschen(kApp, abschnitt(n), f);
     return ok && buendel.abschliessen(f);
 }
 
 bool saveRunState(const Operation& op, SpeicherFehler* f) {
-    for (int n : reihenfolge()) {
-        const QString a = abschnitt(n);
-        if (!NamenGleich(lesen(a, QStringLiteral("Name")).trimmed(), op.name)) continue;
-        Speicher::Buendel buendel;
-        return laufstandSchreiben(a, op, f) && buendel.abschliessen(f);
-    }
+    const int n = abschnittVon(op.name);
     // The operation was deleted while it ran: nothing to remember it by.
+    if (n == 0) return true;
+    Speicher::Buendel buendel;
+    return laufstandSchreiben(abschnitt(n), op, f) && buendel.abschliessen(f);
+}
+
+bool loadRunState(const QString& name, Operation& op) {
+    const int n = abschnittVon(name);
+    if (n == 0) return false;
+    laufstandLesen(abschnitt(n), op);
     return true;
 }
 

@@ -4,7 +4,12 @@
 // logger, the newest record saved). Kept in the settings store under application "KORVEDAT":
 //   [Autoread]             Count, Order (section numbers in list order)
 //   [AutoreadOperation<n>] the fields below; Logger<i> = "address;ID;label";
-//                          Saved<ID> = newest record saved (logger time, serial)
+//                          Saved<ID> = newest record saved (logger time, serial);
+//                          Recording<ID> = "first;cycle;values" of the recording that record
+//                          belongs to (see RecordingMark)
+// The settings (what the person sets up) and the run state (LastNominal, Saved*, Recording*) are
+// written by different hands: the list dialog and the editor write only settings, runs write only
+// run state, so neither ever puts back an older copy of what the other wrote.
 
 #include "shell/core/EinstellungsSpeicher.h"
 
@@ -26,6 +31,17 @@ struct LoggerRef {
     qint32 id = 0;       // the logger ID the address must answer with (0: not checked)
     QString label;       // what the person knows it by (type and name when chosen)
     bool operator==(const LoggerRef&) const = default;
+};
+
+// Which recording of a logger the newest record saved belongs to: the time of its first record as
+// the run that began saving it saw it (a ring memory may have dropped older ones already), its cycle,
+// and the stored values of the newest record saved. A logger that holds another recording than this
+// one (started anew, memory cleared, clock set) is read whole.
+struct RecordingMark {
+    double first = 0;        // logger time; 0: not known (stored by an older version)
+    int cycle = 0;           // seconds; 0: not known
+    QList<double> values;    // of the newest record saved; empty: not known
+    bool operator==(const RecordingMark&) const = default;
 };
 
 struct Operation {
@@ -50,10 +66,15 @@ struct Operation {
     bool toArchive = false;      // into the configured archive as well (or instead of files)
     QString reportFile;          // lines appended per run; empty: no report file
 
-    // What the runs remember.
-    double lastNominal = 0;      // nominal time of the last run done (PC clock time), 0: never
     double created = 0;          // when set up (PC clock time): the first run is the next one after
+    double activated = 0;        // when last activated again (PC clock time): it waits for the next one after
+
+    // What the runs remember (run state).
+    double lastNominal = 0;      // nominal time of the last run done (PC clock time), 0: never
     QMap<qint32, double> newestSaved;   // logger ID -> newest record saved (logger time)
+    QMap<qint32, RecordingMark> recordings;   // logger ID -> the recording of that record
+
+    int section = 0;             // the store's section it was read from (0: not stored yet)
 
     bool operator==(const Operation&) const = default;
 };
@@ -64,12 +85,16 @@ int checkOperation(const Operation& op, const QStringList& otherNames);
 
 // The stored operations in list order; a section that cannot be read as one is left out.
 QList<Operation> loadOperations();
-// Writes the whole list (every operation's section, then the order); false with the reason when
-// the store could not be written.
+// Writes the settings of the whole list (each operation in its own section, then the order) and
+// removes the sections of operations no longer in it; false with the reason when the store could
+// not be written. The run state is never written here: what the store holds of it stays as it is
+// (an operation keeps its section, so its run state stays with it, renamed or moved in the list).
 bool saveOperations(const QList<Operation>& ops, SpeicherFehler* fehler = nullptr);
 // Writes what a run remembers of one operation (found by name) without touching the rest, so a run
 // never undoes an edit the person made meanwhile.
 bool saveRunState(const Operation& op, SpeicherFehler* fehler = nullptr);
+// The run state of the operation of that name as the store holds it now (false: none of that name).
+bool loadRunState(const QString& name, Operation& op);
 // The operation of that name (names compare without regard to case), or -1.
 int findOperation(const QList<Operation>& ops, const QString& name);
 

@@ -35,6 +35,7 @@ struct LoggerOutcome {
     bool read = false;          // every record wanted came in
     bool saved = false;         // and everything read was saved to every target
     bool memoryShort = false;   // the logger no longer held the records since the last run (803)
+    bool newRecording = false;  // it held another recording than the newest record saved belongs to
     qint32 records = 0;         // records saved (new ones)
     QStringList files;
 };
@@ -46,17 +47,24 @@ struct RunResult {
     bool skipped = false;       // another program had done this nominal time already
     QList<LoggerOutcome> loggers;
     QStringList lines;          // the report lines of this run
+    bool reportFailed = false;  // the report file could not be written (the run has failed)
+    bool stateFailed = false;   // what the run remembers could not be stored (the run has failed)
 };
 
 // Runs op for the nominal time given (PC clock time; the report and the file names show it). op's
-// run state (newest record saved per logger, last nominal time) is updated and stored as the run
-// goes, so a run that ends midway remembers what it saved.
+// run state (newest record saved per logger with its recording, last nominal time) is taken from
+// the store once the run holds the line, then updated and stored as the run goes, so a run that
+// ends midway remembers what it saved.
 RunResult runOperation(Operation& op, double nominal, const RunOptions& options = {});
 
 // The data file a run writes for a logger (serial number as text) at the given PC clock time.
 QString targetFile(const Operation& op, const QString& serial, double zeit, int loggers);
 
-// The line lock's file for a port: runs of any program of this user on the same line share it.
+// The line lock's file for a port: runs of any program of this user on the same line share it. It
+// lies in a folder of the user's own (lineLockFolder: XDG_RUNTIME_DIR, else /run/user/<uid> where
+// there is one, else the user's cache folder, each with "korvedat", mode 0700); empty when that folder cannot be made or is not the
+// user's alone. A lock left by a process that is gone (on this machine) is taken over.
 QString lineLockPath(const QString& port);
+QString lineLockFolder();
 
 } // namespace kv::autoread

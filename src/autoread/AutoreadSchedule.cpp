@@ -4,6 +4,7 @@
 #include "shell/core/Zeit.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::autoread {
@@ -55,7 +56,9 @@ double nextNominal(const Operation& op, double nach) {
 double pendingNominal(const Operation& op) {
     // An operation without a creation time (written by hand into the settings) waits for its next
     // nominal time from now rather than for one decades ago.
-    const double basis = op.lastNominal > 0 ? op.lastNominal : op.created > 0 ? op.created : Jetzt();
+    double basis = op.lastNominal > 0 ? op.lastNominal : op.created > 0 ? op.created : Jetzt();
+    // Activated again: it waits for its next nominal time after that, not for those it skipped.
+    basis = std::max(basis, op.activated);
     return nextNominal(op, basis);
 }
 

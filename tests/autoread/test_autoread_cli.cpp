@@ -12,6 +12,10 @@
 #include "shell/core/Zeit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <csignal>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,8 +30,33 @@ const QByteArray kSzenario = R"({
   "logger": [
     {"id": "01210001", "adresse": 1, "zyklus": 60, "speicher": 32000, "zustand": 1,
      "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
-     "kanaele": [{"bezeichner": "A", "dp": 1}]}
+     "kanaele": [{"bezeichner": "A", "dp": 1}]},
+    {"id": "01230001", "adresse": 2, "zyklus": 60, "speicher": 32000, "zustand": 1,
+     "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
+     "kanaele": [{"bezeichner": "B", "dp": 1}]}
   ]})";
+// A logger that keeps several recordings.
+const QByteArray kMehrfach = R"({
+  "uhr": {"simuliert": true, "start": "2026-12-10T12:00:00"},
+  "logger": [
+    {"id": "01220001", "adresse": 1, "zyklus": 60, "speicher": 32000, "mehrfach": true, "zustand": 1,
+     "aufzeichnungen": [{"zyklus": 60, "datensaetze": 500, "neuester": 0, "laufend": true}],
+     "kanaele": [{"bezeichner": "A", "dp": 1}, {"bezeichner": "B", "dp": 2}]}
+  ]})";
+
+// A data file's records: time in whole seconds and the values.
+using Datensaetze = QList<QPair<qint64, QList<double>>>;
+Datensaetze datensaetze(const QString& pfad) {
+    LoggerDaten d;
+    if (DateiLaden(pfad, d) != 0) return {{-1, {}}};
+    Datensaetze r;
+    for (qint32 i = 1; i <= d.P_Daten_Datensaetze(); ++i) {
+        QList<double> w;
+        for (int s = 1; s <= d.P_Daten_Serien(); ++s) w << d.P_Daten_Y(s, i);
+        r << qMakePair(SerialSekunden(d.P_Daten_T(i)), w);
+    }
+    return r;
+}
 
 struct Lauf {
     int rc = -1;
@@ -38,26 +67,74 @@ struct Lauf {
 class TestAutoreadCli : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
-    QString szenario, ordner;
+    QString szenario, mehrfach, ordner;
     QProcess sim;
     QString knoten;
 
-    Lauf cli(const QStringList& args) {
-        QProcess p;
+    void cliVorbereiten(QProcess& p, const QStringList& args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         p.setProcessEnvironment(env);
         p.setProgram(QStringLiteral(KORVEDAT_CLI));
         p.setArguments(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
+    }
+    Lauf cli(const QStringList& args) {
+        QProcess p;
+        cliVorbereiten(p, args);
         p.start();
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
-    bool simStarten(const QStringList& fehler) {
+    // A control line to the running simulator (docs/scenarios.md), answered "ok".
+    bool steuern(const QString& zeile) {
+        sim.write((zeile + u'\n').toUtf8());
+        while (!sim.canReadLine())
+            if (!sim.waitForReadyRead(5000)) return false;
+        const QString antwort = QString::fromUtf8(sim.readLine()).trimmed();
+        if (antwort != u"ok") qWarning() << zeile << antwort;
+        return antwort == u"ok";
+    }
+    bool steuern(const QStringList& zeilen) {
+        for (const QString& z : zeilen)
+            if (!steuern(z)) return false;
+        return true;
+    }
+    // The logger's memory as korvedat-cli read gives it (recording n of one that keeps several).
+    Datensaetze referenz(int aufzeichnung = 0) {
+        const QString pfad = dir.filePath(QStringLiteral("reference.kv1"));
+        QStringList args{"read", "--port", knoten, "--converter", "0", "--address", "1", "--all", "--out", pfad, "--force"};
+        if (aufzeichnung > 0) args << QStringLiteral("--recording") << QString::number(aufzeichnung);
+        const Lauf l = cli(args);
+        if (l.rc != 0) qWarning() << l.fehler;
+        return datensaetze(pfad);
+    }
+    // A new operation on the line, reading logger 1 since the last autoread into its own folder.
+    Operation neueOperation(const QString& name, const QString& ordnerName) {
+        Operation op;
+        op.name = name;
+        op.connection = QStringLiteral("Line");
+        op.loggers << LoggerRef{1, 0, QString()};
+        op.folder = dir.filePath(ordnerName);
+        op.reportFile = dir.filePath(ordnerName + QStringLiteral(".txt"));
+        op.created = Jetzt() - 3;
+        QList<Operation> ops = loadOperations();
+        ops << op;
+        return saveOperations(ops) ? op : Operation{};
+    }
+    QStringList kv1(const QString& ordner) {
+        QStringList l;
+        for (const QFileInfo& f : QDir(ordner).entryInfoList({QStringLiteral("*.kv1")}, QDir::Files, QDir::Name)) l << f.filePath();
+        return l;
+    }
+    bool simStarten(const QStringList& fehler, const QString& datei = {}) {
         simStoppen();
-        QStringList args{QStringLiteral("--scenario"), szenario};
-        for (const QString& f : fehler) args << QStringLiteral("--fault") << f;
+        QStringList args{QStringLiteral("--scenario"), datei.isEmpty() ? szenario : datei};
+        for (const QString& f : fehler) {
+            if (f.startsWith(QStringLiteral("--"))) args << f;   // an option of the tool itself
+            else args << QStringLiteral("--fault") << f;
+        }
         sim.setProgram(QStringLiteral(SENTRAX_SIM));
         sim.setArguments(args);
         sim.start();
@@ -85,12 +162,20 @@ private slots:
         Region() = RegionAusSystem();
         // The tool's own settings store, as it finds it: this process writes it the same way.
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+        // The line lock of the tool's runs, where this process looks for it too.
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("run"))));
+        qputenv("XDG_RUNTIME_DIR", dir.filePath(QStringLiteral("run")).toLocal8Bit());
         QVERIFY(Speicher::Dateipfad(kApp).startsWith(dir.path()));
         szenario = dir.filePath(QStringLiteral("bus.json"));
         QFile f(szenario);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(kSzenario);
         f.close();
+        mehrfach = dir.filePath(QStringLiteral("several.json"));
+        QFile m(mehrfach);
+        QVERIFY(m.open(QIODevice::WriteOnly));
+        m.write(kMehrfach);
+        m.close();
         ordner = dir.filePath(QStringLiteral("data"));
         Operation op;
         op.name = QStringLiteral("Night");
@@ -192,6 +277,140 @@ private slots:
         QCOMPARE(l.rc, 1);
         QVERIFY2(l.aus.contains(LeseText(885)), qPrintable(l.aus));
         QCOMPARE(dateien(), 1);
+    }
+
+    // Through the pseudo-terminal: the logger holds a new recording; the run reads it whole, says
+    // so, and its file holds exactly what a full readout of the logger gives.
+    void neueAufzeichnung_data() {
+        QTest::addColumn<QStringList>("steuerung");
+        QTest::newRow("restarted") << QStringList{"advance 600", "restart 1", "advance 1800"};
+        QTest::newRow("memory cleared") << QStringList{"clear 1", "advance 1800"};
+        QTest::newRow("clock set back, restarted") << QStringList{"clock 1 -3600", "restart 1", "advance 5400"};
+    }
+    void neueAufzeichnung() {
+        QFETCH(QStringList, steuerung);
+        QVERIFY(simStarten({}));
+        const QString name = QStringLiteral("New %1").arg(QTest::currentDataTag());
+        const Operation op = neueOperation(name, QStringLiteral("new-%1").arg(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+        Lauf l = cli({"autoread", "run", "--operation", name});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus));
+        QCOMPARE(kv1(op.folder).size(), 1);
+        QVERIFY(steuern(steuerung));
+        l = cli({"autoread", "run", "--operation", name});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus));
+        QVERIFY2(l.aus.contains(LeseText(1830).section(u'%', 0, 0)), qPrintable(l.aus));
+        QVERIFY(!l.aus.contains(LeseText(803)));
+        const QStringList dateien = kv1(op.folder);
+        QCOMPARE(dateien.size(), 2);
+        const Datensaetze ref = referenz();
+        QVERIFY(ref.size() > 1);
+        QCOMPARE(datensaetze(dateien[1]), ref);
+    }
+
+    // A logger that keeps several recordings, two started after the last run: the rest of the
+    // recording that holds the mark, then both newer ones whole; nothing is reported missing.
+    void mehrereAufzeichnungen() {
+        QVERIFY(simStarten({}, mehrfach));
+        const Operation op = neueOperation(QStringLiteral("Several"), QStringLiteral("several"));
+        Lauf l = cli({"autoread", "run", "--operation", "Several"});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus));
+        const Datensaetze erster = datensaetze(kv1(op.folder).value(0));
+        QCOMPARE(erster.size(), 500);
+        QVERIFY(steuern(QStringList{"advance 600", "restart 1", "advance 1200", "restart 1", "advance 300"}));
+        l = cli({"autoread", "run", "--operation", "Several"});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus));
+        QVERIFY(!l.aus.contains(LeseText(803)));
+        const QStringList dateien = kv1(op.folder);
+        QCOMPARE(dateien.size(), 4);
+        // Recording 1 from the record after the first run's newest, recordings 2 and 3 whole.
+        Datensaetze rest = referenz(1);
+        QCOMPARE(rest.mid(0, 500), erster);
+        QCOMPARE(datensaetze(dateien[1]), rest.mid(500));
+        QCOMPARE(datensaetze(dateien[2]), referenz(2));
+        QCOMPARE(datensaetze(dateien[3]), referenz(3));
+        QCOMPARE(rest.size() - 500 + referenz(2).size() + referenz(3).size(), 10 + 21 + 6);
+    }
+
+    // One target file, since the last autoread: it grows by each run's new records.
+    void einzelDatei() {
+        QVERIFY(simStarten({}));
+        Operation op = neueOperation(QStringLiteral("Single"), QStringLiteral("single"));
+        QList<Operation> ops = loadOperations();
+        const int i = findOperation(ops, op.name);
+        ops[i].singleFile = true;
+        ops[i].singleFilePath = op.folder + QStringLiteral("/logger.kv1");
+        ops[i].overlap = Overlap::Hour;
+        QVERIFY(saveOperations(ops));
+        for (const QString& vor : {QString(), QStringLiteral("advance 9000"), QStringLiteral("advance 600")}) {
+            if (!vor.isEmpty()) QVERIFY(steuern(vor));
+            const Lauf l = cli({"autoread", "run", "--operation", "Single"});
+            QVERIFY2(l.rc == 0, qPrintable(l.aus));
+        }
+        QCOMPARE(kv1(op.folder), QStringList{op.folder + QStringLiteral("/logger.kv1")});
+        const Datensaetze ref = referenz();
+        QCOMPARE(ref.size(), 660);
+        QCOMPARE(datensaetze(op.folder + QStringLiteral("/logger.kv1")), ref);
+    }
+
+    // A run killed once the first logger's data file is in place (its export and its mark may be
+    // missing), on a line that still carries its lock: the next run takes the lock of the dead
+    // process over, saves no record twice and writes any missing export.
+    void getoetetDannWeiter() {
+        QVERIFY(simStarten({QStringLiteral("--baud-timing")}));
+        const Operation op = neueOperation(QStringLiteral("Killed"), QStringLiteral("killed"));
+        QList<Operation> ops = loadOperations();
+        ops[findOperation(ops, op.name)].exportCsv = true;
+        // A second logger keeps the run busy on the line once the first one's file is in place.
+        ops[findOperation(ops, op.name)].loggers << LoggerRef{2, 0, QString()};
+        QVERIFY(saveOperations(ops));
+        QProcess p;
+        cliVorbereiten(p, {"autoread", "run", "--operation", "Killed"});
+        p.start();
+        QVERIFY(p.waitForStarted(5000));
+        QElapsedTimer t;
+        t.start();
+        while (kv1(op.folder).isEmpty() && p.state() == QProcess::Running && t.elapsed() < 60000) QThread::usleep(200);
+        QVERIFY2(p.state() == QProcess::Running, "the run ended before it could be killed");
+        ::kill(pid_t(p.processId()), SIGKILL);
+        p.waitForFinished(5000);
+        QVERIFY(QFileInfo::exists(lineLockPath(knoten)));   // left behind by the dead run
+        QVERIFY(steuern(QStringLiteral("advance 600")));
+        const Lauf l = cli({"autoread", "run", "--operation", "Killed", "--lock-wait", "0"});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus));
+        Datensaetze alle;
+        for (const QString& f : kv1(op.folder))
+            if (QFileInfo(f).fileName().startsWith(QStringLiteral("01210001_"))) alle += datensaetze(f);
+        QCOMPARE(alle, referenz());
+        QCOMPARE(QDir(op.folder).entryList({QStringLiteral("*.csv")}).size(), kv1(op.folder).size());
+    }
+
+    // The report file: its folder is made when missing; one that cannot be written fails the run.
+    void berichtDatei_data() {
+        QTest::addColumn<QString>("bericht");
+        QTest::addColumn<int>("rc");
+        QTest::newRow("folder missing") << "missing/folder/report.txt" << 0;
+        QTest::newRow("full device") << "/dev/full" << 1;
+    }
+    void berichtDatei() {
+        QFETCH(QString, bericht);
+        QFETCH(int, rc);
+        QVERIFY(simStarten({}));
+        const QString name = QStringLiteral("Report %1").arg(QTest::currentDataTag());
+        const Operation op = neueOperation(name, QStringLiteral("report-%1").arg(rc));
+        QList<Operation> ops = loadOperations();
+        const QString pfad = bericht.startsWith(u'/') ? bericht : dir.filePath(bericht);
+        ops[findOperation(ops, name)].reportFile = pfad;
+        QVERIFY(saveOperations(ops));
+        const Lauf l = cli({"autoread", "run", "--operation", name});
+        QCOMPARE(l.rc, rc);
+        QCOMPARE(kv1(op.folder).size(), 1);
+        if (rc == 0) {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(f.readAll()).contains(LeseText(884)));
+        } else {
+            QVERIFY2(l.aus.contains(LeseText(1834).arg(pfad, QString()).section(u':', 0, 0)), qPrintable(l.aus));
+        }
     }
 };
 

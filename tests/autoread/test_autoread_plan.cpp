@@ -162,23 +162,44 @@ private slots:
         b.name = QStringLiteral("Lab/2");
         b.active = false;
         QVERIFY(saveOperations({a, b, plan(Interval::Daily, 5)}));
-        QVERIFY(saveOperations({a, b}));   // the third leaves no section behind
+        const QList<Operation> drei = loadOperations();
+        QVERIFY(saveOperations(drei.mid(0, 2)));   // the third leaves no section behind
         QList<Operation> gelesen = loadOperations();
         QCOMPARE(gelesen.size(), 2);
-        QCOMPARE(gelesen[0], a);
-        QCOMPARE(gelesen[1], b);
+        // The settings come back as written; the run state is the runs' alone, never written here.
+        Operation erwartet = a;
+        erwartet.newestSaved.clear();
+        erwartet.section = drei[0].section;
+        QCOMPARE(gelesen[0], erwartet);
+        erwartet = b;
+        erwartet.section = drei[1].section;
+        QCOMPARE(gelesen[1], erwartet);
         QCOMPARE(findOperation(gelesen, QStringLiteral("lab/2")), 1);
 
-        Operation lauf = a;
+        // A run stores its state while the list holds an older copy; the list then saves an edit
+        // (or a Deactivate): the run state stays as the run stored it.
+        Operation lauf = gelesen[0];
         lauf.lastNominal = t(2026, 12, 31, 23, 59);
         lauf.newestSaved.insert(0x01220001, t(2026, 12, 31, 23, 58));
-        a.prefix = QStringLiteral("edited meanwhile");
-        QVERIFY(saveOperations({a, b}));
+        lauf.recordings.insert(0x01220001, RecordingMark{t(2026, 12, 1), 60, {1.5, -2.25, 16355}});
         QVERIFY(saveRunState(lauf));
-        gelesen = loadOperations();
-        QCOMPARE(gelesen[0].prefix, QStringLiteral("edited meanwhile"));
-        QCOMPARE(gelesen[0].lastNominal, lauf.lastNominal);
-        QCOMPARE(gelesen[0].newestSaved, lauf.newestSaved);
+        gelesen[0].prefix = QStringLiteral("edited meanwhile");
+        gelesen[0].active = false;
+        QVERIFY(saveOperations(gelesen));
+        QList<Operation> danach = loadOperations();
+        QCOMPARE(danach[0].prefix, QStringLiteral("edited meanwhile"));
+        QVERIFY(!danach[0].active);
+        QCOMPARE(danach[0].lastNominal, lauf.lastNominal);
+        QCOMPARE(danach[0].newestSaved, lauf.newestSaved);
+        QCOMPARE(danach[0].recordings, lauf.recordings);
+        // Renamed and moved down the list, an operation keeps its run state; a new one has none.
+        danach[0].name = QStringLiteral("Cold renamed");
+        QVERIFY(saveOperations({danach[1], danach[0], plan(Interval::Daily, 5)}));
+        danach = loadOperations();
+        QCOMPARE(danach[1].name, QStringLiteral("Cold renamed"));
+        QCOMPARE(danach[1].newestSaved, lauf.newestSaved);
+        QCOMPARE(danach[1].recordings, lauf.recordings);
+        QVERIFY(danach[2].newestSaved.isEmpty() && danach[2].lastNominal == 0);
         Speicher::SetzeVerzeichnis({});
     }
 };

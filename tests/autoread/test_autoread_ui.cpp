@@ -16,10 +16,12 @@
 #include "shell/core/Einstellungen.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -237,6 +239,85 @@ private slots:
         QCOMPARE(r.weekday, 6);
         QCOMPARE(r.overlap, Overlap::Day);
         QVERIFY(!r.readAll);
+    }
+
+    // Two processes: the command-line tool's run moves the mark while the list holds an older
+    // copy; Deactivate and an edit in the list leave the run state as the tool stored it, and the
+    // tool's next run saves nothing twice.
+    void listeSchreibtKeinenLaufstand() {
+#ifndef KORVEDAT_CLI
+        QSKIP("korvedat-cli is not built here");
+#else
+        Operation op = einrichten();
+        op.created = Jetzt() - 1;
+        QVERIFY(saveOperations({op}));
+        auto meldungen = SkriptMeldungen::installieren();
+        AutoreadListDialog dlg;
+        QVERIFY(!dlg.findChild<QTableWidget*>()->item(0, 0)->text().isEmpty());
+        auto werkzeug = [&] {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(KORVEDAT_CLI),
+                    {"--lang", "en", "autoread", "run", "--operation", "Night", "--settings-dir", dir.path()});
+            p.waitForFinished(120000);
+            return qMakePair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+        };
+        QDir().mkpath(dir.filePath(QStringLiteral("run")));
+        auto l = werkzeug();
+        QVERIFY2(l.first == 0, qPrintable(l.second));
+        QCOMPARE(dateien(), 1);
+        const Operation nachLauf = loadOperations().value(0);
+        QVERIFY(nachLauf.newestSaved.contains(0x01210001));
+        QVERIFY(nachLauf.recordings.contains(0x01210001));
+        QVERIFY(nachLauf.lastNominal > 0);
+        auto unveraendert = [&] {
+            const Operation jetzt = loadOperations().value(0);
+            return jetzt.newestSaved == nachLauf.newestSaved && jetzt.recordings == nachLauf.recordings &&
+                   jetzt.lastNominal == nachLauf.lastNominal;
+        };
+        dlg.table()->selectRow(0);
+        dlg.toggleActive();
+        QVERIFY(!loadOperations().value(0).active);
+        QVERIFY(unveraendert());
+        dlg.editor = [](Operation& o, const QStringList&) {
+            o.name = QStringLiteral("Night shift");
+            o.minuteOfDay = 3 * 60;
+            return true;
+        };
+        dlg.edit();
+        QCOMPARE(loadOperations().value(0).name, QStringLiteral("Night shift"));
+        dlg.editor = [](Operation& o, const QStringList&) {
+            o.name = QStringLiteral("Night");
+            return true;
+        };
+        dlg.edit();
+        dlg.toggleActive();
+        QVERIFY(loadOperations().value(0).active);
+        QVERIFY(unveraendert());
+        // Activated again, it waits for its next nominal time after now.
+        QVERIFY(pendingNominal(loadOperations().value(0)) > Jetzt());
+        l = werkzeug();
+        QVERIFY2(l.first == 0, qPrintable(l.second));
+        QVERIFY2(l.second.contains(LeseText(1707)), qPrintable(l.second));
+        QCOMPARE(dateien(), 1);
+#endif
+    }
+
+    // The editor says what a single target file will hold.
+    void einzelDateiHinweis() {
+        Operation op;
+        AutoreadEditor e(op, {});
+        e.toFiles()->setChecked(true);
+        e.singleFile()->setChecked(false);
+        QVERIFY(!e.singleFileNote()->isVisibleTo(&e));
+        e.singleFile()->setChecked(true);
+        e.sinceLast()->setChecked(true);
+        QVERIFY(e.singleFileNote()->isVisibleTo(&e));
+        QCOMPARE(e.singleFileNote()->text(), LeseText(1837));
+        e.readAll()->setChecked(true);
+        QCOMPARE(e.singleFileNote()->text(), LeseText(1838));
     }
 };
 

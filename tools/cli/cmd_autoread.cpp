@@ -166,7 +166,8 @@ const CliBefehl befehl(
     "Dial-up connections log in with the password stored for the connection.\n"
     "\n"
     "Exit status: 0 every logger of the run was read and saved (also: nothing was due); 1 a logger\n"
-    "could not be read or saved, or a connection could not be opened; 2 wrong arguments.",
+    "could not be read or saved, a connection could not be opened, or the report file or the settings\n"
+    "(what the run remembers) could not be written; 2 wrong arguments.",
     autoread);
 
 } // namespace

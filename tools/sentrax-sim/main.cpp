@@ -4,6 +4,7 @@
 #include "Pty.h"
 
 #include "sim/Bus.h"
+#include "sim/Steuerung.h"
 #include "sim/Szenario.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,10 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -35,7 +40,31 @@ const char* kHilfe =
     "                    answers takes 10 bit times, plus the converter's turnaround\n"
     "  --fault F         silent=ADDR | corrupt=RATE | drop=RATE | lose-line-after=N |\n"
     "                    reply=ADDR:CMD:STATUS[:COUNT] (the next COUNT commands CMD to ADDR are\n"
-    "                    answered STATUS alone; COUNT 1 by default, 0 for every one)\n";
+    "                    answered STATUS alone; COUNT 1 by default, 0 for every one)\n"
+    "\n"
+    "Control lines on standard input, each answered 'ok' or 'error: ...' on standard output:\n"
+    "  advance SECONDS      move a simulated clock on\n"
+    "  restart ADDR         the logger at ADDR starts a new recording at once\n"
+    "  clear ADDR           the logger clears its memory and starts a new recording at once\n"
+    "  clock ADDR SECONDS   set the logger's clock by SECONDS (negative: back)\n";
+
+// Control lines come from standard input on a thread of their own and are carried out between
+// two exchanges on the line, never in the middle of one.
+struct Steuerzeilen {
+    std::mutex m;
+    QStringList zeilen;
+    void lesen() {
+        std::string z;
+        while (std::getline(std::cin, z)) {
+            std::lock_guard<std::mutex> g(m);
+            zeilen << QString::fromStdString(z);
+        }
+    }
+    QStringList abholen() {
+        std::lock_guard<std::mutex> g(m);
+        return std::exchange(zeilen, {});
+    }
+};
 
 bool fehlerAnwenden(sim::Bus& bus, const QString& f) {
     const QString name = f.section(u'=', 0, 0), wert = f.section(u'=', 1);
@@ -133,7 +162,14 @@ int main(int argc, char** argv) {
     qint64 freiAb = 0;          // the line is busy until then
     qint64 anfrageBeginn = -1;  // first byte of the request being received
     qsizetype anfrageBytes = 0;
+    static Steuerzeilen steuerung;
+    std::thread(&Steuerzeilen::lesen, &steuerung).detach();
     for (;;) {
+        for (const QString& z : steuerung.abholen()) {
+            if (z.trimmed().isEmpty()) continue;
+            const QString warum = sim::Steuern(*bus, z);
+            aus() << (warum.isEmpty() ? QStringLiteral("ok") : QStringLiteral("error: ") + warum) << Qt::endl;
+        }
         QByteArray ein;
         const int r = pty.lesen(ein, 100);
         if (r < 0) {

@@ -154,7 +154,8 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     z->addRow(LeseText(981), mitWahl(ordner_, true, {}, ziel));
     praefix_ = new QLineEdit(op.prefix, ziel);
     z->addRow(LeseText(982), praefix_);
-    einzeln_ = new QCheckBox(LeseText(867), ziel);
+    // Not "overwritten by each autoread" any more: the note below says what the file will hold.
+    einzeln_ = new QCheckBox(LeseText(1842), ziel);
     einzeln_->setChecked(op.singleFile);
     z->addRow(einzeln_);
     einzelPfad_ = new QLineEdit(op.singleFilePath, ziel);
@@ -179,7 +180,14 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     ok->setDefault(true);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &AutoreadEditor::accept);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    lay->addWidget(knoepfe, 4, 0, 1, 2);
+    // What the single target file will hold, across the dialog where it has room to say it.
+    einzelHinweis_ = new QLabel(this);
+    einzelHinweis_->setObjectName(QStringLiteral("singleFileNote"));
+    einzelHinweis_->setWordWrap(true);
+    einzelHinweis_->setFrameShape(QFrame::StyledPanel);
+    einzelHinweis_->setMargin(4);
+    lay->addWidget(einzelHinweis_, 4, 0, 1, 2);
+    lay->addWidget(knoepfe, 5, 0, 1, 2);
 
     for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{taeglich_, woechentlich_, monatlich_, alle_, seit_, dateien_, einzeln_})
         connect(k, &QAbstractButton::toggled, this, &AutoreadEditor::freigeben);
@@ -226,6 +234,9 @@ void AutoreadEditor::freigeben() {
     einzeln_->setEnabled(dateien);
     einzelPfad_->parentWidget()->setEnabled(dateien && einzeln_->isChecked());
     export_->setEnabled(dateien);
+    // With "since the last autoread" the runs add to the single file; "all data" replaces it.
+    einzelHinweis_->setText(LeseText(alle_->isChecked() ? 1838 : 1837));
+    einzelHinweis_->setVisible(dateien && einzeln_->isChecked());
 }
 
 Operation AutoreadEditor::operation() const {

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -43,6 +44,8 @@ public:
     QLineEdit* prefix() const { return praefix_; }
     QCheckBox* singleFile() const { return einzeln_; }
     QLineEdit* singleFilePath() const { return einzelPfad_; }
+    // What the single target file will hold, for the data to be read as chosen.
+    QLabel* singleFileNote() const { return einzelHinweis_; }
     QCheckBox* exportCsv() const { return export_; }
     QCheckBox* toArchive() const { return archiv_; }
     QLineEdit* reportFile() const { return bericht_; }
@@ -67,6 +70,7 @@ private:
     QLineEdit* praefix_;
     QCheckBox* einzeln_;
     QLineEdit* einzelPfad_;
+    QLabel* einzelHinweis_;
     QCheckBox* export_;
     QCheckBox* archiv_;
     QLineEdit* bericht_;

@@ -99,9 +99,12 @@ void AutoreadListDialog::knoepfeAnpassen() {
 
 bool AutoreadListDialog::speichern() {
     SpeicherFehler f;
-    if (saveOperations(ops_, &f)) return true;
-    SpeicherfehlerMelden(QStringLiteral("Autoread"), f.nummer, f.beschreibung);
-    return false;
+    // Only the settings are written; the list then shows the store as it is now (a run may have
+    // moved an operation on meanwhile).
+    const bool ok = saveOperations(ops_, &f);
+    if (!ok) SpeicherfehlerMelden(QStringLiteral("Autoread"), f.nummer, f.beschreibung);
+    ops_ = loadOperations();
+    return ok;
 }
 
 void AutoreadListDialog::add() {
@@ -159,8 +162,10 @@ void AutoreadListDialog::toggleActive() {
     }
     ops_[i].active = !ops_[i].active;
     // Activated again: it waits for its next nominal time, not for those it skipped meanwhile.
-    if (ops_[i].active) ops_[i].lastNominal = std::max(ops_[i].lastNominal, Jetzt());
-    if (speichern()) status_->setText(ops_[i].name + QStringLiteral(": ") + LeseText(ops_[i].active ? 846 : 847));
+    if (ops_[i].active) ops_[i].activated = Jetzt();
+    const QString name = ops_[i].name;
+    const bool aktiv = ops_[i].active;
+    if (speichern()) status_->setText(name + QStringLiteral(": ") + LeseText(aktiv ? 846 : 847));
     fuellen(i);
 }
 
