@@ -23,10 +23,10 @@ enum : int {
 };
 }
 
-// Statuses that mean the connection to the logger is gone.
-// A lost connection: the line dropped or fell silent, or the port itself failed under us (an adapter
-// unplugged, its device node gone: writing fails, -5; the port is missing, -2).
-inline bool VerbindungVerloren(int r) { return r == -22 || r == -23 || r == -37 || r == -5 || r == -2; }
+// Statuses that mean the connection to the logger is gone: the line dropped or fell silent. A port
+// that failed under a command (adapter unplugged) reaches here as -37 from the transaction layer;
+// -5 and -2 are still taken as lost should a caller ask the library itself.
+inline bool VerbindungVerloren(int r) { return r == -22 || r == -23 || r == -37 || r == -5 || r == -6 || r == -2; }
 // The message for a failed step of a readout: a lost line is said as such, not as an error number.
 QString LesefehlerText(int r);
 
@@ -58,7 +58,8 @@ public:
     bool Verbinden();
     bool LeseKennung();
     bool LeseEigenschaften();
-    void LeseLoggerZustand();
+    // false when the connection to the logger was found lost (VerbindungWeg).
+    bool LeseLoggerZustand();
     QString ZustandsText(int zustand, double zeit);
     void ZeigeLoggerName();
     void AufzeichnungenDarstellen();
@@ -89,6 +90,19 @@ public:
     bool FertigeAufzeichnungGewaehlt() const;
 
     // ---- state the procedures keep between calls ----
+    // A step found the connection to the logger lost. Every procedure then ends without making up
+    // values; the loss is told once (text 703). Cleared when the logger is connected anew.
+    bool VerbindungWeg = false;
+    // For the procedures around the device's own (settings, start, stop): true when the status says
+    // the connection is gone; the loss is then noted and told once.
+    bool VerlustMelden(int status) {
+        if (!verloren(status)) return false;
+        verlorenMelden();
+        return true;
+    }
+    // The clock could not be read when the logger was connected: the deviation question waits for
+    // the next clock read of the poll.
+    bool UhrFrageOffen = false;
     int Zustand = 0;                    // last state code
     bool StartLaeuft = false;           // a start dialog is at work: no clock question
     int BatterieAnfrage = 0;            // 10: read the battery at the next state read
@@ -102,6 +116,14 @@ public:
 
 private:
     bool fehler(int status, const QString& schritt);
+    // True (and the loss noted) when the status says the connection is gone.
+    bool verloren(int status);
+    // Tells the loss once per connection.
+    void verlorenMelden();
+    bool verlorenGemeldet_ = false;
+    // The logger has answered in this connection: silence from it now means the line is gone,
+    // while silence from an address that never answered means nobody is there.
+    bool geantwortet_ = true;
     void fehlerHinweis(int status);
     QString titel() const;
     bool auslesenSynchronisieren(double& start, double& stop, bool bisNeuester, qint32& zyklus, bool& abbruch,

@@ -4,7 +4,6 @@
 #include "device/Geraet.h"
 #include "device/GeraetLog.h"
 
-#include "bus/sentrax/Sentrax.h"
 #include "bus/transaktion/Ladezeit.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "shell/core/Globales.h"
@@ -52,12 +51,14 @@ int BlockLesen(int adresse, qint32 start, qint32 n, std::vector<double>& werte) 
         werte[0] = start;
         qint32 zahl = n;
         qint16 kennung = 0;
-        r = sentrax::SXTransmit(adresse, befehl::Blocklesen, kennung, std::span<double>(werte), zahl);
+        r = BusBlockBefehl(adresse, befehl::Blocklesen, kennung, std::span<double>(werte), zahl);
         qCDebug(lcDevice) << "block read at address" << adresse << "from" << start << "wanted" << n << "got" << zahl
                           << "result" << r << "attempt" << versuch;
         // A readout keeps a dial-up line busy: it must not look idle to the automatic disconnect.
         AktivitaetMerken();
         if (r >= 0 && zahl == n) return 0;
+        // A port that failed or a line that dropped does not come back by asking again.
+        if (r == kVerbindungVerloren) return r;
         andereAnzahl = r >= 0;
         if (versuch == 4) break;
         if (versuch >= 2) Warten(1);   // before the third and the fourth attempt
@@ -99,7 +100,10 @@ bool Geraet::LLS_CalcReadStartTime() {
             qint32 z = 0;
             wert = 0;
             zeit = Jetzt();
-            if (BusBefehl(adresse, befehl::Zustand, k, wert, z) < 0) return false;
+            if (const int r = BusBefehl(adresse, befehl::Zustand, k, wert, z); r < 0) {
+                verloren(r);   // noted for the caller, which tells it
+                return false;
+            }
             if (l.zyklus <= 2) break;
             // Wait for the countdown to move on, so the time taken lies close to its change.
             if (wert >= 2 && vorher != 0 && wert != vorher) break;
@@ -109,7 +113,10 @@ bool Geraet::LLS_CalcReadStartTime() {
         qint16 k = 0;
         double w = 0;
         qint32 z = 0;
-        if (BusBefehl(adresse, befehl::Datensaetze, k, w, z) < 0) return false;
+        if (const int r = BusBefehl(adresse, befehl::Datensaetze, k, w, z); r < 0) {
+            verloren(r);
+            return false;
+        }
         d_.P_Datensaetze = z;
         l.anzahl = z;
         l.start = l.stopp - double(l.anzahl - 1) * l.zyklus / SekundenProTag;
@@ -134,21 +141,22 @@ qint32 Geraet::LLS_CalcDataOffset() {
 }
 
 void Geraet::leseoffsetZuruecksetzen() {
+    // Nothing more to say to a logger whose line is gone; the step that found it said so.
+    if (VerbindungWeg) return;
     const int r = BusBefehl(d_.P_Basisadresse(), befehl::Leseoffset, -1);
-    // A lost line was reported by the step that found it; once is enough.
-    if (r < 0 && !VerbindungVerloren(r)) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+    if (r < 0 && !verloren(r)) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
 }
 
 void Geraet::neuesteAufzeichnungWaehlen() {
     // After an older recording was read the logger is pointed back at its newest one, so that the
     // device page, the state read and the next readout all mean the current recording again.
-    if (!d_.Info_LoggerMehrfach || d_.Info_LMA_Anzahl <= 0) return;
+    if (!d_.Info_LoggerMehrfach || d_.Info_LMA_Anzahl <= 0 || VerbindungWeg) return;
     const qint16 neueste = qint16(d_.Info_LMA_Anzahl - 1);
     if (d_.Info_LMA_AufzeichnungsIndex == neueste) return;
     d_.Info_LMA_AufzeichnungsIndex = neueste;
     const int r = BusBefehl(d_.P_Basisadresse(), befehl::Auswahl, neueste);
     if (r < 0) {
-        if (!VerbindungVerloren(r)) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+        if (!verloren(r)) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
         return;
     }
     LeseLoggerZustand();
@@ -182,7 +190,10 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, bool bisNeuest
         return BusBefehl(adresse, code, k, w, z);
     };
     auto statusFehler = [&](int r) {
-        Meldung(LesefehlerText(r), MB_ICONWARNING, titel());
+        if (verloren(r))
+            verlorenMelden();
+        else
+            Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
         return false;
     };
     int durchgang = 0, neustarts = 0;
@@ -237,7 +248,10 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, bool bisNeuest
 
         d_.LLS_ReadStartTime = start;
         if (!LLS_CalcReadStartTime()) {
-            Meldung(LeseText(447), MB_ICONCRITICAL, titel());
+            if (VerbindungWeg)
+                verlorenMelden();
+            else
+                Meldung(LeseText(447), MB_ICONCRITICAL, titel());
             abbruch = true;
             return false;
         }
@@ -251,7 +265,10 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, bool bisNeuest
         auto offsetSetzen = [&]() {
             const int r = senden(befehl::Leseoffset, d_.LLS_DataOffset);
             if (r < 0) {
-                Meldung(LeseText(447) + u'\r' + BusFehlertext(r), MB_ICONCRITICAL, titel());
+                if (verloren(r))
+                    verlorenMelden();
+                else
+                    Meldung(LeseText(447) + u'\r' + BusFehlertext(r), MB_ICONCRITICAL, titel());
                 abbruch = true;
                 return false;
             }
@@ -295,27 +312,43 @@ bool Geraet::auslesenSynchronisieren(double& start, double& stop, bool bisNeuest
 }
 
 void Geraet::AlarmgrenzenLesen() {
-    for (int s = 1; s <= d_.P_Serien && s <= d_.Alarm.size(); ++s) {
+    for (int s = 1; s <= d_.P_Serien && s <= d_.Alarm.size() && !VerbindungWeg; ++s) {
         KanalAlarm& a = d_.Alarm[s - 1];
         const int adresse = d_.Kanal[s - 1].Adresse;
         qint16 k = 0;
         double w = 0;
         qint32 z = 0;
-        a.MinVorhanden = BusBefehl(adresse, befehl::AlarmMin, k, w, z) == 0;
+        int r = BusBefehl(adresse, befehl::AlarmMin, k, w, z);
+        // Limits not read keep what the channel had; a lost line reads none at all.
+        if (verloren(r)) break;
+        a.MinVorhanden = r == 0;
         a.MinGrenze = a.MinVorhanden ? w : 0;
         w = 0;
-        a.MaxGrenze = BusBefehl(adresse, befehl::AlarmMax, k, w, z) == 0 ? w : 0;
+        r = BusBefehl(adresse, befehl::AlarmMax, k, w, z);
+        if (verloren(r)) break;
+        a.MaxGrenze = r == 0 ? w : 0;
         z = 0;
-        a.VerzoegerungVorhanden = BusBefehl(adresse, befehl::AlarmVerzoegerung, k, w, z) == 0;
+        r = BusBefehl(adresse, befehl::AlarmVerzoegerung, k, w, z);
+        if (verloren(r)) break;
+        a.VerzoegerungVorhanden = r == 0;
         a.Verzoegerung = a.VerzoegerungVorhanden ? z : 0;
     }
 }
 
 void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeuester) {
+    // Each readout is a fresh try: a line lost before is found again by its first step if it is
+    // still gone.
+    VerbindungWeg = false;
+    verlorenGemeldet_ = false;
     if (!d_.EinstellungenGeladen || !d_.InfoErweitertGeladen) {
         // The table needs the alarm limits for its colours; the settings page reads the rest.
         if (!d_.EinstellungenGeladen) AlarmgrenzenLesen();
-        a_.EinstellungenNachladen();
+        if (!VerbindungWeg) a_.EinstellungenNachladen();
+        if (VerbindungWeg) {
+            verlorenMelden();
+            a_.LesenBeenden();
+            return;
+        }
     }
     BusTrace = true;
     qint32 zyklus = 0;
@@ -380,6 +413,10 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeueste
             QString text = LesefehlerText(r) + u'\r' + LeseText(781) + u'\r';
             if (G.Umsetzertyp == 6 && (Kollisionsfehler(r) || r == -23))
                 text += LeseText(751) + u'\r' + LeseText(763) + u'\r';
+            // How far it got: nothing at all, or the records of the blocks completed before.
+            text += (gelesen > 0 ? LeseText(1901).arg(gelesen).arg(N) : LeseText(1900)) + u'\r';
+            // The loss is told here, with the readout's own words; the poll need not tell it again.
+            if (verloren(r)) verlorenGemeldet_ = true;
             Meldung(text, MB_ICONWARNING, LeseText(260));
             a_.LesenAbbrechen();
             LeseRestwerte -= (K - d) * B;

@@ -28,16 +28,23 @@ int wertStellen(qint32 dp) { return dp == 0 || dp == 2 || dp == 3 ? dp : 1; }
 } // namespace
 
 bool Geraet::LeseEchtzeit() {
+    // A loss found by an earlier step (the live values) ends the poll here.
+    if (VerbindungWeg) {
+        verlorenMelden();
+        return false;
+    }
     const int adresse = d_.P_Basisadresse();
     const double jetzt = Jetzt();
     int r = kNichtAngeboten;
     double loggerZeit = 0;
+    bool uhrGelesen = false;   // the clock itself was read in this poll
     if (d_.P_IsEchtzeitLogger) {
         if (UhrBezugPc == 0 || std::abs(jetzt - UhrBezugPc) > kUhrGueltigTage) {
             qint16 k = 0;
             double w = 0;
             qint32 z = 0;
             r = BusBefehl(adresse, befehl::UhrLesen, k, w, z);
+            uhrGelesen = r == 0;
             if (r == 0) {
                 UhrBezugPc = jetzt;
                 UhrBezugLogger = NormalzeitZuOrtszeit(w);
@@ -55,19 +62,22 @@ bool Geraet::LeseEchtzeit() {
     if (r == kNichtAngeboten) {
         d_.P_Loggertime = jetzt;
         a_.InfoZeile(0, uhrText(jetzt));
-    } else if (VerbindungVerloren(r)) {
-        Meldung(LeseText(703), MB_ICONWARNING, titel());
+    } else if (verloren(r)) {
+        verlorenMelden();
         return false;
     } else if (r != 0) {
         a_.InfoZeile(0, praefix() + QString::number(r));
-        LeseLoggerZustand();
-        return true;
+        if (LeseLoggerZustand()) return true;
+        verlorenMelden();
+        return false;
     } else {
         d_.P_IsEchtzeitLogger = true;
         d_.P_Loggertime = loggerZeit;
         a_.InfoZeile(0, uhrText(loggerZeit));
     }
     a_.UhrKnopf(d_.P_IsEchtzeitLogger);
+    // The deviation question that the connection could not ask comes with the first clock read.
+    if (uhrGelesen && UhrFrageOffen && !G.LeseVorgangAktiv) UhrAbweichungPruefen();
 
     ++PollZaehler;
     bool zustandGelesen = false;
@@ -76,8 +86,8 @@ bool Geraet::LeseEchtzeit() {
         double w = 0;
         qint32 z = 0;
         r = BusBefehl(adresse, befehl::Datensaetze, k, w, z);
-        if (VerbindungVerloren(r)) {
-            Meldung(LeseText(703), MB_ICONWARNING, titel());
+        if (verloren(r)) {
+            verlorenMelden();
             return false;
         }
         if (r != 0) {
@@ -93,7 +103,10 @@ bool Geraet::LeseEchtzeit() {
             d_.SpeicherDatensaetze = std::max<qint32>(z, 0);
             if (z != d_.P_Datensaetze && !gestopptUnveraendert) {
                 d_.P_Datensaetze = z;
-                LeseLoggerZustand();
+                if (!LeseLoggerZustand()) {
+                    verlorenMelden();
+                    return false;
+                }
                 d_.Info_LMA_InfosGeladen = false;
                 zustandGelesen = true;
             } else if (d_.LoggerAktiv) {
@@ -109,8 +122,8 @@ bool Geraet::LeseEchtzeit() {
             w = 0;
             z = 0;
             r = BusBefehl(adresse, befehl::Zyklus, k, w, z);
-            if (VerbindungVerloren(r)) {
-                Meldung(LeseText(703), MB_ICONWARNING, titel());
+            if (verloren(r)) {
+                verlorenMelden();
                 return false;
             }
             if (r == 0) {
@@ -122,7 +135,10 @@ bool Geraet::LeseEchtzeit() {
     if (PollZaehler > 10 && !zustandGelesen) {
         PollZaehler = 0;
         ZeitzoneLesen();
-        LeseLoggerZustand();
+        if (!LeseLoggerZustand()) {
+            verlorenMelden();
+            return false;
+        }
         d_.Info_LMA_InfosGeladen = false;
     }
     return true;
@@ -136,7 +152,8 @@ bool Geraet::ZeigeMesswerte() {
         double wert = 0;
         qint32 z = 0;
         const int r = BusBefehl(kd.Adresse, befehl::Messwert, anstehend, wert, z);
-        if (VerbindungVerloren(r)) {
+        // Noted, not told: the poll that follows ends the window's connection with the message.
+        if (verloren(r)) {
             a_.Sanduhr(false);
             return false;
         }
@@ -151,7 +168,10 @@ bool Geraet::ZeigeMesswerte() {
             qint16 k = 0;
             double w = 0;
             qint32 status = 0;
-            BusBefehl(kd.Adresse, befehl::Systemstatus, k, w, status);
+            if (verloren(BusBefehl(kd.Adresse, befehl::Systemstatus, k, w, status))) {
+                a_.Sanduhr(false);
+                return false;
+            }
             bool warnung = false, fehlerBit = false;
             a_.StatusZeigen(i, BusStatusText(status, warnung, fehlerBit), true);
             if ((status & 0x7FFF) > 3) a_.MesswertZeigen(i, LeseText(702));
@@ -175,14 +195,26 @@ void Geraet::UhrStellen() {
     if (G.LeseVorgangAktiv) return;
     ZeitzoneLesen();
     const int r = BusBefehl(d_.P_Basisadresse(), befehl::UhrSetzen, 0, Jetzt() + AktuellerZeitversatz());
-    if (r < 0) Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+    if (verloren(r))
+        verlorenMelden();
+    else if (r < 0)
+        Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
     UhrBezugPc = UhrBezugLogger = 0;
 }
 
 void Geraet::UhrAbweichungPruefen() {
-    if (!d_.P_IsEchtzeitLogger || StartLaeuft) return;
-    // Without a valid clock read (a passing error) there is nothing to compare yet.
-    if (UhrBezugPc == 0) return;
+    if (!d_.P_IsEchtzeitLogger) {
+        UhrFrageOffen = false;
+        return;
+    }
+    if (StartLaeuft || VerbindungWeg) return;
+    // Without a valid clock read (a passing error) there is nothing to compare yet: the poll reads
+    // the clock again and asks then.
+    if (UhrBezugPc == 0) {
+        UhrFrageOffen = true;
+        return;
+    }
+    UhrFrageOffen = false;
     if (std::abs(Jetzt() - d_.P_Loggertime) < 10.0 / 1440.0) return;
     const QString text = LeseText(734) + QStringLiteral("10") + LeseText(735) + u'\r' + LeseText(736);
     if (Meldung(text, MB_YESNO + MB_ICONQUESTION, IDText(d_.ID) + u' ' + d_.P_LoggerTyp()) == ID_YES) UhrStellen();

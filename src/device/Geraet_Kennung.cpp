@@ -20,12 +20,34 @@ QString Geraet::titel() const {
 }
 
 bool Geraet::fehler(int status, const QString& schritt) {
+    // A lost connection is said as such, whichever step found it; no step tag would help anyone.
+    if (verloren(status)) {
+        verlorenMelden();
+        return false;
+    }
     // The step tag follows the caption like every other title suffix.
     Meldung(BusFehlertext(status), MB_ICONINFORMATION, titel() + QStringLiteral(", ") + schritt);
     return false;
 }
 
+bool Geraet::verloren(int status) {
+    if (!VerbindungVerloren(status)) return false;
+    if (!geantwortet_ && (status == -22 || status == -23)) return false;
+    VerbindungWeg = true;
+    return true;
+}
+
+void Geraet::verlorenMelden() {
+    if (verlorenGemeldet_) return;
+    verlorenGemeldet_ = true;
+    Meldung(LeseText(703), MB_ICONWARNING, titel());
+}
+
 bool Geraet::Verbinden() {
+    VerbindungWeg = false;
+    verlorenGemeldet_ = false;
+    geantwortet_ = false;
+    UhrFrageOffen = false;
     a_.Fortschritt(10);
     d_.P_IsEchtzeitLogger = true;
     BusTrace = true;
@@ -34,11 +56,17 @@ bool Geraet::Verbinden() {
         a_.Fortschritt(33);
         ok = LeseEigenschaften();
     }
-    if (ok) {
+    // Every step after the identity may find the line gone; a connection that ends so shows
+    // nothing of what it did not read.
+    if (ok && !VerbindungWeg) {
         LeseLoggerZustand();
         a_.KennungZeigen();
-        ZeigeMesswerte();
+        if (!VerbindungWeg) ZeigeMesswerte();
         a_.Fortschritt(66);
+    }
+    if (VerbindungWeg) {
+        verlorenMelden();
+        ok = false;
     }
     BusTrace = false;
     return ok;
@@ -60,6 +88,7 @@ bool Geraet::LeseKennung() {
     d_.P_Serien = 0;
     int r = senden(adresse, befehl::Kanalzahl);
     if (r < 0 && r != kNichtAngeboten) return fehler(r, QStringLiteral("Kanalzahl lesen"));
+    geantwortet_ = true;
     qint32 kanaele = r == kNichtAngeboten ? 0 : z;
     if (kanaele == -1) {
         // The logger does not know its own address: find it again through its identity.
@@ -82,6 +111,7 @@ bool Geraet::LeseKennung() {
 
     r = senden(adresse, befehl::Leseoffset, -1);
     if (r < 0) fehler(r, QStringLiteral("Loggeroffset rücksetzen"));
+    if (VerbindungWeg) return false;
 
     r = senden(adresse, befehl::Systemstatus);
     if (r < 0) return fehler(r, QStringLiteral("Systemstatus lesen"));
@@ -103,11 +133,15 @@ bool Geraet::LeseKennung() {
     NormsignalKnopfSichtbar = d_.ProgKennung == 75;
     a_.NormsignalKnopf(NormsignalKnopfSichtbar);
 
-    senden(adresse, befehl::IdLesen);   // its status does not matter: the search read it already
+    // Its status does not matter (the search read the identity already), unless the line is gone.
+    r = senden(adresse, befehl::IdLesen);
+    if (verloren(r)) return fehler(r, QStringLiteral("ID Nummer lesen"));
     d_.ID = z;
     d_.Kanal[0].KanalID = IDText(d_.ID);
 
-    d_.Info_LoggerMehrfach = senden(adresse, befehl::Mehrfach) == 0;
+    r = senden(adresse, befehl::Mehrfach);
+    if (verloren(r)) return fehler(r, QStringLiteral("Mehrfach"));
+    d_.Info_LoggerMehrfach = r == 0;
     d_.LoggerMaxDatensaetze = 0;
     r = senden(adresse, d_.Info_LoggerMehrfach ? befehl::SpeicherMehrfach : befehl::Speicher);
     if (r < 0 && r != kNichtAngeboten) return fehler(r, QStringLiteral("Loggerspeichergröße lesen"));
@@ -183,6 +217,7 @@ bool Geraet::LeseEigenschaften() {
         a_.InfoZeile(5, LeseText(958));
     } else {
         fehler(r, QStringLiteral("Konfigurationsflag 49 lesen"));
+        if (VerbindungWeg) return false;
         ergebnis = false;
     }
 
@@ -203,11 +238,13 @@ bool Geraet::LeseEigenschaften() {
     a_.KennungZeigen();
 
     if (G.AutoRealTimeSync) {
-        if (BusBefehl(adresse, befehl::UhrSetzen, 0, Jetzt() + AktuellerZeitversatz()) == 0) Warten(1);
+        r = BusBefehl(adresse, befehl::UhrSetzen, 0, Jetzt() + AktuellerZeitversatz());
+        if (r == 0) Warten(1);
+        if (verloren(r)) return fehler(r, QString());
     }
-    LeseEchtzeit();
+    if (!LeseEchtzeit()) return false;
     UhrAbweichungPruefen();
-    return ergebnis;
+    return ergebnis && !VerbindungWeg;
 }
 
 void Geraet::ZeigeLoggerName() {

@@ -3,7 +3,6 @@
 
 #include "device/Geraet.h"
 
-#include "bus/sentrax/Sentrax.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
@@ -24,14 +23,15 @@ QString zeitpunktText(double t) {
 } // namespace
 
 void Geraet::fehlerHinweis(int status) {
-    a_.ZustandZeigen(praefix() + QString::number(status));
+    // A lost connection is no error number of the logger's: the label says what happened.
+    a_.ZustandZeigen(verloren(status) ? LeseText(703) : praefix() + QString::number(status));
     a_.InfoZeile(1, QString());
     a_.InfoZeile(3, QStringLiteral("---"));
     a_.InfoZeile(4, QStringLiteral("---"));
 }
 
-void Geraet::LeseLoggerZustand() {
-    if (d_.P_Serien == 0) return;
+bool Geraet::LeseLoggerZustand() {
+    if (d_.P_Serien == 0) return true;
     const int adresse = d_.P_Basisadresse();
     const bool uhr = d_.P_IsEchtzeitLogger;
     qint16 k = 0;
@@ -43,9 +43,13 @@ void Geraet::LeseLoggerZustand() {
         z = zahl;
         return BusBefehl(adresse, code, k, w, z);
     };
+    auto scheitern = [this](int r) {
+        fehlerHinweis(r);
+        return !VerbindungWeg;
+    };
 
     int r = senden(befehl::Zustand);
-    if (r < 0) return fehlerHinweis(r);
+    if (r < 0) return scheitern(r);
     const int zustand = z;
     const double zustandWert = w;
     Zustand = zustand;
@@ -54,7 +58,7 @@ void Geraet::LeseLoggerZustand() {
     if (uhr) {
         if (zustand != 0 && zustand != 7) {
             r = senden(befehl::Zustandszeit);
-            if (r < 0 && r != kNichtAngeboten) return fehlerHinweis(r);
+            if (r < 0 && r != kNichtAngeboten) return scheitern(r);
             if (r >= 0) {
                 zustandszeit = w;
                 zeitGelesen = true;
@@ -63,16 +67,19 @@ void Geraet::LeseLoggerZustand() {
         a_.ZustandZeigen(ZustandsText(zustand, zustandszeit));
         if (d_.Info_LoggerMehrfach) {
             r = senden(befehl::Mehrfach);
+            if (VerbindungVerloren(r)) return scheitern(r);
             if (r == 0) {
                 if (z != d_.Info_LMA_Anzahl) d_.Info_LMA_InfosGeladen = false;
                 d_.Info_LMA_Anzahl = z;
                 a_.InfoZeilenzahl(7);
                 QString zeile = QString::number(d_.Info_LMA_Anzahl);
-                if (senden(befehl::SpeicherMehrfach) == 0) {
+                r = senden(befehl::SpeicherMehrfach);
+                if (r == 0) {
                     d_.LoggerMaxDatensaetze = z;
-                    if (senden(befehl::Frei) == 0)
-                        zeile += QStringLiteral(" (") + QString::number(z) + u' ' + LeseText(869) + u')';
+                    r = senden(befehl::Frei);
+                    if (r == 0) zeile += QStringLiteral(" (") + QString::number(z) + u' ' + LeseText(869) + u')';
                 }
+                if (VerbindungVerloren(r)) return scheitern(r);
                 a_.InfoZeile(6, zeile);
             } else {
                 d_.Info_LMA_Anzahl = 0;
@@ -87,12 +94,14 @@ void Geraet::LeseLoggerZustand() {
     if (!d_.LoggerAktiv) {
         d_.P_Datensaetze = 0;
         // What a stopped logger still keeps decides whether Clear and the start question apply.
-        d_.SpeicherDatensaetze = senden(befehl::Datensaetze) == 0 ? std::max<qint32>(z, 0) : 0;
+        r = senden(befehl::Datensaetze);
+        if (VerbindungVerloren(r)) return scheitern(r);
+        d_.SpeicherDatensaetze = r == 0 ? std::max<qint32>(z, 0) : 0;
     } else {
         r = senden(befehl::Datensaetze);
         if (r != 0) {
-            a_.InfoZeile(2, QString::number(r));
-            return fehlerHinweis(r);
+            a_.InfoZeile(2, VerbindungVerloren(r) ? QStringLiteral("---") : QString::number(r));
+            return scheitern(r);
         }
         d_.P_Datensaetze = std::max<qint32>(z, 0);
         d_.SpeicherDatensaetze = d_.P_Datensaetze;
@@ -104,14 +113,14 @@ void Geraet::LeseLoggerZustand() {
             } else if (uhr) {
                 if (!zeitGelesen) {
                     r = senden(befehl::Zustandszeit);
-                    if (r < 0) return fehlerHinweis(r);
+                    if (r < 0) return scheitern(r);
                     zustandszeit = w;
                 }
                 stopp = zustandszeit;
             } else {
                 const double jetzt = Jetzt();
                 r = senden(befehl::Zustand);
-                if (r < 0) return fehlerHinweis(r);
+                if (r < 0) return scheitern(r);
                 // Wert: seconds until the next record, so the newest lies a cycle less that ago.
                 stopp = jetzt - (d_.P_Zykluszeit - w) / SekundenProTag + AktuellerZeitversatz();
             }
@@ -128,11 +137,12 @@ void Geraet::LeseLoggerZustand() {
     if (balken < 100 || BatterieAnfrage > 9) {
         BatterieAnfrage = 0;
         r = senden(befehl::Batterie);
-        if (r < 0) return fehlerHinweis(r);
+        if (r < 0) return scheitern(r);
         const int prozent = z & 0x7FFF;
         if (prozent != balken) a_.BatterieZeigen(prozent);
     }
     a_.AufzeichnungenSeite(d_.Info_LoggerMehrfach);
+    return true;
 }
 
 QString Geraet::ZustandsText(int zustand, double t) {
@@ -167,7 +177,12 @@ void Geraet::AufzeichnungenDarstellen() {
     if (d_.Info_LMA_InfosGeladen) return;
     a_.AufzeichnungenSeite(true);
     a_.Sanduhr(true);
-    LeseLoggerZustand();
+    if (!LeseLoggerZustand()) {
+        a_.Sanduhr(false);
+        a_.AufzeichnungenFertig(false);
+        verlorenMelden();
+        return;
+    }
     if (d_.Info_LMA_Anzahl < 1) {
         a_.Sanduhr(false);
         a_.AufzeichnungenFertig(false);
@@ -195,10 +210,13 @@ void Geraet::AufzeichnungenDarstellen() {
         if (r >= 0) {
             z = 4;
             kennung = 0;
-            r = sentrax::SXTransmit(adresse, befehl::Beschreibung, kennung, std::span<double>(puffer, 4), z);
+            r = BusBlockBefehl(adresse, befehl::Beschreibung, kennung, std::span<double>(puffer, 4), z);
         }
         if (r < 0) {
-            Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
+            if (verloren(r))
+                verlorenMelden();
+            else
+                Meldung(BusFehlertext(r), MB_ICONWARNING, titel());
             d_.Info_LMA_InfosGeladen = false;
             a_.Sanduhr(false);
             a_.AufzeichnungenFertig(k > 0);
@@ -219,7 +237,10 @@ void Geraet::AufzeichnungenDarstellen() {
 
 int Geraet::LLS_SetzeFileZeiger() {
     const int r = BusBefehl(d_.P_Basisadresse(), befehl::Auswahl, d_.Info_LMA_AufzeichnungsIndex);
-    if (r < 0) Meldung(BusFehlertext(r), MB_ICONCRITICAL, titel());
+    if (verloren(r))
+        verlorenMelden();
+    else if (r < 0)
+        Meldung(BusFehlertext(r), MB_ICONCRITICAL, titel());
     return r;
 }
 

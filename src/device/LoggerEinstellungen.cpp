@@ -71,6 +71,7 @@ bool ZahlMitZeichen(const QString& text, double& wert) {
 }
 
 bool LoggerEinstellungen::fehler(int status, const QString& schritt) {
+    if (g_.VerlustMelden(status)) return false;
     Meldung(BusFehlertext(status), MB_ICONINFORMATION, a_.Titel() + QStringLiteral(", ") + schritt);
     return false;
 }

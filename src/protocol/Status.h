@@ -13,6 +13,7 @@ enum Status : int {
     PortBelegt = -3,            // the serial port is in use by something else
     PortEinstellung = -4,       // baud rate or format could not be set
     PortSchreiben = -5,         // writing to the port failed
+    PortLesen = -6,             // reading from the port failed (the device under it is gone)
     UngueltigeAdresse = -10,
     UngueltigesArgument = -11,
     PufferZuKlein = -12,

@@ -65,6 +65,36 @@ void Bus::verbindungAbbrechenNach(int anfragen) {
     abgebrochen_ = false;
 }
 
+void Bus::verschwindenNach(int anfragen) {
+    verschwindenNach_ = anfragen_ + std::max(anfragen, 0);
+}
+
+void Bus::verschwindenBei(int adresse, int befehl, int mal) {
+    verschwindenBei_ = Verschwinden{adresse, befehl, std::max(mal, 1)};
+}
+
+bool Bus::verschwindetJetzt(const QByteArray& nutzlast) {
+    if (verschwindenNach_ >= 0 && anfragen_ > verschwindenNach_) return true;
+    if (!verschwindenBei_) return false;
+    Kopf k;
+    if (!KopfLesen(nutzlast, k)) return false;
+    int adresse = -1, befehl = -1;
+    switch (Op(k.op)) {
+    case Op::Befehl:
+        if (const auto a = BefehlAnfrageLesen(nutzlast)) adresse = a->adresse, befehl = a->befehl;
+        break;
+    case Op::Block:
+        if (const auto a = BlockAnfrageLesen(nutzlast)) adresse = a->adresse, befehl = a->befehl;
+        break;
+    case Op::Text:
+        if (const auto a = TextAnfrageLesen(nutzlast)) adresse = a->adresse, befehl = a->modus;
+        break;
+    default: break;
+    }
+    if (adresse != verschwindenBei_->adresse || befehl != verschwindenBei_->befehl) return false;
+    return --verschwindenBei_->mal == 0;
+}
+
 void Bus::datensatzNach(int adresse, int befehl, int mal) {
     einschuebe_.append({adresse, befehl, mal});
 }
@@ -116,6 +146,7 @@ QByteArray Bus::empfangen(const QByteArray& bytes) {
 
 QByteArray Bus::verarbeitenRoh(const QByteArray& bytes) {
     QByteArray aus;
+    if (verschwunden_) return aus;
     QByteArray daten = bytes;
     if (modem.konfig.beiBedarf && !modem.konfig.aktiv && leser_.leer() && bytes.size() >= 2 &&
         bytes.left(2).toUpper() == "AT")
@@ -128,11 +159,16 @@ QByteArray Bus::verarbeitenRoh(const QByteArray& bytes) {
         leser_.leeren();
         daten = rest;
     }
-    if (abgebrochen_) return aus;
+    if (abgebrochen_ || verschwunden_) return aus;
     leser_.hinzufuegen(daten);
     QByteArray nutzlast;
     while (leser_.naechster(nutzlast)) {
         ++anfragen_;
+        if (verschwindetJetzt(nutzlast)) {
+            verschwunden_ = true;
+            qCDebug(lcSim) << "the line vanished at request" << anfragen_;
+            return aus;
+        }
         if (abbruchNach_ >= 0 && anfragen_ > abbruchNach_) {
             abgebrochen_ = true;
             abbruchNach_ = -1;

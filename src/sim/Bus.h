@@ -58,6 +58,13 @@ public:
     // After n more requests the line drops: a dial-up line sends NO CARRIER, a direct one falls silent.
     void verbindungAbbrechenNach(int anfragen);
     bool verbindungAbgebrochen() const { return abgebrochen_; }
+    // The line vanishes for good, as when the simulator is killed or the adapter pulled: after n
+    // more requests, or when the `mal`-th command `befehl` to `adresse` arrives (text commands count
+    // as 1 read, 2 write). That request stays unanswered, and nothing is answered ever after, also
+    // when the port is opened again.
+    void verschwindenNach(int anfragen);
+    void verschwindenBei(int adresse, int befehl, int mal = 1);
+    bool verschwunden() const { return verschwunden_; }
     // After the next `mal` answers to `befehl` at `adresse`, that logger writes one more record.
     void datensatzNach(int adresse, int befehl, int mal = 1);
     qint64 anfragen() const { return anfragen_; }
@@ -81,6 +88,13 @@ private:
     std::mt19937 zufall_{1};
     int abbruchNach_ = -1;
     bool abgebrochen_ = false;
+    qint64 verschwindenNach_ = -1;   // request count after which the line vanishes
+    struct Verschwinden {
+        int adresse, befehl, mal;
+    };
+    std::optional<Verschwinden> verschwindenBei_;
+    bool verschwunden_ = false;
+    bool verschwindetJetzt(const QByteArray& nutzlast);
     qint64 anfragen_ = 0;
     int verlieren_ = 0;
     qint64 bytesEin_ = 0, bytesAus_ = 0;

@@ -26,6 +26,8 @@ void SimTransport::schliessen() {
 }
 
 bool SimTransport::schreiben(const QByteArray& bytes) {
+    // A vanished line takes nothing any more, like a port whose device is gone.
+    if (bus_->verschwunden()) return false;
     QElapsedTimer t;
     t.start();
     const QByteArray antwort = bus_->empfangen(bytes);
@@ -43,6 +45,8 @@ bool SimTransport::schreiben(const QByteArray& bytes) {
     }
     return true;
 }
+
+bool SimTransport::verschwunden() const { return bus_->verschwunden(); }
 
 QByteArray SimTransport::lesen(int) {
     QByteArray r;

@@ -22,6 +22,7 @@ public:
     bool schreiben(const QByteArray& bytes) override;
     QByteArray lesen(int ms) override;
     bool synchron() const override { return true; }
+    bool verschwunden() const override;
     void umsetzerGewaehlt(int umsetzer) override;
     sim::Bus* bus() const { return bus_.get(); }
 

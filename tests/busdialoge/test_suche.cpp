@@ -97,9 +97,19 @@ private slots:
             << bus(R"("logger":[{"id":"01200001","adresse":5,"kanaele":[{"bezeichner":"A"}]},
                                 {"id":"01200002","adresse":5,"kanaele":[{"bezeichner":"B"}]}])")
             << 1 << false << true << QList<int>{ID_YES} << QStringList{"1:A", "2:B"} << QList<int>{787};
-        QTest::newRow("SX3000 collision, No leaves the list empty")
+        QTest::newRow("SX3000 collision, No and nothing else on the bus")
             << bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5}])") << 1 << false
             << true << QList<int>{ID_NO} << QStringList{} << QList<int>{787};
+        // Declining the new addresses leaves out only what shares an address.
+        QTest::newRow("SX3000 collision, No keeps the logger alone on its address")
+            << bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5},
+                                {"id":"01200003","adresse":2,"kanaele":[{"bezeichner":"C"}]}])")
+            << 1 << false << true << QList<int>{ID_NO} << QStringList{"2:C"} << QList<int>{787};
+        QTest::newRow("SX3000 collision, No leaves out a logger whose second channel collides")
+            << bus(R"("logger":[{"id":"01210001","adresse":5,"kanalAdressen":[5,6],"kanaele":[{"bezeichner":"A1"},{"bezeichner":"A2"}]},
+                                {"id":"01200007","adresse":6},
+                                {"id":"01200003","adresse":2,"kanaele":[{"bezeichner":"C"}]}])")
+            << 1 << false << true << QList<int>{ID_NO} << QStringList{"2:C"} << QList<int>{787};
         QTest::newRow("factory addresses 0, multi-channel")
             << bus(R"("logger":[{"id":"01210001","adresse":0,"kanalAdressen":[0,0],"kanaele":[{"bezeichner":"X"},{"bezeichner":"Y"}]}])")
             << 1 << false << false << QList<int>{ID_YES} << QStringList{"1:X|Y"} << QList<int>{786};
@@ -137,6 +147,14 @@ private slots:
         QTest::newRow("dial-up collision, No")
             << bus(R"("modem":{},"logger":[{"id":"01200001","adresse":1},{"id":"01200002","adresse":1}])") << 1
             << true << true << QList<int>{ID_NO} << QStringList{} << QList<int>{787};
+        QTest::newRow("dial-up collision, No keeps the logger behind it")
+            << bus(R"("modem":{},"logger":[{"id":"01200001","adresse":1},{"id":"01200002","adresse":1},
+                 {"id":"01200003","adresse":2,"kanaele":[{"bezeichner":"C"}]}])")
+            << 1 << true << true << QList<int>{ID_NO} << QStringList{"2:C"} << QList<int>{787};
+        QTest::newRow("SX2000 collision, Cancel keeps the others")
+            << bus(R"("sx2000":{"initSekunden":20},"logger":[{"id":"01200009","adresse":3},{"id":"01200001","adresse":3},
+                 {"id":"01200004","adresse":1,"kanaele":[{"bezeichner":"D"}]}])")
+            << 0 << false << true << QList<int>{ID_CANCEL} << QStringList{"1:D"} << QList<int>{746};
         QTest::newRow("SXW2 over a telephone line is woken first")
             << bus(R"("modem":{},"sxw2":{"weckversuche":4},"logger":[{"id":"01200001","adresse":1,"kanaele":[{"bezeichner":"A"}]},
                  {"id":"01200002","adresse":2,"kanaele":[{"bezeichner":"B"}]}])")
@@ -167,7 +185,7 @@ private slots:
             << 1 << false << false << QList<int>{ID_YES} << QStringList{"1:New", "2:Old"} << QList<int>{785};
         QTest::newRow("factory-fresh module alone at address 0, No")
             << bus(R"("logger":[{"id":"01200007","adresse":0},{"id":"01200001","adresse":1}])") << 1 << false
-            << false << QList<int>{ID_NO} << QStringList{} << QList<int>{785};
+            << false << QList<int>{ID_NO} << QStringList{"1:"} << QList<int>{785};
         QTest::newRow("nothing on a dial-up line, SX3000")
             << bus(R"("modem":{})") << 1 << true << true << QList<int>{ID_OK, ID_NO} << QStringList{}
             << QList<int>{750, 733};
@@ -242,7 +260,12 @@ private slots:
         QVERIFY2(MeldungenBeginnenMit(fx.meldungen->gezeigt, texte, fehler), qPrintable(fehler));
         if (texte.first() == 1250) QCOMPARE(fx.meldungen->gezeigt[0].knoepfe, MB_YESNO + MB_ICONQUESTION);
         QCOMPARE(fx.offeneGeraete().isEmpty(), umadressiert);
-        QCOMPARE(d->Liste.isEmpty(), !umadressiert);
+        // Not renumbered: a full search found nothing it may use; after a collision the logger alone
+        // on its address (the one whose window stays) is still listed.
+        if (umadressiert)
+            QVERIFY(!d->Liste.isEmpty());
+        else
+            QCOMPARE(eintraege(d->Liste), umsetzer == 5 ? QStringList{} : QStringList{"1:"});
         // whatever window is still open talks to the logger it was opened for
         qint32 id = 0;
         qint16 k = 0;
@@ -436,6 +459,25 @@ private slots:
         CheckSchnittstelle();
         QVERIFY(!G.SchnittstelleBelegt);
         QVERIFY(!sentrax::TestSimulator());
+    }
+
+    // What a declined re-addressing keeps listed can be opened: OK opens a window on its address,
+    // and the colliding modules are left where they were.
+    void neinLaesstUebrigeNutzbar() {
+        QCOMPARE(fx.verbinden(bus(R"("logger":[{"id":"01200001","adresse":5},{"id":"01200002","adresse":5},
+                                              {"id":"01200003","adresse":2}])"),
+                              1),
+                 0);
+        fx.meldungen->antwortQueue << ID_NO;
+        auto d = suchen();
+        QCOMPARE(eintraege(d->Liste), QStringList{"2:"});
+        QVERIFY(d->btn_OK()->isEnabled());
+        d->btn_OK_Click();
+        QCOMPARE(d->result(), int(QDialog::Accepted));
+        QCOMPARE(fx.offeneGeraete().values(), QList<int>{2});
+        QCOMPARE(fx.meldungen->gezeigt.size(), 1);   // the question, nothing after it
+        for (const sim::BusModul& m : sentrax::TestSimulator()->module)
+            QCOMPARE(int(m.adresse), m.id == 0x01200003 ? 2 : 5);
     }
 
     void okPrueftJedenLogger_data() {

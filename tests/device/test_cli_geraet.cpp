@@ -278,6 +278,78 @@ private slots:
         QVERIFY(!l.fehler.contains(LeseText(720)));
     }
 
+    // The line vanishes (the simulator gone, as if killed) at a chosen step of status or read: the
+    // tool says the connection is lost, shows no value it did not read, never an error number, and
+    // fails. A readout that got that far says how far; its file, if any, says it is incomplete.
+    void leitungVerschwindet_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("adresse");
+        QTest::addColumn<QString>("fehler");      // the sentrax-sim fault
+        QTest::addColumn<QString>("letzteZeile"); // the last line the tool writes
+        QTest::addColumn<int>("datensaetze");     // records in the file written, -1: none written
+        const QString weg = LeseText(703), nichts = LeseText(1902);
+        QTest::newRow("status, before the first exchange") << "status" << 1 << "vanish-after=0" << weg << -1;
+        QTest::newRow("status, identity: program") << "status" << 1 << "vanish-at=1:254" << weg << -1;
+        QTest::newRow("status, identity: channel 3") << "status" << 1 << "vanish-at=3:204" << weg << -1;
+        QTest::newRow("status, properties: designation 2") << "status" << 1 << "vanish-at=2:1" << weg << -1;
+        QTest::newRow("status, clock") << "status" << 1 << "vanish-at=1:233" << weg << -1;
+        QTest::newRow("status, state") << "status" << 1 << "vanish-at=1:229" << weg << -1;
+        QTest::newRow("status, battery") << "status" << 1 << "vanish-at=1:203" << weg << -1;
+        QTest::newRow("status, live values") << "status" << 1 << "vanish-at=3:0" << weg << -1;
+        QTest::newRow("read, identity") << "read" << 1 << "vanish-at=1:208" << nichts << -1;
+        QTest::newRow("read, alarm limits") << "read" << 1 << "vanish-at=2:23" << nichts << -1;
+        QTest::newRow("read, record count") << "read" << 1 << "vanish-at=1:228:2" << nichts << -1;
+        QTest::newRow("read, read offset") << "read" << 1 << "vanish-at=1:230:2" << nichts << -1;
+        QTest::newRow("read, recording directory") << "read" << 5 << "vanish-at=5:239" << nichts << -1;
+        QTest::newRow("read, first block") << "read" << 1 << "vanish-at=1:224" << nichts << -1;
+        QTest::newRow("read, first block, last channel") << "read" << 1 << "vanish-at=3:224" << nichts << -1;
+        // Blocks of 40 records: two complete blocks of all three channels before the third fails.
+        QTest::newRow("read, third block") << "read" << 1 << "vanish-at=2:224:3" << LeseText(1100).arg(80).arg(500) << 80;
+    }
+    void leitungVerschwindet() {
+        QFETCH(QString, befehl);
+        QFETCH(int, adresse);
+        QFETCH(QString, fehler);
+        QFETCH(QString, letzteZeile);
+        QFETCH(int, datensaetze);
+        QProcess sim;
+        const QString knoten = simStarten(sim, {fehler});
+        QVERIFY2(knoten.startsWith(u'/'), qPrintable(knoten));
+        const QString ziel = dir.filePath(QStringLiteral("weg-%1.kv1").arg(QTest::currentDataTag()));
+        QStringList args{befehl, "--port", knoten, "--converter", "0", "--address", QString::number(adresse)};
+        if (befehl == u"read") args << "--all" << "--out" << ziel;
+        const Lauf l = cli(args);
+        // The simulator went at the step named, by itself.
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 0);
+        QCOMPARE(l.rc, 1);
+        QVERIFY2(l.fehler.contains(LeseText(703)), qPrintable(l.fehler));
+        // No error number, no port error, nothing said after the loss but how far the readout got.
+        QVERIFY2(!l.fehler.contains(LeseText(702) + QStringLiteral(" -")), qPrintable(l.fehler));
+        QVERIFY2(!l.fehler.contains(QStringLiteral("could not be read")), qPrintable(l.fehler));
+        const QString alles = l.aus + l.fehler;
+        QVERIFY(!alles.contains(QStringLiteral("interface"), Qt::CaseInsensitive));
+        const QStringList zeilen = (datensaetze < 0 ? l.fehler : l.aus).trimmed().split(u'\n');
+        QVERIFY2(zeilen.last().endsWith(letzteZeile), qPrintable(alles));
+        if (datensaetze < 0) {
+            QVERIFY2(l.aus.isEmpty(), qPrintable(l.aus));   // no status made up of what was not read
+            QVERIFY(!QFile::exists(ziel));
+            if (fehler.contains(u":224")) QVERIFY2(l.fehler.contains(LeseText(1900)), qPrintable(l.fehler));
+            return;
+        }
+        QVERIFY(l.fehler.contains(LeseText(1901).arg(datensaetze).arg(500)));
+        LoggerDaten d;
+        QCOMPARE(DateiLaden(ziel, d), 0);
+        QCOMPARE(d.P_Daten_Datensaetze(), datensaetze);
+        QVERIFY(gleichGenerator(d, 0x01210001, 0, 0));
+        // The file itself says it is not the whole readout, also to info.
+        const QString hinweis = LeseText(1903).arg(datensaetze).arg(500);
+        QVERIFY(d.P_DatenKommentar().startsWith(hinweis));
+        const Lauf info = cli({"info", ziel});
+        QCOMPARE(info.rc, 0);
+        QVERIFY2(info.aus.contains(QStringLiteral("comment:     ") + hinweis), qPrintable(info.aus));
+    }
+
     void vorhandeneDateiBleibt() {
         const QString ziel = dir.filePath(QStringLiteral("vorhanden.kv1"));
         QFile f(ziel);

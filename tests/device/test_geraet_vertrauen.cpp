@@ -221,10 +221,10 @@ private slots:
     void schrittImTitel() {
         GeraetUmgebung u;
         QVERIFY(u.oeffnen(schreiber(10)));
-        u.sim.bus().statusAntwort(1, 254, -37, 0);   // the program identification
+        u.sim.bus().statusAntwort(1, 254, -21, 0);   // the program identification
         QVERIFY(!u.verbinden(1));
         QCOMPARE(u.meldungen->gezeigt.size(), 1);
-        QCOMPARE(u.meldungen->gezeigt[0].text, BusFehlertext(-37));
+        QCOMPARE(u.meldungen->gezeigt[0].text, BusFehlertext(-21));
         QCOMPARE(u.meldungen->gezeigt[0].titel, QStringLiteral("Logger, Programmkennung lesen"));
     }
 

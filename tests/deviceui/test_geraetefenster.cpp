@@ -249,6 +249,85 @@ private slots:
         QVERIFY(r.isNull());
     }
 
+    // A line that vanishes under the window (its port fails) while it connects or polls: the loss is
+    // told once in its own words, no error number is left standing, the window goes and the poll
+    // asks nothing more.
+    void leitungVerschwindet_data() {
+        QTest::addColumn<int>("befehl");   // the command at which the line vanishes; -1: while polling
+        QTest::newRow("identity: channel count") << 208;
+        QTest::newRow("identity: program") << 254;
+        QTest::newRow("identity: channel address") << 14;
+        QTest::newRow("properties: designation") << 1;
+        QTest::newRow("properties: clock") << 233;
+        QTest::newRow("state") << 229;
+        QTest::newRow("state: battery") << 203;
+        QTest::newRow("live values") << 0;
+        QTest::newRow("while polling") << -1;
+    }
+    void leitungVerschwindet() {
+        QFETCH(int, befehl);
+        // Commands to address 255 (channel addresses) count there, the rest at the logger's address.
+        if (befehl >= 0) bus().verschwindenBei(befehl == 14 ? 255 : 1, befehl);
+        const int slot = NeuesLoggerfenster(QStringLiteral("Logger 1"), 1, 0);
+        QCoreApplication::processEvents();
+        QPointer<QMdiSubWindow> r = Fenstertabellen::instanz().loggerRahmen(slot);
+        QVERIFY(r);
+        if (befehl < 0) {
+            QVERIFY(meldungen->gezeigt.isEmpty());
+            bus().verschwindenNach(0);
+            bus().uhr.vorstellen(31);   // the clock is due to be read again
+            ticks(1);
+        } else {
+            // A window that could not connect goes when it is activated.
+            mdi->mdiBereich()->setActiveSubWindow(r);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(bus().verschwunden());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(r.isNull());
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+        QCOMPARE(meldungen->gezeigt[0].text, LeseText(703));
+        bus().uhr.vorstellen(60);
+        ticks(12);
+        QCOMPARE(meldungen->gezeigt.size(), 1);
+    }
+
+    // A clock that cannot be read when the logger connects is read again at the next poll, and the
+    // deviation question comes then (once); one read at once is asked about at connection.
+    void uhrFrageNachLesefehler_data() {
+        QTest::addColumn<bool>("lesefehler");
+        QTest::addColumn<double>("versatz");   // logger clock minus the PC's, seconds
+        QTest::addColumn<int>("beimVerbinden");
+        QTest::addColumn<int>("nachAbfrage");
+        QTest::newRow("read at once, 11 minutes behind") << false << -660.0 << 1 << 1;
+        QTest::newRow("read error, 11 minutes behind") << true << -660.0 << 0 << 1;
+        QTest::newRow("read error, 11 minutes ahead") << true << 660.0 << 0 << 1;
+        QTest::newRow("read error, 9 minutes behind") << true << -540.0 << 0 << 0;
+    }
+    void uhrFrageNachLesefehler() {
+        QFETCH(bool, lesefehler);
+        QFETCH(double, versatz);
+        QFETCH(int, beimVerbinden);
+        QFETCH(int, nachAbfrage);
+        sim::Logger& l = *bus().loggerMitId(0x01200001);
+        l.uhrVersatz = versatz;
+        if (lesefehler) bus().statusAntwort(1, 233, -21, 1);
+        meldungen->antwortQueue.enqueue(ID_YES);
+        frm_Logger* f = oeffnen(1);
+        QVERIFY(f);
+        QCOMPARE(zaehlen(734), beimVerbinden);
+        ticks(1);
+        QCOMPARE(zaehlen(734), nachAbfrage);
+        // Yes set the clock; the question is not asked again at later clock reads.
+        if (nachAbfrage) QVERIFY(std::abs(l.uhrVersatz) < 1);
+        for (int i = 0; i < 3; ++i) {
+            bus().uhr.vorstellen(31);
+            ticks(1);
+        }
+        QCOMPARE(zaehlen(734), nachAbfrage);
+        QCOMPARE(zaehlen(703), 0);
+    }
+
     void uhrKnopf() {
         frm_Logger* f = oeffnen(1);
         sim::Logger& l = *bus().loggerMitId(0x01200001);
@@ -464,6 +543,38 @@ private slots:
             QCOMPARE(SerialSekunden(f->Daten().Kopf().Stopp), qint64(std::llround(l.neuesterZeitpunkt(0))));
         }
         QCOMPARE(a->Daten().P_Daten_Datensaetze(), vorher + 3);
+    }
+
+    // The read dialog of one logger offers its range up to the newest record it had when the dialog
+    // opened; OK reads up to the newest record it has then, unless an end was typed.
+    void einLoggerBisZumNeuesten_data() {
+        QTest::addColumn<bool>("endeGetippt");
+        QTest::newRow("end as filled in") << false;
+        QTest::newRow("end typed (the one shown)") << true;
+    }
+    void einLoggerBisZumNeuesten() {
+        QFETCH(bool, endeGetippt);
+        frm_Logger* f = oeffnen(2);   // three channels, a record every 5 minutes
+        sim::Logger& l = *bus().loggerMitId(0x01210001);
+        frm_LoggerLesen dlg;
+        QCOMPARE(dlg.AnzahlGelistet(), 1);
+        QVERIFY(dlg.opt_Bereich()->isChecked());
+        const qint64 beimOeffnen = l.gespeichert(0);
+        const QString ende = ZeitText(NormalzeitZuOrtszeit(f->Daten().P_LoggerStopp()));
+        QCOMPARE(dlg.txb_BisZeit()->text(), ende);
+        if (endeGetippt) {
+            dlg.txb_BisZeit()->selectAll();
+            QTest::keyClick(dlg.txb_BisZeit(), Qt::Key_Backspace);
+            QTest::keyClicks(dlg.txb_BisZeit(), ende);
+        }
+        bus().uhr.vorstellen(900);   // three more records while the dialog stays open
+        QCOMPARE(l.gespeichert(0), beimOeffnen + 3);
+        QVERIFY(dlg.Lesen());
+        const qint64 erwartet = endeGetippt ? beimOeffnen : beimOeffnen + 3;
+        QCOMPARE(qint64(f->Daten().P_Daten_Datensaetze()), erwartet);
+        const double neuester = l.neuesterZeitpunkt(0) - (endeGetippt ? 900 : 0);
+        QCOMPARE(SerialSekunden(f->Daten().Kopf().Stopp), qint64(std::llround(neuester)));
+        QCOMPARE(f->Daten().DatenErwartet, 0);
     }
 
     // A readout cancelled early says so; the data page shows how many of the records wanted are

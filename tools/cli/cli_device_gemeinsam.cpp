@@ -111,7 +111,8 @@ bool GeraetVerbinden(const GeraeteAufruf& a, kv::LoggerDaten& d, CliAnzeige& anz
     d.FensterZuruecksetzen(qint16(a.adresse));
     anzeige.daten = &d;
     if (!g.Verbinden()) {
-        err() << "the logger at address " << a.adresse << " could not be read" << Qt::endl;
+        // A lost connection was told as such; it is the last word, with no made-up values after it.
+        if (!g.VerbindungWeg) err() << "the logger at address " << a.adresse << " could not be read" << Qt::endl;
         return false;
     }
     return true;

@@ -70,12 +70,17 @@ int lesen(const QStringList& args) {
     CliAnzeige anzeige;
     anzeige.fortschrittZeigen = a.hat(QStringLiteral("--progress"));
     kv::Geraet g(d, anzeige);
-    if (!GeraetVerbinden(a, d, anzeige, g)) {
+    // Whatever stopped the command after the connection was tried, its last word is that no file
+    // came of it (the reason was told before).
+    auto nichtsGeschrieben = [] {
         GeraetTrennen();
+        err() << kv::LeseText(1902) << Qt::endl;
         return ExitFehler;
-    }
+    };
+    if (!GeraetVerbinden(a, d, anzeige, g)) return nichtsGeschrieben();
     if (d.Info_LoggerMehrfach) {
         g.AufzeichnungenDarstellen();
+        if (g.VerbindungWeg) return nichtsGeschrieben();
         if (aufzeichnung > d.Info_LMA_Anzahl) {
             err() << "the logger keeps " << d.Info_LMA_Anzahl << " recordings, not " << aufzeichnung << Qt::endl;
             GeraetTrennen();
@@ -83,10 +88,7 @@ int lesen(const QStringList& args) {
         }
         if (d.Info_LMA_Anzahl > 0) {
             d.Info_LMA_AufzeichnungsIndex = qint16(aufzeichnung > 0 ? aufzeichnung - 1 : d.Info_LMA_Anzahl - 1);
-            if (g.LLS_SetzeFileZeiger() < 0) {
-                GeraetTrennen();
-                return ExitFehler;
-            }
+            if (g.LLS_SetzeFileZeiger() < 0) return nichtsGeschrieben();
         }
     } else if (aufzeichnung > 1) {
         err() << "the logger keeps a single recording" << Qt::endl;
@@ -95,8 +97,7 @@ int lesen(const QStringList& args) {
     }
     if (d.P_Datensaetze <= 0 && d.Info_LMA_Anzahl <= 0) {
         err() << kv::LeseText(778) << Qt::endl;
-        GeraetTrennen();
-        return ExitFehler;
+        return nichtsGeschrieben();
     }
 
     double start = vonGegeben ? kv::OrtszeitZuNormalzeit(von) : g.LeseStart();
@@ -112,15 +113,26 @@ int lesen(const QStringList& args) {
 
     const qint32 n = d.P_Daten_Datensaetze();
     if (n <= 0) {
-        // A readout that began and failed has said why; only one that found nothing says so here.
-        if (anzeige.erwartet == 0) err() << kv::LeseText(720) << Qt::endl;
-        return ExitFehler;
+        // A readout that began or lost its line has said why; only one that found nothing says so
+        // here. The last word is that no file came of it.
+        if (anzeige.erwartet == 0 && !g.VerbindungWeg) err() << kv::LeseText(720) << Qt::endl;
+        return nichtsGeschrieben();
+    }
+    const bool unvollstaendig = d.DatenErwartet > 0;
+    // A file of part of the records says so in its comment, so that nobody who opens it later takes
+    // it for the whole readout.
+    if (unvollstaendig) {
+        const QString hinweis = kv::LeseText(1903).arg(n).arg(d.DatenErwartet);
+        d.Kommentar = d.P_DatenKommentar().isEmpty() ? hinweis : hinweis + QStringLiteral("\r\n") + d.Kommentar;
     }
     if (kv::DateiSpeichern(d, ziel, true) != 0) return ExitFehler;
     out() << n << " records of " << d.P_Daten_Serien() << " channels, " << kv::DatumZeitText(kv::NormalzeitZuOrtszeit(d.Kopf().Start))
-          << " - " << kv::DatumZeitText(kv::NormalzeitZuOrtszeit(d.Kopf().Stopp)) << " -> " << ziel << Qt::endl;
-    // Fewer records than the range holds: the readout stopped early and said why on stderr.
-    return d.DatenErwartet > 0 ? ExitFehler : ExitOk;
+          << " - " << kv::DatumZeitText(kv::NormalzeitZuOrtszeit(d.Kopf().Stopp)) << " -> " << ziel;
+    // Fewer records than the range holds: the readout stopped early and said why on stderr; the
+    // last line says how far it got.
+    if (unvollstaendig) out() << "; " << kv::LeseText(1100).arg(n).arg(d.DatenErwartet);
+    out() << Qt::endl;
+    return unvollstaendig ? ExitFehler : ExitOk;
 }
 
 const CliBefehl befehl("read",
@@ -141,8 +153,9 @@ const CliBefehl befehl("read",
                        "  --force         replace an existing data file\n"
                        "  --progress      show the progress of the readout on stderr\n"
                        "\n"
-                       "Exit status: 0 read and written; 1 nothing could be read or the readout stopped early (the\n"
-                       "records read until then are written); 2 wrong arguments.",
+                       "Exit status: 0 read and written; 1 nothing could be read, the connection was lost, or the\n"
+                       "readout stopped early (the records read until then are written, the file's comment and the\n"
+                       "last line say how many of how many); 2 wrong arguments.",
                        lesen);
 
 } // namespace

@@ -40,7 +40,11 @@ const char* kHilfe =
     "                    answers takes 10 bit times, plus the converter's turnaround\n"
     "  --fault F         silent=ADDR | corrupt=RATE | drop=RATE | lose-line-after=N |\n"
     "                    reply=ADDR:CMD:STATUS[:COUNT] (the next COUNT commands CMD to ADDR are\n"
-    "                    answered STATUS alone; COUNT 1 by default, 0 for every one)\n"
+    "                    answered STATUS alone; COUNT 1 by default, 0 for every one) |\n"
+    "                    vanish-after=N | vanish-at=ADDR:CMD[:COUNT] (the line vanishes as if the\n"
+    "                    tool were killed: after N answered requests, or when the COUNT-th command\n"
+    "                    CMD to ADDR arrives (text commands: CMD 1 read, 2 write); that request\n"
+    "                    stays unanswered, the tool closes the pseudo-terminal and ends with 0)\n"
     "\n"
     "Control lines on standard input, each answered 'ok' or 'error: ...' on standard output:\n"
     "  advance SECONDS      move a simulated clock on\n"
@@ -92,6 +96,18 @@ bool fehlerAnwenden(sim::Bus& bus, const QString& f) {
         const int n = wert.toInt(&ok);
         ok = ok && n >= 0;
         if (ok) bus.verbindungAbbrechenNach(n);
+    } else if (name == u"vanish-after") {
+        const int n = wert.toInt(&ok);
+        ok = ok && n >= 0;
+        if (ok) bus.verschwindenNach(n);
+    } else if (name == u"vanish-at") {
+        const QStringList t = wert.split(u':');
+        bool a = false, c = false, n = true;
+        const int adresse = t.value(0).toInt(&a), befehl = t.value(1).toInt(&c);
+        const int mal = t.size() > 2 ? t[2].toInt(&n) : 1;
+        ok = (t.size() == 2 || t.size() == 3) && a && c && n && adresse >= 0 && adresse <= 65535 && befehl >= 0 &&
+             befehl <= 65535 && mal >= 1;
+        if (ok) bus.verschwindenBei(adresse, befehl, mal);
     }
     return ok;
 }
@@ -190,6 +206,11 @@ int main(int argc, char** argv) {
         if (anfrageBeginn < 0) anfrageBeginn = std::max(jetzt, freiAb);
         anfrageBytes += ein.size();
         const QByteArray antwort = bus->empfangen(ein);
+        if (bus->verschwunden()) {
+            // Gone as if killed: the pseudo-terminal closes with the process, mid-conversation.
+            err() << "sentrax-sim: the line vanished (fault)" << Qt::endl;
+            return 0;
+        }
         if (antwort.isEmpty()) {
             // garbage, or a request still incomplete: its bytes hold the line all the same
             if (bus->baudTiming) freiAb = std::max(freiAb, anfrageBeginn + us(sim::Bus::leitungsSekunden(anfrageBytes)));

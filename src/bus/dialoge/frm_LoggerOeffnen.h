@@ -75,7 +75,9 @@ private:
     Weiter sucheLokal();
     Weiter sucheRemote();
     Weiter kollisionBehandeln(int adresse, QList<Modul>& module);
-    Weiter sx2000Initialisieren();
+    Weiter sx2000Initialisieren(QList<Modul>& module);
+    // Re-addressing declined: the modules on a shared address stay out, every other one is read.
+    Weiter ohneUmadressieren(QList<Modul>& module);
     Weiter adressenVergeben(int adresse, QList<Modul>& module);
     // The SX2000 scan: addresses 1 to 9, and on while further addresses answer (an initialisation
     // numbers every module from 1 on, also more than nine).
@@ -114,6 +116,7 @@ private:
     bool pauseVorher_ = false;
     bool aktiviert_ = false;
     int letztePruefung_ = 0; // result of the last SX3000 presence check
+    QSet<int> kollisionsAdressen_; // addresses several modules answer at (and 0) in this search
 };
 
 } // namespace kv

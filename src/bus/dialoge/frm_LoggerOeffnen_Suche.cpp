@@ -62,6 +62,7 @@ void frm_LoggerOeffnen::sucheBeginnen(const QString& text) {
     // windows must not talk to the bus in between.
     pauseVorher_ = G.PauseVerbinden;
     G.PauseVerbinden = true;
+    kollisionsAdressen_.clear();
     listeLeeren();
     ok_->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -128,6 +129,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Scan(QList<Modul>& module, in
         antwort = r != kKeineAntwort;
         if (Kollisionsfehler(r)) {
             if (kollision < 0) kollision = a;
+            kollisionsAdressen_.insert(a);
         } else if (r == kKeineAntwort) {
             continue;
         } else if (r < 0) {
@@ -226,14 +228,20 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheLokal() {
         QSet<int> belegt;
         for (int i = 0; i < n; ++i) {
             const Modul m{Bibliothek().SXReadID(i), Bibliothek().SXReadAddress(i)};
-            if (belegt.contains(m.adresse) && kollision < 0) kollision = m.adresse;
+            if (belegt.contains(m.adresse)) {
+                if (kollision < 0) kollision = m.adresse;
+                kollisionsAdressen_.insert(m.adresse);
+            }
             belegt.insert(m.adresse);
             // every module takes part in a new address assignment, the counted ones are read
             module.append(m);
         }
         // A factory-fresh module sits at address 0 even when it is alone there: it needs an
         // address before anything can talk to it.
-        if (kollision < 0 && belegt.contains(0)) kollision = 0;
+        if (belegt.contains(0)) {
+            if (kollision < 0) kollision = 0;
+            kollisionsAdressen_.insert(0);
+        }
     }
 
     if (kollision >= 0) {
@@ -287,6 +295,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
         irgendeine = true;
         if (Kollisionsfehler(r)) {
             if (kollision < 0) kollision = a;
+            kollisionsAdressen_.insert(a);
             continue;
         }
         if (r < 0) {
@@ -300,7 +309,14 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
     }
     if (kollision >= 0) {
         // The scan saw only that several modules share an address, not who they are.
-        if (G.Umsetzertyp != 0 && !alleModuleSuchen(module)) return ende(Weiter::Stopp);
+        if (G.Umsetzertyp != 0) {
+            if (!alleModuleSuchen(module)) return ende(Weiter::Stopp);
+            QSet<int> belegt;
+            for (const Modul& m : std::as_const(module)) {
+                if (belegt.contains(m.adresse) || m.adresse == 0) kollisionsAdressen_.insert(m.adresse);
+                belegt.insert(m.adresse);
+            }
+        }
         const Weiter w = kollisionBehandeln(kollision, module);
         if (w != Weiter::Lesen) return ende(w);
     }
@@ -343,11 +359,21 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sucheRemote() {
 }
 
 frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::kollisionBehandeln(int adresse, QList<Modul>& module) {
-    if (G.Umsetzertyp == 0) return sx2000Initialisieren();
+    if (G.Umsetzertyp == 0) return sx2000Initialisieren(module);
     return adressenVergeben(adresse, module);
 }
 
-frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Initialisieren() {
+frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::ohneUmadressieren(QList<Modul>& module) {
+    // A logger alone on its address is not touched by a collision elsewhere on the bus: it stays
+    // listed and can be opened. Only the modules that share an address (or wait at 0) are left out.
+    module.removeIf([this](const Modul& m) { return kollisionsAdressen_.contains(m.adresse); });
+    for (const Modul& m : std::as_const(module))
+        if (FamilieLogger(m.id)) return Weiter::Lesen;
+    listeLeeren();
+    return Weiter::Stopp;
+}
+
+frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Initialisieren(QList<Modul>& module) {
     qint16 k = 0;
     double faehigkeit = 0;
     qint32 z = 0;
@@ -356,14 +382,8 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::sx2000Initialisieren() {
         meldenUndStoppen(LeseText(745), MB_ICONINFORMATION);
         return Weiter::Stopp;
     }
-    if (Meldung(LeseText(746), MB_OKCANCEL + MB_ICONQUESTION, windowTitle()) != ID_OK) {
-        listeLeeren();
-        return Weiter::Stopp;
-    }
-    if (!umadressierenVorbereiten(false)) {
-        listeLeeren();
-        return Weiter::Stopp;
-    }
+    if (Meldung(LeseText(746), MB_OKCANCEL + MB_ICONQUESTION, windowTitle()) != ID_OK) return ohneUmadressieren(module);
+    if (!umadressierenVorbereiten(false)) return ohneUmadressieren(module);
     if ((r = BusBefehl(254, 240)) < 0) {
         meldenUndStoppen(BusFehlertext(r), MB_ICONWARNING);
         return Weiter::Stopp;
@@ -417,8 +437,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::adressenVergeben(int adresse, QList
         if (geparkt) BusBefehl(251, 240); // the parked module goes back where it was
         BusBefehl(255, 240);
         Warten(0.5f);
-        listeLeeren();
-        return Weiter::Stopp;
+        return ohneUmadressieren(module);
     };
     if (Meldung(text, MB_YESNO + MB_ICONINFORMATION, windowTitle()) != ID_YES) return lassen();
     if (!umadressierenVorbereiten(false)) return lassen();
@@ -430,6 +449,7 @@ frm_LoggerOeffnen::Weiter frm_LoggerOeffnen::adressenVergeben(int adresse, QList
         }
         module[i - 1].adresse = i;
     }
+    kollisionsAdressen_.clear();
     // the modules learn their new addresses before anything is read from them
     BusBefehl(255, 240);
     Warten(0.5f);
@@ -474,6 +494,9 @@ bool frm_LoggerOeffnen::modulLesen(const Modul& m, QSet<qint32>& kanalIds, bool 
         qint32 adresse = kanalId; // comes back as the channel's bus address
         r = BusBefehl(255, 14, k, w, adresse);
         if (r < 0) return stoppMit(r, QStringLiteral("(GetAddress 2)"));
+        // A further channel on an address that several modules share cannot be read: the logger
+        // is left out like the colliding modules themselves, the search goes on.
+        if (kollisionsAdressen_.contains(adresse)) return true;
         QString text;
         r = BusTextBefehl(adresse, 1, text);
         if (r == kNichtAngeboten)

@@ -35,6 +35,7 @@ int Leitung::anfrage(Op op, const std::function<QByteArray(Kopf)>& kodieren, QBy
             if (rest <= 0 && !transport_->synchron()) break;
             const QByteArray bytes = transport_->lesen(int(std::max<qint64>(rest, 1)));
             if (bytes.isEmpty()) {
+                if (transport_->verschwunden()) return PortLesen;
                 if (transport_->synchron()) break;
                 continue;
             }

@@ -28,7 +28,7 @@ public:
 
     // Sends the request built by `kodieren` for the sequence number and operation, and returns
     // 0 with the answer payload, or -23 (nothing came), -22 (only damaged answers), -37 (the modem
-    // reported the line gone), -5 (cannot write).
+    // reported the line gone), -5 (cannot write), -6 (the device under the port is gone).
     int anfrage(protokoll::Op op, const std::function<QByteArray(protokoll::Kopf)>& kodieren,
                 QByteArray& antwort, int zusatzWartenMs = 0);
 

@@ -40,4 +40,10 @@ QByteArray SerielleTransport::lesen(int ms) {
     return port_.readAll();
 }
 
+bool SerielleTransport::verschwunden() const {
+    // Qt reports a device that went away under an open port as a resource error; reads and
+    // writes fail from then on.
+    return port_.isOpen() && port_.error() == QSerialPort::ResourceError;
+}
+
 } // namespace sentrax

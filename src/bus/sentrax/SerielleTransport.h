@@ -14,6 +14,7 @@ public:
     void schliessen() override;
     bool schreiben(const QByteArray& bytes) override;
     QByteArray lesen(int ms) override;
+    bool verschwunden() const override;
 
 private:
     QString geraet_;

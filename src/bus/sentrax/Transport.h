@@ -16,6 +16,9 @@ public:
     virtual QByteArray lesen(int ms) = 0;
     // True when every answer is complete the moment the request is written (nothing comes later).
     virtual bool synchron() const { return false; }
+    // True once the device under the port has gone (adapter unplugged, the far side of a
+    // pseudo-terminal closed): nothing will ever come again, so waiting for an answer is pointless.
+    virtual bool verschwunden() const { return false; }
     // The caller dials out through an already open port for this converter type. A real line has
     // its converter at the far end; a simulated one plays it.
     virtual void umsetzerGewaehlt(int) {}

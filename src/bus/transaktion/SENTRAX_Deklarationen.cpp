@@ -5,6 +5,7 @@
 #include "Ladezeit.h"
 
 #include "bus/sentrax/Sentrax.h"
+#include "protocol/Status.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
@@ -32,12 +33,19 @@ BusOberflaeche& Oberflaeche() {
 
 namespace {
 
-bool nieWiederholen(int r) {
-    return r == kNichtAngeboten || r == kWertAusserBereich || r == kAngepasst;
-}
-
 QString zeitJetzt() {
     return DatumZeitText(Jetzt());
+}
+
+// A failed port becomes a lost connection; the trace keeps what the library said.
+int portPruefen(int r, int adresse, int befehl) {
+    if (!PortVerloren(r)) return r;
+    BusProtokoll(zeitJetzt() + QStringLiteral(", a%1, c%2: port failed (%3), connection lost").arg(adresse).arg(befehl).arg(r));
+    return kVerbindungVerloren;
+}
+
+bool nieWiederholen(int r) {
+    return r == kNichtAngeboten || r == kWertAusserBereich || r == kAngepasst;
 }
 
 void trace(int adresse, int befehl, int r, double wertVor, double wertNach, qint32 zahlVor, qint32 zahlNach) {
@@ -92,8 +100,10 @@ int BusBefehl(int adresse, int befehl, qint16& kennung, double& wert, qint32& za
     };
     int r = senden();
     // A direct line is reliable enough that a failure means what it says; only a telephone line
-    // gets second chances. Refusals and range answers would come back the same every time.
-    if (r >= 0 || !G.FernverbindungOffen || nieWiederholen(r)) return r;
+    // gets second chances. Refusals and range answers would come back the same every time, and
+    // a port that failed does not come back by asking again.
+    if (r >= 0 || !G.FernverbindungOffen || nieWiederholen(r) || PortVerloren(r))
+        return portPruefen(r, adresse, befehl);
     const int erstes = r;
     int versuch = 1;
     while (versuch < 3) {
@@ -103,10 +113,10 @@ int BusBefehl(int adresse, int befehl, qint16& kennung, double& wert, qint32& za
         r = senden();
         // Any answer that is not an error ends the repetition: sending a write again after it was
         // taken would only repeat its effect.
-        if (r >= 0 || nieWiederholen(r)) break;
+        if (r >= 0 || nieWiederholen(r) || PortVerloren(r)) break;
     }
     wiederholungMelden(adresse, befehl, versuch, r >= 0 || nieWiederholen(r), erstes, r);
-    return r;
+    return portPruefen(r, adresse, befehl);
 }
 
 int BusBefehl(int adresse, int befehl, qint32 zahl, double wert) {
@@ -118,7 +128,7 @@ int BusTextBefehl(int adresse, int modus, qint16& kennung, QString& text, qint16
     const QString kopie = text;
     QString puffer = modus == 2 ? BytesZuText(kopie) : QString();
     int r = Bibliothek().SXTransmitString(adresse, modus, kennung, puffer, zusatz);
-    if (r < 0 && G.FernverbindungOffen && r != kNichtAngeboten) {
+    if (r < 0 && G.FernverbindungOffen && r != kNichtAngeboten && !PortVerloren(r)) {
         const int erstes = r;
         int wiederholung = 0;
         while (wiederholung < 3) {
@@ -126,12 +136,20 @@ int BusTextBefehl(int adresse, int modus, qint16& kennung, QString& text, qint16
             text = kopie;
             puffer = modus == 2 ? BytesZuText(kopie) : QString();
             r = Bibliothek().SXTransmitString(adresse, modus, kennung, puffer, zusatz);
-            if (r == 0) break;
+            if (r == 0 || PortVerloren(r)) break;
         }
         wiederholungMelden(adresse, modus, wiederholung, r == 0, erstes, r);
     }
     text = BytesZuText(puffer);
-    return r;
+    return portPruefen(r, adresse, modus);
+}
+
+int BusBlockBefehl(int adresse, int befehl, qint16& kennung, std::span<double> werte, qint32& zahl) {
+    return portPruefen(sentrax::SXTransmit(adresse, befehl, kennung, werte, zahl), adresse, befehl);
+}
+
+bool PortVerloren(int code) {
+    return code == sentrax::PortSchreiben || code == sentrax::PortLesen;
 }
 
 int BusTextBefehl(int adresse, int modus, QString& text) {

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <span>
 
 namespace kv {
 
@@ -20,6 +21,7 @@ extern qint32 Blockgroesse;      // records per read block of the current readou
 constexpr int kKeineAntwort = -23;
 constexpr int kNichtAngeboten = -38;
 constexpr int kWertAusserBereich = -36;
+constexpr int kVerbindungVerloren = -37;
 constexpr int kAngepasst = -44;
 constexpr int kModemInitAbgelehnt = -51;
 constexpr int kPasswortVerlangt = -57;
@@ -31,6 +33,14 @@ int BusBefehl(int adresse, int befehl, qint32 zahl = 0, double wert = 0);
 // Modus 2 sends Text, modus 1 reads it into Text.
 int BusTextBefehl(int adresse, int modus, qint16& kennung, QString& text, qint16& zusatz);
 int BusTextBefehl(int adresse, int modus, QString& text);
+// Commands that fill a value buffer (224 block read, 239 recording description), straight to the
+// library without repetition; werte[0] carries the start index in, zahl the values wanted/delivered.
+int BusBlockBefehl(int adresse, int befehl, qint16& kennung, std::span<double> werte, qint32& zahl);
+
+// The port itself failed under a command (writing or reading it: the adapter was unplugged, the
+// device node vanished). The layer hands such a result on as a lost connection (-37), since that is
+// what it means to every caller; the port codes themselves never leave it.
+bool PortVerloren(int code);
 
 // ---- texts ----
 QString BusFehlertext(int code);

@@ -65,6 +65,8 @@ frm_LoggerLesen::frm_LoggerLesen(bool singleFile, int loggerIndex, int fileIndex
     vonZeit_ = feld("txb_VonZeit");
     bisDatum_ = feld("txb_BisDatum");
     bisZeit_ = feld("txb_BisZeit");
+    for (QLineEdit* e : {bisDatum_, bisZeit_})
+        connect(e, &QLineEdit::textEdited, this, [this] { endeVorbelegt_ = false; });
     ladeInfo_ = new QLabel(this);
     ladeInfo_->setObjectName(QStringLiteral("lbl_LoadInfo"));
     ladeInfo_->setMinimumHeight(ladeInfo_->fontMetrics().height() + 4);
@@ -235,6 +237,7 @@ bool frm_LoggerLesen::eventFilter(QObject* o, QEvent* e) {
 
 void frm_LoggerLesen::BereichVorbelegen() {
     for (QLineEdit* e : {vonDatum_, vonZeit_, bisDatum_, bisZeit_}) e->setText(kLeer);
+    endeVorbelegt_ = false;
     bool erster = true;
     double start = 0, stop = 0;
     for (int i = 1; i <= fenster_.size(); ++i) {
@@ -260,6 +263,7 @@ void frm_LoggerLesen::BereichVorbelegen() {
     vonZeit_->setText(ZeitText(start));
     bisDatum_->setText(DatumText(stop));
     bisZeit_->setText(ZeitText(stop));
+    endeVorbelegt_ = true;
     fruehesterStart_ = start;
 }
 
@@ -395,6 +399,10 @@ bool frm_LoggerLesen::Lesen() {
         }
     }
 
+    // One logger whose end nobody typed: the range runs to its newest record at this moment, not
+    // to the one it had when the dialog opened (it may have recorded more meanwhile).
+    const bool bisNeuester = alle_->isChecked() || (fenster_.size() == 1 && endeVorbelegt_);
+
     hide();
     G.LeseVorgangAktiv = true;
     toolbarFreigeben(false);
@@ -406,14 +414,15 @@ bool frm_LoggerLesen::Lesen() {
         LoggerDaten& d = f->Daten();
         if (d.Info_LoggerMehrfach && d.Info_LMA_Anzahl > 0) {
             if (SingleFile) d.Info_LMA_AufzeichnungsIndex = qint16(SF_FileIndex);
-            g.LLS_SetzeFileZeiger();
+            // A logger whose line is gone was told about once; its readout would only say it again.
+            if (g.LLS_SetzeFileZeiger() < 0 && g.VerbindungWeg) continue;
         }
         double start = von, stop = bis;
         if (alle_->isChecked()) {
             start = g.LeseStart();
             stop = g.LeseStopp();
         }
-        g.LLS_LeseLoggerspeicher(start, stop, alle_->isChecked());
+        g.LLS_LeseLoggerspeicher(start, stop, bisNeuester);
     }
     toolbarFreigeben(true);
     G.LeseVorgangAktiv = false;

@@ -68,6 +68,8 @@ private:
 
     QList<int> fenster_;          // slots of the listed windows, in list order
     double fruehesterStart_ = 0;  // local time
+    // The end was filled in from the logger and nobody has typed in its fields since.
+    bool endeVorbelegt_ = false;
     bool bereichVerlassen_ = false;
     bool pruefungLaeuft_ = false;
     bool pauseVorher_ = false;
