@@ -9,7 +9,9 @@ pkgs=(cmake g++ ninja-build pkg-config
       qt6-translations-l10n dpkg-dev file desktop-file-utils appstream shared-mime-info
       # the record archive: Qt's SQLite and PostgreSQL drivers, the client libraries behind them
       # for the bulk paths, a real server for its tests
-      libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev postgresql)
+      libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev postgresql
+      # the .xlsx export, and an independent reader of it for the tests
+      libxlsxwriter-dev python3-openpyxl)
 # --fuzz: also clang with its libFuzzer runtime, for scripts/fuzz.sh
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-dev); fi
 missing=()
