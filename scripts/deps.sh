@@ -11,7 +11,10 @@ pkgs=(cmake g++ ninja-build pkg-config
       # for the bulk paths, a real server for its tests
       libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev postgresql
       # the archive tests: certificates for a TLS server, a read-only medium
-      openssl mount)
+      openssl mount
+
+      # the .xlsx export, and an independent reader of it for the tests
+      libxlsxwriter-dev python3-openpyxl)
 # --fuzz: also clang with its libFuzzer runtime, for scripts/fuzz.sh
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-dev); fi
 missing=()

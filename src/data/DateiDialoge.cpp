@@ -2,6 +2,7 @@
 
 #include "data/DatenDatei.h"
 #include "data/Export.h"
+#include "data/ExportXlsx.h"
 
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Meldung.h"
@@ -62,11 +63,12 @@ int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, Datei
 int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f) {
     const QString pfad = DateiSpeichernDialog(
         fensterTitel, VorschlagsPfad(d, fensterTitel, AktuelleVerzeichnisse().ausgabe, QStringLiteral(".csv")),
-        LeseText(402));
+        LeseText(1959));
     if (pfad.isEmpty()) return 0;
     AktuelleVerzeichnisse().ausgabe = VerzeichnisAusPfad(pfad);
     VerzeichnisseSpeichern();
-    DateiExport(d, fensterTitel, pfad, ExportFormatAus(ExportEinstellungenLesen()), f);
+    // The file type chosen (its ending) decides: delimited text or a workbook.
+    DateiExportNachEndung(d, fensterTitel, pfad, ExportFormatAus(ExportEinstellungenLesen()), f);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/core/SicherSchreiben.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -151,8 +152,23 @@ public:
         s_.append(t, size_t(ganzzahlSchreiben(t, v)));
     }
 
+    // A logger time in ISO 8601 with "Z" (the UTC column).
+    void utc(double logger) {
+        s_.push_back(Q);
+        IsoAnhaengen(s_, NormalzeitEinordnen(logger).utc, 0, true);
+        s_.push_back(Q);
+    }
+
     // A date serial in logger time, written in the chosen date format as PC clock time.
     void datum(double logger) {
+        if (f_.datum == ExportDatum::IsoVersatz || f_.datum == ExportDatum::IsoUtc) {
+            const Zeitpunkt p = NormalzeitEinordnen(logger);
+            const bool inUtc = f_.datum == ExportDatum::IsoUtc;
+            s_.push_back(Q);
+            IsoAnhaengen(s_, inUtc ? p.utc : p.ort, p.versatz, inUtc);
+            s_.push_back(Q);
+            return;
+        }
         const double t = NormalzeitZuOrtszeit(logger);
         if (f_.datum == ExportDatum::Zahl) {
             zahl(t);
@@ -222,6 +238,10 @@ void gitterSchreiben(Schreiber& w, const QList<GitterZeile>& zeilen) {
 
 } // namespace
 
+bool ZeitbasisImKopf(const ExportFormat& f) {
+    return f.utcSpalte || f.datum == ExportDatum::IsoVersatz || f.datum == ExportDatum::IsoUtc;
+}
+
 char TrennerZeichen(int spaltentrenner) {
     switch (spaltentrenner) {
     case 0:
@@ -251,6 +271,8 @@ ExportFormat ExportFormatAus(const ExportEinstellungen& e) {
     f.datum = e.DatumsformatUnix == -1 ? ExportDatum::JahrMonatTag
               : e.Datumsformat == -1   ? ExportDatum::Text
                                        : ExportDatum::Zahl;
+    if (e.DatumsformatIso == 1) f.datum = ExportDatum::IsoVersatz;
+    if (e.DatumsformatIso == 2) f.datum = ExportDatum::IsoUtc;
     f.bom = e.BOM != 0;
     return f;
 }
@@ -318,6 +340,18 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     w.datum(d.Kopf().Stopp);
     w.e();
     if (text) w.e();
+    if (ZeitbasisImKopf(f)) {
+        // Which clock the times were read on, so a reader can place them on the time line.
+        w.zitiert(LeseText(1952));
+        w.d();
+        w.zitiert(ZeitzonenName());
+        w.e();
+        w.zitiert(LeseText(1953));
+        w.d();
+        w.zitiert(LeseText(f.datum == ExportDatum::IsoVersatz ? 1954 : f.datum == ExportDatum::IsoUtc ? 1955 : 1962));
+        w.e();
+        w.e();
+    }
     if (f.geraeteAngaben) {
         gitterSchreiben(w, EinstellungsZeilen(d));
         gitterSchreiben(w, InfoZeilen(d));
@@ -330,6 +364,10 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
         w.d();
         w.zitiert(LeseText(910));
     }
+    if (f.utcSpalte) {
+        w.d();
+        w.zitiert(LeseText(1958));
+    }
     if (d.LoggerBezeichner)
         for (int s = 1; s <= S; ++s) {
             w.d();
@@ -338,6 +376,7 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
     w.e();
     w.d();
     if (text) w.d();
+    if (f.utcSpalte) w.d();
     for (int s = 1; s <= S; ++s) {
         w.d();
         w.zitiert(u'[' + d.Kanal[s - 1].Einheit + u']');
@@ -351,6 +390,10 @@ bool ExportSchreiben(QIODevice& dev, const LoggerDaten& d, const QString& fenste
         w.ganzzahl(quint64(i));
         w.d();
         w.datum(d.P_Daten_T(i));
+        if (f.utcSpalte) {
+            w.d();
+            w.utc(d.P_Daten_T(i));
+        }
         const double* y = d.Datensatz(i);
         for (int s = 0; s < S; ++s) {
             w.d();

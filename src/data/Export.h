@@ -11,7 +11,9 @@
 
 namespace kv {
 
-enum class ExportDatum { Zahl, Text, JahrMonatTag };
+// IsoVersatz: ISO 8601 clock time with the UTC offset of each record, so the repeated autumn hour
+// reads as two different times; IsoUtc: ISO 8601 in UTC ("Z").
+enum class ExportDatum { Zahl, Text, JahrMonatTag, IsoVersatz, IsoUtc };
 
 struct ExportFormat {
     char trenner = ';';
@@ -22,10 +24,17 @@ struct ExportFormat {
     // The logger's ID, type and version lines and its settings and information grids; calculated
     // series (function windows) have no device behind them and leave them out.
     bool geraeteAngaben = true;
+    // A column "Date (UTC)" after the date (the archive's export), in ISO 8601 with "Z".
+    bool utcSpalte = false;
 };
 
+// Whether the header states the time zone and the time base (the ISO formats and a UTC column; the
+// older formats stay as other programs read them).
+bool ZeitbasisImKopf(const ExportFormat& f);
+
 // Divider 0 "," 1 TAB 2 ";" 3 blank; decimal 1 "," 2 "."; line end CR counts 1, LF 2; the date
-// flags pick year-month-day text (unix flag -1), else two text columns (date flag -1), else number;
+// flags pick year-month-day text (unix flag -1), else two text columns (date flag -1), else number,
+// unless the ISO setting (1 with offset, 2 UTC) picks one of the ISO 8601 forms;
 // only a stored 0 turns the byte-order mark off.
 ExportFormat ExportFormatAus(const ExportEinstellungen& e);
 char TrennerZeichen(int spaltentrenner);

@@ -4,6 +4,7 @@
 #include "loggerfenster/Gitter.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frm_WaitProgress.h"
 
@@ -29,8 +30,9 @@ qint32 runden(double x) {
 QString datumOrtszeit(double t) {
     return DatumText(NormalzeitZuOrtszeit(t));
 }
+// In the hour the clock showed twice (autumn), the time carries its UTC offset so both passes read apart.
 QString zeitOrtszeit(double t) {
-    return ZeitText(NormalzeitZuOrtszeit(t));
+    return ZeitTextEindeutig(t);
 }
 
 const QColor kRot(Qt::red), kBlau(Qt::blue), kSchwarz(Qt::black);
@@ -172,7 +174,10 @@ void DatenSeite::spaltenBreiten() {
                                     rand);
     const double probe = SerialAusDatum(2000, 12, 26, 12, 22, 22);
     tabelle_->setColumnWidth(1, tabelle_->textBreite(DatumText(probe)) + rand);
-    tabelle_->setColumnWidth(2, tabelle_->textBreite(ZeitText(probe)) + rand);
+    const qint32 n = d.P_Daten_Datensaetze();
+    const bool mitVersatz = n > 1 && UhrZurueckgestellt(d.P_Daten_T(1), d.P_Daten_T(n));
+    tabelle_->setColumnWidth(2, tabelle_->textBreite(ZeitText(probe) + (mitVersatz ? QStringLiteral(" +00:00") : QString())) +
+                                    rand);
 }
 
 void DatenSeite::ueberschriften() {

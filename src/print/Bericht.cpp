@@ -5,6 +5,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/ui/frm_WaitProgress.h"
 
 #include <QApplication>
@@ -328,7 +329,8 @@ bool Bericht::ReportLogger(const LoggerQuelle& q, qint32 erster, qint32 letzter)
         qint32 r = satz;
         while (r <= letzter && zellen.size() < N) {
             const double t = NormalzeitZuOrtszeit(d.P_Daten_T(r));
-            QStringList z{DatumText(t), ZeitText(t)};
+            // The repeated autumn hour shows its offset, so a printed night reads without a calendar.
+            QStringList z{DatumText(t), ZeitTextEindeutig(d.P_Daten_T(r))};
             QList<QColor> f(serien + 2, Qt::black);
             const double* werte = d.Datensatz(r);
             for (int s = 1; s <= serien; ++s) {

@@ -8,6 +8,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "statistics/StatisticsSettings.h"
 
 #include <QApplication>
@@ -385,19 +386,30 @@ bool frm_Drucken::TabellenBereichPruefen() {
         meldung(text, MB_OK + icon);
         return false;
     };
+    // The typed times as logger time; an offset ("+01:00", "Z") may say which moment is meant.
+    DatumZeitPruefung pStart = PruefeDatumZeitTexte(startZeit_->text(), startDatum_->text());
+    DatumZeitPruefung pStopp = PruefeDatumZeitTexte(stoppZeit_->text(), stoppDatum_->text());
+    if (pStart.code == 1950) return fehler(startZeit_, ZeitLueckeText(pStart.wert), MB_ICONWARNING);
+    if (pStopp.code == 1950) return fehler(stoppZeit_, ZeitLueckeText(pStopp.wert), MB_ICONWARNING);
     double zStart = 0, zStopp = 0, dStart = 0, dStopp = 0;
-    if (!ZeitAusText(startZeit_->text(), zStart) || zStart > 1) return fehler(startZeit_, LeseText(716), MB_ICONWARNING);
-    if (!ZeitAusText(stoppZeit_->text(), zStopp) || zStopp > 1) return fehler(stoppZeit_, LeseText(716), MB_ICONWARNING);
-    if (!DatumAusText(startDatum_->text(), dStart) || dStart <= 0)
-        return fehler(startDatum_, LeseText(715), MB_ICONWARNING);
-    if (!DatumAusText(stoppDatum_->text(), dStopp) || dStopp <= 0)
-        return fehler(stoppDatum_, LeseText(715), MB_ICONWARNING);
-    if (dStart < kTag1990)
-        return fehler(startDatum_, startDatum_->text() + QStringLiteral(": ") + LeseText(717), MB_ICONWARNING);
-    if (dStopp < kTag1990)
-        return fehler(stoppDatum_, stoppDatum_->text() + QStringLiteral(": ") + LeseText(717), MB_ICONWARNING);
-    const double start = OrtszeitZuNormalzeit(dStart + zStart);
-    const double stopp = OrtszeitZuNormalzeit(dStopp + zStopp);
+    if (pStart.code != 0 || pStopp.code != 0) {
+        // Which field is wrong, and why.
+        if (!ZeitAusText(startZeit_->text(), zStart) || zStart > 1) return fehler(startZeit_, LeseText(716), MB_ICONWARNING);
+        if (!ZeitAusText(stoppZeit_->text(), zStopp) || zStopp > 1) return fehler(stoppZeit_, LeseText(716), MB_ICONWARNING);
+        if (!DatumAusText(startDatum_->text(), dStart) || dStart <= 0)
+            return fehler(startDatum_, LeseText(715), MB_ICONWARNING);
+        if (!DatumAusText(stoppDatum_->text(), dStopp) || dStopp <= 0)
+            return fehler(stoppDatum_, LeseText(715), MB_ICONWARNING);
+        if (dStart < kTag1990)
+            return fehler(startDatum_, startDatum_->text() + QStringLiteral(": ") + LeseText(717), MB_ICONWARNING);
+        if (dStopp < kTag1990)
+            return fehler(stoppDatum_, stoppDatum_->text() + QStringLiteral(": ") + LeseText(717), MB_ICONWARNING);
+        return fehler(pStart.code != 0 ? startZeit_ : stoppZeit_, LeseText(716), MB_ICONWARNING);
+    }
+    DurchgangWaehlen(pStart, windowTitle());
+    DurchgangWaehlen(pStopp, windowTitle());
+    const double start = pStart.normal;
+    const double stopp = pStopp.normal;
     const LoggerDaten& d = *ziel_.logger.daten;
     const qint32 n = d.P_Daten_Datensaetze();
     if (stopp < start) return fehler(nullptr, LeseText(713), MB_ICONINFORMATION);

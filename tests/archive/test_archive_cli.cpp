@@ -155,7 +155,10 @@ private slots:
         QByteArray erwartet;
         QBuffer b(&erwartet);
         b.open(QIODevice::WriteOnly);
-        QVERIFY(ExportSchreiben(b, alles, archiveCaption(alles), ExportFormatAus(ExportEinstellungenLesen())));
+        // The archive's export adds the column of UTC times.
+        ExportFormat f = ExportFormatAus(ExportEinstellungenLesen());
+        f.utcSpalte = true;
+        QVERIFY(ExportSchreiben(b, alles, archiveCaption(alles), f));
         QFile csv(pfad("alles.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray geschrieben = csv.readAll();

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -133,6 +134,39 @@ private slots:
         frm_ConfigExport wieder;
         QVERIFY(!wieder.findChild<QCheckBox*>(QStringLiteral("chk_BOM"))->isChecked());
         QCOMPARE(wieder.Auswahl().BOM, 0);
+    }
+
+    // The ISO 8601 forms: examples with the offset and in UTC for the zone named, the choice stored
+    // and shown again, and a choice of an older form clears it.
+    void isoFormen() {
+        const QTimeZone berlin("Europe/Berlin");
+        if (!berlin.isValid()) QSKIP("time zone data not installed");
+        SetzeZeitzonenQuelle([berlin] { return ZeitzoneAusDatenbank(berlin); });
+        ZeitzoneLesen();
+        const auto zurueck = qScopeGuard([] {
+            SetzeZeitzonenQuelle({});
+            ZeitzoneLesen();
+        });
+        {
+            frm_ConfigExport f;
+            QVERIFY(zeigtText(f, QStringLiteral("\"2024-07-01T14:05:09+02:00\"")));
+            QVERIFY(zeigtText(f, QStringLiteral("\"2024-07-01T12:05:09Z\"")));
+            QVERIFY(zeigtText(f, LeseText(1952) + QStringLiteral(": Europe/Berlin")));
+            QVERIFY(!option(f, LeseText(1956))->isChecked());
+            option(f, LeseText(1957))->setChecked(true);
+            f.findChild<QPushButton*>(QStringLiteral("btn_OK"))->click();
+        }
+        QCOMPARE(ExportEinstellungenLesen().DatumsformatIso, 2);
+        {
+            frm_ConfigExport f;
+            QVERIFY(option(f, LeseText(1957))->isChecked());
+            option(f, LeseText(1956))->setChecked(true);
+            QCOMPARE(f.Auswahl().DatumsformatIso, 1);
+            option(f, LeseText(930))->setChecked(true);
+            f.findChild<QPushButton*>(QStringLiteral("btn_OK"))->click();
+        }
+        QCOMPARE(ExportEinstellungenLesen().DatumsformatIso, 0);
+        QCOMPARE(ExportEinstellungenLesen().Datumsformat, 0);
     }
 
     void abbrechen() {

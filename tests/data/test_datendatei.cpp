@@ -774,7 +774,7 @@ private slots:
         dialoge->speichernAntworten.enqueue(csv);
         QCOMPARE(DateiExportierenUnter(da, a), 0);
         QVERIFY(QFile::exists(csv));
-        QCOMPARE(dialoge->aufrufe.last().filter, LeseText(402));
+        QCOMPARE(dialoge->aufrufe.last().filter, LeseText(1959));
         QCOMPARE(DateiExportierenUnter(da, a), 0); // cancelled: nothing happens
         QCOMPARE(meldungen->gezeigt.size(), 1);
     }

@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(gefragt, QStringList{p});
         QCOMPARE(u.dialoge->aufrufe.size(), bestaetigt ? 1 : 0);
         if (bestaetigt) {
-            QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(402));
+            QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(1959));
             QCOMPARE(u.dialoge->aufrufe[0].titel, p);
             // The data's own name as a CSV file, next to the data file while no export folder is known.
             QCOMPARE(u.dialoge->aufrufe[0].verzeichnisOderVorschlag, u.pfad(QStringLiteral("e.csv")));

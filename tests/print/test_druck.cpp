@@ -10,6 +10,7 @@
 #include "print/DruckVerdrahten.h"
 #include "print/PdfAblage.h"
 #include "print/frm_Drucken.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/ui/frm_WaitProgress.h"
 #include "support/VollePlatte.h"
 
@@ -309,6 +310,31 @@ private slots:
         d.cmb_Printer()->setCurrentText(PdfDruckerName());
         QVERIFY(!d.drucken());
         QVERIFY(!QFile::exists(u.pfad(QStringLiteral("nie.pdf"))));
+    }
+
+    // A typed time the clock skipped is refused with the reason; with an offset it names a moment.
+    void bereichAnDerUmstellung() {
+        const QTimeZone berlin("Europe/Berlin");
+        if (!berlin.isValid()) QSKIP("time zone data not installed");
+        frm_Logger* f = fenster(1, 400);
+        SetzeZeitzonenQuelle([berlin] { return ZeitzoneAusDatenbank(berlin); });
+        ZeitzoneLesen();
+        frm_Drucken d(DruckZielAusLogger(*f));
+        setze(d, "txb_ReadStartDate", QStringLiteral("31.03.2024"));
+        setze(d, "txb_ReadStartTime", QStringLiteral("02:30:00"));
+        setze(d, "txb_ReadStopDate", QStringLiteral("31.03.2024"));
+        setze(d, "txb_ReadStopTime", QStringLiteral("04:00:00"));
+        QVERIFY(!d.TabellenBereichPruefen());
+        QCOMPARE(u.meldungen->gezeigt.size(), 1);
+        QCOMPARE(u.meldungen->gezeigt[0].text, ZeitLueckeText(SerialAusDatum(2024, 3, 31, 2, 30)));
+        QCOMPARE(d.focusWidget()->objectName(), QStringLiteral("txb_ReadStartTime"));
+        // 02:30 standard time (the logger's) is record 32 of the records every 5 minutes from 23:55.
+        setze(d, "txb_ReadStartTime", QStringLiteral("02:30:00+01:00"));
+        QVERIFY(d.TabellenBereichPruefen());
+        QCOMPARE(d.TabellenStartIndex, 32);
+        setze(d, "txb_ReadStartDate", QStringLiteral("2024-03-31T01:30:00Z"));
+        QVERIFY(d.TabellenBereichPruefen());
+        QCOMPARE(d.TabellenStartIndex, 32);
     }
 
     void teilbereichGedruckt() {

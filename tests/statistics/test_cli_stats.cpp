@@ -5,6 +5,7 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "statistics/LoggerSeries.h"
 #include "statistics/StatisticsText.h"
 #include "support/Skript.h"
@@ -20,10 +21,8 @@
 using namespace kv;
 
 namespace {
-// The PC's clock time of a logger time, as the tool writes it into JSON.
-QString iso(double loggerZeit) {
-    return DatumZeitAusSerial(NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
+// The PC's clock time of a logger time with its UTC offset, as the tool writes it into JSON.
+QString iso(double loggerZeit) { return IsoMitVersatz(loggerZeit); }
 double minuten(int m) { return statistik::start() + m / 1440.0; }
 
 // The mean kinetic temperature of °C values, worked out here on its own (activation energy in kJ/mol).

@@ -3,6 +3,7 @@
 
 #include "StatistikDaten.h"
 #include "loggerfenster/Umgebung.h"
+#include "shell/core/ZeitBasis.h"
 #include "statistics/StatisticsText.h"
 #include "statistics/ui/StatisticsHooks.h"
 #include "statistics/ui/StatisticsPage.h"
@@ -101,6 +102,24 @@ private slots:
         // All data puts the whole range back.
         QTest::mouseClick(s->findChild<QPushButton*>(QStringLiteral("btn_All")), Qt::LeftButton);
         QCOMPARE(zelle(f, 0, ColumnCount), QStringLiteral("5"));
+    }
+
+    // A typed time the clock skipped is refused with the reason.
+    void bereichInDerLuecke() {
+        const QTimeZone berlin("Europe/Berlin");
+        if (!berlin.isValid()) QSKIP("time zone data not installed");
+        frm_Logger* f = oeffnen();
+        QVERIFY(f);
+        SetzeZeitzonenQuelle([berlin] { return ZeitzoneAusDatenbank(berlin); });
+        ZeitzoneLesen();
+        StatisticsPage* s = f->extrasSeite();
+        s->cmb_Bereich()->setCurrentIndex(StatisticsPage::RangeTable);
+        eingeben(s->txb_StartDatum(), QStringLiteral("29.03.2026"));
+        eingeben(s->txb_StoppDatum(), QStringLiteral("30.03.2026"));
+        eingeben(s->txb_StartZeit(), QStringLiteral("02:30:00"));
+        QVERIFY(!u.meldungen->gezeigt.isEmpty());
+        QCOMPARE(u.meldungen->gezeigt.last().text, ZeitLueckeText(SerialAusDatum(2026, 3, 29, 2, 30)));
+        QCOMPARE(s->grd_Statistik()->rowCount(), 0);
     }
 
     // The visible range of a diagram that shows this window, followed when the diagram zooms.

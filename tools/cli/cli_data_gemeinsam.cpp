@@ -80,7 +80,7 @@ bool ExportFormatAusOptionen(const Aufruf& a, kv::ExportFormat& format) {
     const QStringList trenner{"comma", "tab", "semicolon", "space"};
     const QStringList dezimal{"comma", "point"};
     const QStringList ende{"none", "cr", "lf", "crlf"};
-    const QStringList datum{"number", "text", "iso"};
+    const QStringList datum{"number", "text", "iso", "iso-offset", "utc"};
     auto pruefen = [&](const char* name, const QStringList& werte, int& ziel) {
         if (!a.hat(QLatin1String(name))) return true;
         ziel = int(werte.indexOf(a.wert(QLatin1String(name)).toLower()));
@@ -98,6 +98,7 @@ bool ExportFormatAusOptionen(const Aufruf& a, kv::ExportFormat& format) {
     if (dt >= 0) {
         e.Datumsformat = dt == 1 ? -1 : 0;
         e.DatumsformatUnix = dt == 2 ? -1 : 0;
+        e.DatumsformatIso = dt == 3 ? 1 : dt == 4 ? 2 : 0;
     }
     if (a.hat(QStringLiteral("--no-bom"))) e.BOM = 0;
     format = kv::ExportFormatAus(e);

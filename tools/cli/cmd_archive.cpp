@@ -3,44 +3,68 @@
 
 #include "CliBefehl.h"
 #include "cli_data_gemeinsam.h"
+#include "cli_zeitpunkt.h"
 
 #include "archive/Archive.h"
 #include "archive/ArchiveSettings.h"
 #include "data/DatenDatei.h"
 #include "data/Export.h"
+#include "data/ExportXlsx.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimeZone>
+#include <tuple>
 
 namespace kvcli {
 namespace {
 
 using kv::archive::Archive;
 
-// A time as typed: "YYYY-MM-DD", "YYYY-MM-DD HH:MM" or "YYYY-MM-DDTHH:MM:SS", in the PC's clock
-// time. A bare date as the end of a range means the whole of that day.
-bool zeitAusText(const QString& text, bool ende, double& serial) {
-    const QString t = text.trimmed();
-    QDateTime dt;
-    for (const char* form : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm"}) {
-        dt = QDateTime::fromString(t, QLatin1String(form));
-        if (dt.isValid()) break;
-    }
-    if (!dt.isValid()) {
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-        if (!d.isValid()) return false;
-        dt = QDateTime(d, ende ? QTime(23, 59, 59) : QTime(0, 0));
-    }
-    dt.setTimeZone(QTimeZone::utc()); // naive wall clock, as the date serials are
-    serial = kv::OrtszeitZuNormalzeit(kv::SerialAusDatumZeit(dt));
-    return true;
-}
-
 QString zeitText(double serial) {
     if (serial <= 0) return QStringLiteral("-");
     return kv::DatumZeitAusSerial(kv::NormalzeitZuOrtszeit(serial)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// The stored export settings with a UTC column beside the clock time: archived records come from
+// many readouts and zones' changes, and the UTC column orders them without a calendar.
+kv::ExportFormat archivFormat() {
+    kv::ExportFormat f = kv::ExportFormatAus(kv::ExportEinstellungenLesen());
+    f.utcSpalte = true;
+    return f;
+}
+
+// A logger time in ISO 8601 with its UTC offset; null where there is none.
+QJsonValue isoZeit(double serial) { return serial > 0 ? QJsonValue(kv::IsoMitVersatz(serial)) : QJsonValue(); }
+
+QJsonObject listeJson(const QString& url, const QList<kv::archive::LoggerSummary>& liste) {
+    QJsonArray logger;
+    for (const auto& l : liste) {
+        QJsonArray kanaele;
+        for (const auto& c : l.channels)
+            kanaele.append(QJsonObject{{QStringLiteral("channel"), c.index},
+                                       {QStringLiteral("designation"), c.designation},
+                                       {QStringLiteral("unit"), c.unit},
+                                       {QStringLiteral("decimals"), c.decimals},
+                                       {QStringLiteral("records"), double(c.count)},
+                                       {QStringLiteral("first"), isoZeit(c.first)},
+                                       {QStringLiteral("last"), isoZeit(c.last)}});
+        logger.append(QJsonObject{{QStringLiteral("serial"), l.serial},
+                                  {QStringLiteral("type"), l.type},
+                                  {QStringLiteral("name"), l.name},
+                                  {QStringLiteral("cycle_seconds"), double(l.cycle)},
+                                  {QStringLiteral("records"), double(l.count())},
+                                  {QStringLiteral("first"), isoZeit(l.first())},
+                                  {QStringLiteral("last"), isoZeit(l.last())},
+                                  {QStringLiteral("channels"), kanaele}});
+    }
+    return QJsonObject{{QStringLiteral("archive"), url}, {QStringLiteral("time_zone"), kv::ZeitzonenName()},
+                       {QStringLiteral("loggers"), logger}};
 }
 
 bool oeffnen(Archive& a, const QString& url, Archive::Access zugriff = Archive::Access::ReadWrite) {
@@ -74,10 +98,10 @@ int importieren(const QStringList& args) {
 }
 
 int auflisten(const QStringList& args) {
-    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--db")});
+    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--db")}, {QStringLiteral("--json")});
     if (a.hilfe) return BefehlsHilfe("archive"), ExitOk;
     if (!a.ok || !a.dateien.isEmpty()) {
-        err() << "usage: korvedat-cli archive list [--db URL]" << Qt::endl;
+        err() << "usage: korvedat-cli archive list [--db URL] [--json]" << Qt::endl;
         return ExitAufruf;
     }
     Archive archiv;
@@ -86,6 +110,10 @@ int auflisten(const QStringList& args) {
     if (!archiv.list(liste)) {
         err() << archiv.error() << Qt::endl;
         return ExitFehler;
+    }
+    if (a.hat(QStringLiteral("--json"))) {
+        out() << QString::fromUtf8(QJsonDocument(listeJson(archiv.url().text(), liste)).toJson(QJsonDocument::Indented));
+        return ExitOk;
     }
     out() << "archive " << archiv.url().text() << ": " << liste.size() << " logger(s)\n";
     for (const auto& l : liste) {
@@ -106,9 +134,9 @@ int exportieren(const QStringList& args) {
     const QString ziel = a.wert(QStringLiteral("--out"));
     const QString endung = QFileInfo(ziel).suffix().toLower();
     if (!a.ok || !a.dateien.isEmpty() || !a.hat(QStringLiteral("--serial")) || ziel.isEmpty() ||
-        (endung != u"kv1" && endung != u"csv")) {
+        (endung != u"kv1" && endung != u"csv" && endung != u"xlsx")) {
         err() << "usage: korvedat-cli archive export [--db URL] --serial ID [--from DATE] [--to DATE] "
-                 "--out FILE.kv1|FILE.csv"
+                 "--out FILE.kv1|FILE.csv|FILE.xlsx"
               << Qt::endl;
         return ExitAufruf;
     }
@@ -118,10 +146,14 @@ int exportieren(const QStringList& args) {
         return ExitAufruf;
     }
     double von = 0, bis = 0;
-    if ((a.hat(QStringLiteral("--from")) && !zeitAusText(a.wert(QStringLiteral("--from")), false, von)) ||
-        (a.hat(QStringLiteral("--to")) && !zeitAusText(a.wert(QStringLiteral("--to")), true, bis))) {
-        err() << "--from and --to take YYYY-MM-DD or YYYY-MM-DD HH:MM[:SS] (the PC's clock time)" << Qt::endl;
-        return ExitAufruf;
+    // A bare date as the end of a range means the whole of that day.
+    for (const auto& [option, ziel, ende] : {std::tuple{QStringLiteral("--from"), &von, false},
+                                             std::tuple{QStringLiteral("--to"), &bis, true}}) {
+        if (!a.hat(option)) continue;
+        if (const int code = ZeitpunktAusText(a.wert(option), *ziel, ende)) {
+            err() << ZeitpunktFehler(option, a.wert(option), code) << Qt::endl;
+            return ExitAufruf;
+        }
     }
     Archive archiv;
     if (!oeffnen(archiv, a.wert(QStringLiteral("--db")), Archive::Access::Read)) return ExitFehler;
@@ -133,8 +165,7 @@ int exportieren(const QStringList& args) {
     }
     const bool ok = endung == u"kv1"
                         ? kv::DateiSchreiben(d, ziel, true) == 0
-                        : kv::DateiExport(d, kv::archive::archiveCaption(d), ziel,
-                                          kv::ExportFormatAus(kv::ExportEinstellungenLesen()));
+                        : kv::DateiExportNachEndung(d, kv::archive::archiveCaption(d), ziel, archivFormat());
     if (!ok) return ExitFehler;
     out() << kv::IDText(id) << ": " << d.P_Daten_Datensaetze() << " records of " << d.P_Daten_Serien()
           << " channel(s), " << zeitText(d.Kopf().Start) << " .. " << zeitText(d.Kopf().Stopp) << " -> " << ziel
@@ -155,15 +186,19 @@ int archiv(const QStringList& args) {
 
 const CliBefehl befehl(
     "archive",
-    "archive import [--db URL] FILE... | archive list [--db URL] | archive export [--db URL] --serial ID "
-    "[--from DATE] [--to DATE] --out FILE.kv1|FILE.csv",
+    "archive import [--db URL] FILE... | archive list [--db URL] [--json] | archive export [--db URL] --serial ID "
+    "[--from DATE] [--to DATE] --out FILE.kv1|FILE.csv|FILE.xlsx",
     "The record archive: every record of every imported data file kept once.\n"
     "  import   adds the data files' records; records already there are counted as present, and a\n"
     "           stored record with another value is kept and counted as a conflict. Each file is one\n"
     "           transaction.\n"
-    "  list     the loggers and channels with their record counts and first and last records.\n"
+    "  list     the loggers and channels with their record counts and first and last records;\n"
+    "           --json: one JSON object (archive, time_zone, loggers[] with serial, type, name,\n"
+    "           cycle_seconds, records, first, last, channels[]), times in ISO 8601 with UTC offset.\n"
     "  export   one logger's records (optionally from/to, the PC's clock time, YYYY-MM-DD[ HH:MM[:SS]])\n"
-    "           as a data file (.kv1) or as the delimited text of the export (.csv, stored settings).\n"
+    "           as a data file (.kv1), as the delimited text of the export (.csv, stored settings,\n"
+    "           with a column of the times in UTC and the time zone named in the header) or as a\n"
+    "           workbook (.xlsx, the same columns).\n"
     "           Records off the recording grid of the others (a clock set by a few seconds) are left\n"
     "           out and counted in a warning on standard error; the archive keeps them.\n"
     "  list and export only read: they open the archive read-only (a read-only file or medium\n"

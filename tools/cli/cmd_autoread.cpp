@@ -11,6 +11,11 @@
 #include "shell/core/EinstellungsSpeicher.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace kvcli {
 
@@ -18,12 +23,36 @@ namespace {
 
 using namespace kv::autoread;
 
+// A clock time (the schedule's nominal times are clock times) in ISO 8601 with its UTC offset.
+QJsonValue isoOrtszeit(double ort) { return ort > 0 ? QJsonValue(kv::IsoMitVersatz(kv::OrtszeitZuNormalzeit(ort))) : QJsonValue(); }
+
+int listeJson(const QList<Operation>& ops, double jetzt) {
+    QJsonArray liste;
+    for (const Operation& op : ops) {
+        QJsonArray logger;
+        for (const LoggerRef& l : op.loggers) logger.append(l.address);
+        liste.append(QJsonObject{{QStringLiteral("name"), op.name},
+                                 {QStringLiteral("active"), op.active},
+                                 {QStringLiteral("connection"), op.connection},
+                                 {QStringLiteral("addresses"), logger},
+                                 {QStringLiteral("schedule"), scheduleText(op)},
+                                 {QStringLiteral("next"), isoOrtszeit(pendingNominal(op))},
+                                 {QStringLiteral("due"), isDue(op, jetzt)}});
+    }
+    out() << QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("time_zone"), kv::ZeitzonenName()},
+                                                         {QStringLiteral("operations"), liste}})
+                                   .toJson(QJsonDocument::Indented));
+    return ExitOk;
+}
+
 int liste(const QStringList& args) {
-    if (!args.isEmpty()) {
+    const bool json = args.size() == 1 && args.first() == u"--json";
+    if (!args.isEmpty() && !json) {
         err() << "unknown argument " << args.first() << Qt::endl;
         return ExitAufruf;
     }
     const QList<Operation> ops = loadOperations();
+    if (json) return listeJson(ops, kv::Jetzt());
     if (ops.isEmpty()) {
         err() << "no autoread operation is set up" << Qt::endl;
         return ExitOk;
@@ -145,13 +174,15 @@ int autoread(const QStringList& argsMitOrdner) {
 }
 
 const CliBefehl befehl(
-    "autoread", "autoread list | run [--operation NAME | --all] [--due] [--lock-wait SECONDS] [--progress] [--settings-dir DIR]",
+    "autoread", "autoread list [--json] | run [--operation NAME | --all] [--due] [--lock-wait SECONDS] [--progress] [--settings-dir DIR]",
     "Lists the autoread operations set up in the program (Configuration > Autoread Function) and runs\n"
     "them without a display, with the same readout and the same saving as the program: for a system\n"
     "timer that calls 'korvedat-cli autoread run --due' every few minutes (docs/autoread.md).\n"
     "\n"
     "  list               every operation: name, active, connection, logger addresses, schedule, and\n"
-    "                     the next nominal time (marked * when it is due now)\n"
+    "                     the next nominal time (marked * when it is due now); --json: one JSON\n"
+    "                     object (time_zone, operations[] with name, active, connection, addresses,\n"
+    "                     schedule, next in ISO 8601 with UTC offset, due)\n"
     "  run                runs operations; each writes its report lines to standard output (and to\n"
     "                     its report file, when it has one)\n"
     "  --operation NAME   the operation of that name (also when it is deactivated)\n"

@@ -4,6 +4,7 @@
 #include "cli_data_gemeinsam.h"
 
 #include "data/Export.h"
+#include "data/ExportXlsx.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,18 +16,24 @@ namespace {
 int exportieren(const QStringList& args) {
     const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--out"), QStringLiteral("--divider"),
                                            QStringLiteral("--decimal"), QStringLiteral("--eol"),
-                                           QStringLiteral("--date")},
+                                           QStringLiteral("--date"), QStringLiteral("--format")},
                                     {QStringLiteral("--no-bom")});
     if (!a.ok || a.dateien.isEmpty()) {
         err() << "usage: korvedat-cli export FILE... [--out DIR|FILE] [--divider ...] [--decimal ...] [--eol "
                  "...] "
-                 "[--date ...] [--no-bom]"
+                 "[--date ...] [--no-bom] [--format csv|xlsx]"
               << Qt::endl;
         return ExitAufruf;
     }
 
     kv::ExportFormat format;
     if (!ExportFormatAusOptionen(a, format)) return ExitAufruf;
+    const QString art = a.hat(QStringLiteral("--format")) ? a.wert(QStringLiteral("--format")).toLower() : QStringLiteral("csv");
+    if (art != u"csv" && art != u"xlsx") {
+        err() << "--format takes csv|xlsx" << Qt::endl;
+        return ExitAufruf;
+    }
+    const QString endung = u'.' + art;
 
     // --out names a folder (existing, or written with a trailing separator) or, for one input, a file.
     const QString aus = a.wert(QStringLiteral("--out"));
@@ -48,9 +55,9 @@ int exportieren(const QStringList& args) {
         const QFileInfo info(pfad);
         QString ziel;
         if (aus.isEmpty())
-            ziel = info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
+            ziel = info.dir().filePath(info.completeBaseName() + endung);
         else if (ordner)
-            ziel = QDir(aus).filePath(info.completeBaseName() + QStringLiteral(".csv"));
+            ziel = QDir(aus).filePath(info.completeBaseName() + endung);
         else
             ziel = aus;
         ziel = QFileInfo(ziel).absoluteFilePath();
@@ -65,12 +72,20 @@ int exportieren(const QStringList& args) {
             rc = ExitFehler;
             continue;
         }
-        if (!kv::DateiExport(d, FensterTitelFuer(pfad), ziel, format)) {
+        const bool ok = art == u"xlsx" ? kv::DateiExportXlsx(d, FensterTitelFuer(pfad), ziel, format)
+                                       : kv::DateiExport(d, FensterTitelFuer(pfad), ziel, format);
+        if (!ok) {
             rc = ExitFehler;
             continue;
         }
         geschrieben.insert(ziel);
-        out() << pfad << " -> " << ziel << Qt::endl;
+        out() << pfad << " -> " << ziel;
+        // A workbook whose records fill more than one sheet says so.
+        if (art == u"xlsx") {
+            if (const int blaetter = kv::XlsxBlattAnzahl(d, format); blaetter > 1)
+                out() << " (" << d.P_Daten_Datensaetze() << " records on " << blaetter << " sheets)";
+        }
+        out() << Qt::endl;
     }
     return rc;
 }
@@ -78,7 +93,7 @@ int exportieren(const QStringList& args) {
 const CliBefehl
     befehl("export",
            "export FILE... [--out DIR|FILE] [--divider comma|tab|semicolon|space] [--decimal comma|point] "
-           "[--eol none|cr|lf|crlf] [--date number|text|iso] [--no-bom]",
+           "[--eol none|cr|lf|crlf] [--date number|text|iso|iso-offset|utc] [--no-bom] [--format csv|xlsx]",
            "Writes one CSV per data file, byte for byte what the program's export writes with the same\n"
            "settings. Options not given come from the stored export settings (Configure Export).\n"
            "\n"
@@ -90,9 +105,19 @@ const CliBefehl
            "  --decimal C        decimal separator: comma or point\n"
            "  --eol E            line end: none, cr, lf or crlf\n"
            "  --date F           time stamps as date serial numbers (number), as date and time text in\n"
-           "                     the regional format (text) or as year-month-day text (iso)\n"
+           "                     the regional format (text), as year-month-day text (iso), as ISO 8601\n"
+           "                     with each record's UTC offset (iso-offset: 2026-10-25T02:30:00+02:00,\n"
+           "                     then 02:30:00+01:00 in the repeated hour) or in UTC (utc:\n"
+           "                     2026-10-25T00:30:00Z); these two also name the time zone and the time\n"
+           "                     base in the header\n"
            "  --no-bom           no UTF-8 byte-order mark at the start of the file (it is written\n"
            "                     unless the stored export settings or this option turn it off)\n"
+           "  --format csv|xlsx  delimited text (default) or an Excel workbook (.xlsx): the same header\n"
+           "                     block on top, frozen title rows, real date-time cells (UTC ones with\n"
+           "                     --date utc; --date iso-offset adds a column with each record's UTC\n"
+           "                     offset), values as numbers with the channel's decimal places, error\n"
+           "                     values as empty cells with their text in a column beside the series;\n"
+           "                     records beyond one sheet continue on numbered sheets\n"
            "--lang chooses the language of the texts in the file.\n"
            "\n"
            "Exit status: 0 every file was exported; 1 a file could not be read or written (the others are\n"

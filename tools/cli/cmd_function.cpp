@@ -5,6 +5,7 @@
 #include "cli_data_gemeinsam.h"
 
 #include "data/Export.h"
+#include "data/ExportXlsx.h"
 #include "functions/Function.h"
 #include "functions/FunctionTable.h"
 #include "shell/core/Texte.h"
@@ -148,7 +149,7 @@ int funktion(const QStringList& args) {
     kv::LoggerDaten ergebnis;
     fn::fillData(ergebnis, {fn::Column{def, r}});
     const QString aus = a.wert(QStringLiteral("--out"));
-    if (!kv::DateiExport(ergebnis, def.name, aus, format)) return ExitFehler;
+    if (!kv::DateiExportNachEndung(ergebnis, def.name, aus, format)) return ExitFehler;
     out() << aus << ": " << r.count() << " records" << Qt::endl;
     return ExitOk;
 }
@@ -180,7 +181,7 @@ const CliBefehl befehl(
     "  --decimals N       its decimal places, 0 to 8\n"
     "  --use-next-valid   an error value in a source is replaced by the source's next valid value;\n"
     "                     without it the result holds an error value there\n"
-    "  --out FILE.csv     the file written\n"
+    "  --out FILE.csv     the file written (FILE.xlsx: a workbook, as the export's --format xlsx)\n"
     "  --divider D        column divider: comma, tab, semicolon or space\n"
     "  --decimal C        decimal separator: comma or point\n"
     "  --eol E            line end: none, cr, lf or crlf\n"

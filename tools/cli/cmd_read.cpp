@@ -100,8 +100,8 @@ int lesen(const QStringList& args) {
         return nichtsGeschrieben();
     }
 
-    double start = vonGegeben ? kv::OrtszeitZuNormalzeit(von) : g.LeseStart();
-    double stop = bisGegeben ? kv::OrtszeitZuNormalzeit(bis) : g.LeseStopp();
+    double start = vonGegeben ? von : g.LeseStart();
+    double stop = bisGegeben ? bis : g.LeseStopp();
     const qint32 gewollt = g.LLS_CalcNrOfValuesWanted(start, stop);
     kv::LeseRestwerte = std::max<qint32>(gewollt, 0) * d.P_Serien;
     if (anzeige.fortschrittZeigen)
@@ -147,7 +147,9 @@ const CliBefehl befehl("read",
                        "  --to TIME       the last record wanted; without it the newest\n"
                        "                  TIME: the date and time as the program shows them (its regional form,\n"
                        "                  e.g. 10.12.2026 08:00:00), a date alone (midnight), or ISO 8601 such as\n"
-                       "                  2026-12-10T08:00:00 or 2026-12-10 08:00\n"
+                       "                  2026-12-10T08:00:00 or 2026-12-10 08:00; an offset (+01:00) or Z\n"
+                       "                  names the moment exactly (the repeated hour in autumn: without one, its\n"
+                       "                  first pass); a time the clock skipped in spring is refused\n"
                        "  --recording N   recording N (from 1) of a logger that keeps several (default: the newest)\n"
                        "  --out FILE.kv1  the data file to write; an existing file is kept unless --force is given\n"
                        "  --force         replace an existing data file\n"

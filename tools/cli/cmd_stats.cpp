@@ -8,6 +8,7 @@
 #include "data/LoggerDaten.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "statistics/LoggerSeries.h"
 #include "statistics/StatisticsText.h"
 
@@ -20,10 +21,9 @@
 namespace kvcli {
 namespace {
 
-// A logger time as the PC's clock time in ISO 8601 (no zone: the loggers have none either).
-QJsonValue isoZeit(double loggerZeit) {
-    return kv::DatumZeitAusSerial(kv::NormalzeitZuOrtszeit(loggerZeit)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-}
+// A logger time as the PC's clock time in ISO 8601 with its UTC offset, so the repeated autumn hour
+// and times from either side of a change compare without a calendar.
+QJsonValue isoZeit(double loggerZeit) { return kv::IsoMitVersatz(loggerZeit); }
 
 // A figure at full precision: the JSON is read by programs, which round for themselves ("decimals"
 // says how many places the program shows). Written shortest round-trip, so it reads back exactly.
@@ -75,7 +75,6 @@ int statistik(const QStringList& args) {
             err() << ZeitpunktFehler(option, text, code) << Qt::endl;
             return ExitAufruf;
         }
-        *ziel = kv::OrtszeitZuNormalzeit(*ziel);
     }
     if (von > bis) {
         err() << "--from lies after --to" << Qt::endl;
@@ -104,6 +103,7 @@ int statistik(const QStringList& args) {
         o[QStringLiteral("from")] = erste.records > 0 ? isoZeit(erste.rangeFrom) : QJsonValue();
         o[QStringLiteral("to")] = erste.records > 0 ? isoZeit(erste.rangeTo) : QJsonValue();
         o[QStringLiteral("cycle_seconds")] = d.Kopf().Zyklus;
+        o[QStringLiteral("time_zone")] = kv::ZeitzonenName();
         o[QStringLiteral("activation_energy_kj_per_mol")] = energie;
         QJsonArray liste;
         for (qsizetype k = 0; k < reihen.size(); ++k) liste.append(reiheJson(int(k) + 1, reihen[k], ergebnis[k]));
@@ -147,7 +147,8 @@ const CliBefehl befehl(
     "\n"
     "  FILE               the data file\n"
     "  --from DATE        first record taken (default: the first one); DATE as YYYY-MM-DD[THH:MM[:SS]]\n"
-    "                     or as the program shows dates and times (e.g. \"10.12.2026 08:00:00\")\n"
+    "                     with an optional UTC offset (+01:00) or Z, or as the program shows dates\n"
+    "                     and times (e.g. \"10.12.2026 08:00:00\")\n"
     "  --to DATE          last record taken (default: the last one)\n"
     "  --energy E         activation energy of the mean kinetic temperature in kJ/mol (default\n"
     "                     83.144); R = 8.3144 J/(mol K)\n"
@@ -157,8 +158,9 @@ const CliBefehl befehl(
     "                     standard_deviation, upper_limit, lower_limit, seconds_above_upper_limit,\n"
     "                     seconds_below_lower_limit, mean_kinetic_temperature (null where a figure\n"
     "                     does not exist; numbers at full precision, unrounded: decimals is how\n"
-    "                     many places the program shows; times as YYYY-MM-DDTHH:MM:SS in the\n"
-    "                     PC's clock time, without a zone)\n"
+    "                     many places the program shows; times in ISO 8601 as the PC's clock\n"
+    "                     time with its UTC offset, YYYY-MM-DDTHH:MM:SS+HH:MM), and time_zone\n"
+    "                     (the zone's name)\n"
     "--lang chooses the language of the text output.\n"
     "\n"
     "Exit status: 0 done (also for a range without records); 1 the file could not be read;\n"

@@ -3,6 +3,7 @@
 #include "data/Export.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -63,7 +64,15 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     lbl_BeispielUnix_ = new QLabel(datum);
     lbl_BeispielText_ = new QLabel(datum);
     lbl_BeispielZahl_ = new QLabel(datum);
-    for (QLabel* l : {lbl_BeispielUnix_, lbl_BeispielText_, lbl_BeispielZahl_}) {
+    opt_DatumIsoVersatz_ = new QRadioButton(LeseText(1956), datum);
+    opt_DatumIsoUtc_ = new QRadioButton(LeseText(1957), datum);
+    opt_DatumIsoVersatz_->setObjectName(QStringLiteral("opt_DatumIsoVersatz"));
+    opt_DatumIsoUtc_->setObjectName(QStringLiteral("opt_DatumIsoUtc"));
+    lbl_BeispielIsoVersatz_ = new QLabel(datum);
+    lbl_BeispielIsoUtc_ = new QLabel(datum);
+    lbl_Zeitzone_ = new QLabel(LeseText(1952) + QStringLiteral(": ") + ZeitzonenName(), datum);
+    lbl_Zeitzone_->setObjectName(QStringLiteral("lbl_Zeitzone"));
+    for (QLabel* l : {lbl_BeispielUnix_, lbl_BeispielText_, lbl_BeispielZahl_, lbl_BeispielIsoVersatz_, lbl_BeispielIsoUtc_}) {
         l->setTextFormat(Qt::PlainText);
         l->setStyleSheet(QStringLiteral("font-family: monospace; white-space: pre;"));
     }
@@ -74,6 +83,11 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     lg->addWidget(lbl_BeispielText_, 1, 1);
     lg->addWidget(opt_DatumZahl_, 2, 0);
     lg->addWidget(lbl_BeispielZahl_, 2, 1);
+    lg->addWidget(opt_DatumIsoVersatz_, 3, 0);
+    lg->addWidget(lbl_BeispielIsoVersatz_, 3, 1);
+    lg->addWidget(opt_DatumIsoUtc_, 4, 0);
+    lg->addWidget(lbl_BeispielIsoUtc_, 4, 1);
+    lg->addWidget(lbl_Zeitzone_, 5, 0, 1, 2);
     lg->setColumnStretch(1, 1);
 
     // Spreadsheets that guess the character set need the mark to show "°C" and accented letters.
@@ -107,7 +121,11 @@ frm_ConfigExport::frm_ConfigExport(QWidget* parent) : QDialog(parent) {
     chk_CR_->setChecked(e.Zeilenende & 1);
     chk_LF_->setChecked(e.Zeilenende & 2);
     chk_BOM_->setChecked(e.BOM != 0);
-    if (e.DatumsformatUnix == -1)
+    if (e.DatumsformatIso == 1)
+        opt_DatumIsoVersatz_->setChecked(true);
+    else if (e.DatumsformatIso == 2)
+        opt_DatumIsoUtc_->setChecked(true);
+    else if (e.DatumsformatUnix == -1)
         opt_DatumUnix_->setChecked(true);
     else if (e.Datumsformat == -1)
         opt_DatumText_->setChecked(true);
@@ -130,6 +148,7 @@ ExportEinstellungen frm_ConfigExport::Auswahl() const {
     e.Datumsformat = opt_DatumText_->isChecked() ? -1 : 0;
     e.DatumsformatUnix = opt_DatumUnix_->isChecked() ? -1 : 0;
     e.BOM = chk_BOM_->isChecked() ? -1 : 0;
+    e.DatumsformatIso = opt_DatumIsoVersatz_->isChecked() ? 1 : opt_DatumIsoUtc_->isChecked() ? 2 : 0;
     return e;
 }
 
@@ -143,6 +162,9 @@ void frm_ConfigExport::beispieleZeigen() {
     lbl_BeispielText_->setText(u'"' + DatumText(zeitpunkt_) + u'"' + trenner + u'"' + ZeitText(zeitpunkt_) +
                                u'"');
     lbl_BeispielZahl_->setText(ExportZahlText(zeitpunkt_, e.Dezimalpunkt == 1 ? ',' : '.').trimmed());
+    const double logger = OrtszeitZuNormalzeit(zeitpunkt_);
+    lbl_BeispielIsoVersatz_->setText(u'"' + IsoMitVersatz(logger) + u'"');
+    lbl_BeispielIsoUtc_->setText(u'"' + IsoUtc(logger) + u'"');
 }
 
 void frm_ConfigExport::ok() {

@@ -1,6 +1,7 @@
 #pragma once
 // Export settings: decimal character, column divider, line end, date format and the UTF-8 mark,
-// with examples of the date formats built from the moment the dialog opened.
+// with examples of the date formats built from the moment the dialog opened; the ISO 8601 forms
+// carry each time's UTC offset or give UTC, and the dialog names the time zone they refer to.
 
 #include "shell/core/Einstellungen.h"
 
@@ -40,9 +41,14 @@ private:
     QRadioButton* opt_DatumUnix_ = nullptr;
     QRadioButton* opt_DatumText_ = nullptr;
     QRadioButton* opt_DatumZahl_ = nullptr;
+    QRadioButton* opt_DatumIsoVersatz_ = nullptr;
+    QRadioButton* opt_DatumIsoUtc_ = nullptr;
     QLabel* lbl_BeispielUnix_ = nullptr;
     QLabel* lbl_BeispielText_ = nullptr;
     QLabel* lbl_BeispielZahl_ = nullptr;
+    QLabel* lbl_BeispielIsoVersatz_ = nullptr;
+    QLabel* lbl_BeispielIsoUtc_ = nullptr;
+    QLabel* lbl_Zeitzone_ = nullptr;
 };
 
 } // namespace kv

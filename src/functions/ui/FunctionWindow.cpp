@@ -3,6 +3,7 @@
 #include "analysis/DiagrammUebergabe.h"
 #include "data/DatenDatei.h"
 #include "data/Export.h"
+#include "data/ExportXlsx.h"
 #include "data/ui/frm_ConfigExport.h"
 #include "functions/FunctionTable.h"
 #include "loggerfenster/DatenSeite.h"
@@ -482,13 +483,13 @@ void FunctionWindow::exportData() {
     dlg.exec();
     if (!dlg.Bestaetigt) return;
     const QString path = DateiSpeichernDialog(
-        title(), VorschlagsPfad(data_, title(), AktuelleVerzeichnisse().ausgabe, QStringLiteral(".csv")), LeseText(402));
+        title(), VorschlagsPfad(data_, title(), AktuelleVerzeichnisse().ausgabe, QStringLiteral(".csv")), LeseText(1959));
     if (path.isEmpty()) return;
     AktuelleVerzeichnisse().ausgabe = VerzeichnisAusPfad(path);
     VerzeichnisseSpeichern();
     ExportFormat f = ExportFormatAus(ExportEinstellungenLesen());
     f.geraeteAngaben = false;
-    DateiExport(data_, title(), path, f, FortschrittsFenster(LeseText(252)));
+    DateiExportNachEndung(data_, title(), path, f, FortschrittsFenster(LeseText(252)));
     frm_WaitProgress::entladen();
 }
 

@@ -8,6 +8,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/MDI.h"
 
@@ -277,7 +278,7 @@ bool frm_LoggerLesen::einmalMelden(int textNummer) {
     return true;
 }
 
-QString frm_LoggerLesen::ersterDatensatzText(double vonOrtszeit) const {
+QString frm_LoggerLesen::ersterDatensatzText(double vonNormal) const {
     for (int i = 1; i <= fenster_.size(); ++i) {
         if (!ausgewaehlt(i)) continue;
         frm_Logger* f = gelistet(i);
@@ -289,7 +290,7 @@ QString frm_LoggerLesen::ersterDatensatzText(double vonOrtszeit) const {
             zyklus = d.LMA_Zyklus[r];
         if (zyklus <= 0) return {};
         // The readout starts on the logger's record grid: at its first record or the nearest one.
-        const double start = g.LeseStart(), von = OrtszeitZuNormalzeit(vonOrtszeit);
+        const double start = g.LeseStart(), von = vonNormal;
         double erster = start;
         if (von > start) erster = start + zyklus * std::nearbyint((von - start) * 86400.0 / zyklus) / 86400.0;
         if (std::fabs(erster - von) * 86400.0 < 0.5) return {};
@@ -331,7 +332,7 @@ void frm_LoggerLesen::LadeumfangPruefen(bool melden) {
             if (alle_->isChecked())
                 n = g.LLS_CalcNrOfValuesWanted(g.LeseStart(), g.LeseStopp());
             else if (von.code == 0 && bis.code == 0)
-                n = g.LLS_CalcNrOfValuesWanted(OrtszeitZuNormalzeit(von.wert), OrtszeitZuNormalzeit(bis.wert));
+                n = g.LLS_CalcNrOfValuesWanted(von.normal, bis.normal);
             if (n > 0) LeseRestwerte += n * f->Daten().P_Serien;
         }
     }
@@ -341,7 +342,7 @@ void frm_LoggerLesen::LadeumfangPruefen(bool melden) {
             QString info = QString::number(LeseRestwerte) + u' ' + LeseText(900) + QStringLiteral(", ") + LeseText(967) +
                            u' ' + LadezeitText(LeseRestwerte);
             if (bereich_->isChecked())
-                if (const QString erster = ersterDatensatzText(von.wert); !erster.isEmpty()) info += u'\n' + erster;
+                if (const QString erster = ersterDatensatzText(von.normal); !erster.isEmpty()) info += u'\n' + erster;
             ladeInfo_->setText(info);
         } else {
             ladeInfo_->clear();
@@ -359,8 +360,8 @@ void frm_LoggerLesen::LadeumfangPruefen(bool melden) {
 bool frm_LoggerLesen::Lesen() {
     double von = 0, bis = 0;
     if (bereich_->isChecked()) {
-        const DatumZeitPruefung a = PruefeDatumZeitTexte(vonZeit_->text(), vonDatum_->text());
-        const DatumZeitPruefung b = PruefeDatumZeitTexte(bisZeit_->text(), bisDatum_->text());
+        DatumZeitPruefung a = PruefeDatumZeitTexte(vonZeit_->text(), vonDatum_->text());
+        DatumZeitPruefung b = PruefeDatumZeitTexte(bisZeit_->text(), bisDatum_->text());
         // A field still showing "---" cannot be read as a time: refused like an invalid date.
         const int code = a.code != 0 ? a.code : b.code;
         if (code != 0) {
@@ -368,7 +369,10 @@ bool frm_LoggerLesen::Lesen() {
             einmalMelden(code > 0 ? code : 715);
             return false;
         }
-        if (a.wert > b.wert) {
+        // A time in the hour the clock showed twice: the user says which pass is meant.
+        DurchgangWaehlen(a, windowTitle());
+        DurchgangWaehlen(b, windowTitle());
+        if (a.normal > b.normal) {
             Meldung(LeseText(723), MB_ICONWARNING, Produktname());
             return false;
         }
@@ -377,8 +381,8 @@ bool frm_LoggerLesen::Lesen() {
             vonDatum_->setFocus();
             return false;
         }
-        von = OrtszeitZuNormalzeit(a.wert);
-        bis = OrtszeitZuNormalzeit(b.wert);
+        von = a.normal;
+        bis = b.normal;
     }
 
     // Read data that were not saved yet: asked once for all ticked windows.

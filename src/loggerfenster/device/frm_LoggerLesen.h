@@ -63,7 +63,7 @@ private:
     bool ausgewaehlt(int i) const;
     // "First record read: ..." when the typed start lies between two records of the first ticked
     // logger; empty when it lies on one.
-    QString ersterDatensatzText(double vonOrtszeit) const;
+    QString ersterDatensatzText(double vonNormal) const;
     bool einmalMelden(int textNummer);
 
     QList<int> fenster_;          // slots of the listed windows, in list order

@@ -209,6 +209,7 @@ ExportEinstellungen ExportEinstellungenLesen() {
     e.Datumsformat = LeseZahl(kApp, sExport, QStringLiteral("Date format"), 1);
     e.DatumsformatUnix = LeseZahl(kApp, sExport, QStringLiteral("Date format unix"), 0);
     e.BOM = LeseZahl(kApp, sExport, QStringLiteral("Byte order mark"), -1);
+    e.DatumsformatIso = LeseZahl(kApp, sExport, QStringLiteral("Date format ISO"), 0);
     return e;
 }
 
@@ -216,7 +217,7 @@ bool ExportEinstellungenSpeichern(const ExportEinstellungen& e) {
     return Schreiber(kApp, sExport, QStringLiteral(" (Export): "))(QStringLiteral("Column divider"), e.Spaltentrenner)(
                QStringLiteral("Decimal Point"), e.Dezimalpunkt)(QStringLiteral("End of line"), e.Zeilenende)(
                QStringLiteral("Date format"), e.Datumsformat)(QStringLiteral("Date format unix"), e.DatumsformatUnix)(
-               QStringLiteral("Byte order mark"), e.BOM)
+               QStringLiteral("Byte order mark"), e.BOM)(QStringLiteral("Date format ISO"), e.DatumsformatIso)
         .ende();
 }
 

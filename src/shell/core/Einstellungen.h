@@ -64,6 +64,7 @@ struct ExportEinstellungen {
     int Datumsformat = 1;
     int DatumsformatUnix = 0;
     int BOM = -1;             // -1: the file starts with the UTF-8 byte-order mark
+    int DatumsformatIso = 0;  // 1 ISO 8601 with each time's UTC offset, 2 ISO 8601 in UTC; 0 the flags above
 };
 ExportEinstellungen ExportEinstellungenLesen();
 bool ExportEinstellungenSpeichern(const ExportEinstellungen& e);

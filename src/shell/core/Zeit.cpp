@@ -1,6 +1,7 @@
 #include "shell/core/Zeit.h"
 
 #include "shell/core/Texte.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/core/ZeitzonenAbschnitte.h"
 
 #include <QLocale>
@@ -86,6 +87,10 @@ ZeitzonenInfo ZeitzoneAusDatenbank(const QTimeZone& tz) {
     ZeitzonenInfo info;
     const QDateTime jetzt = QDateTime::currentDateTimeUtc();
     info.sommerzeitJetzt = tz.isDaylightTime(jetzt);
+    if (tz.isValid()) {
+        info.name = QString::fromUtf8(tz.id());
+        info.normalVersatz = tz.standardTimeOffset(jetzt);
+    }
     if (!tz.hasTransitions()) return info;
     info.zone = tz;
     const int jahr = jetzt.toTimeZone(tz).date().year();
@@ -191,6 +196,11 @@ double OrtszeitZuNormalzeit(double t) {
     if (B < E) versatz = (ts < anfang || ts >= schluss) ? S : D;
     else versatz = (ts >= anfang || ts < schluss) ? D : S;
     return t + versatz;
+}
+
+ZeitzonenAbschnitte* ZeitzonenDatenbank() {
+    auto& z = zz();
+    return z.datenbank.gueltig() ? &z.datenbank : nullptr;
 }
 
 double AktuellerZeitversatz() { return zz().versatz; }
@@ -398,14 +408,41 @@ DatumZeitPruefung PruefeDatumZeitTexte(const QString& zeit, const QString& datum
         p.code = -1;
         return p;
     }
-    double t = 0;
-    if (!ZeitAusText(zeit, t)) return {716, 1, 0};
-    double d = 0;
-    if (!DatumAusText(datum, d)) return {715, 2, 0};
-    if (t >= 1) return {716, 1, 0};
-    if (d < 1) return {715, 2, 0};
-    if (d < 32874) return {717, 2, 0};
-    p.wert = d + t;
+    double ort = 0;
+    int versatz = 0, code = 0;
+    bool versatzGegeben = false;
+    if (!IsoZeitZerlegen(datum, ort, versatz, versatzGegeben, code)) {
+        // Separate fields; the time may end in an offset.
+        QString zeitText = zeit;
+        if (!VersatzAbtrennen(zeitText, versatz, versatzGegeben)) return {716, 1};
+        double t = 0;
+        if (!ZeitAusText(zeitText, t)) return {716, 1};
+        double d = 0;
+        if (!DatumAusText(datum, d)) return {715, 2};
+        if (t >= 1) return {716, 1};
+        ort = d + t;
+    } else if (code != 0) {
+        return {code, 2};
+    }
+    if (ort < 1) return {715, 2};
+    if (ort < 32874) return {717, 2};
+    if (versatzGegeben) {
+        // An offset names the moment itself, whichever pass of the clock it was.
+        p.normal = UtcZuNormalzeit(ort - versatz / SekundenProTag);
+        p.wert = NormalzeitZuOrtszeit(p.normal);
+        return p;
+    }
+    const QVector<double> durchgaenge = OrtszeitDurchgaenge(ort);
+    if (durchgaenge.isEmpty()) {
+        p.code = 1950;
+        p.fokus = 1;
+        p.wert = ort;
+        return p;
+    }
+    p.wert = ort;
+    p.normal = durchgaenge.first();
+    p.doppelt = durchgaenge.size() > 1;
+    if (p.doppelt) p.zweiter = durchgaenge.at(1);
     return p;
 }
 

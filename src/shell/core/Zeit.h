@@ -42,6 +42,10 @@ struct ZeitzonenInfo {
     // The zone itself when the operating system's database describes it: conversions then use the
     // daylight-saving rules in force on the date converted; the rules above are the fallback.
     QTimeZone zone;
+    // The zone's name in the time zone database ("Europe/Berlin"), empty when unknown, and the offset
+    // of its standard time from UTC in seconds: what exports state as their time base.
+    QString name;
+    int normalVersatz = 0;
 };
 
 // Reads the operating system's rules (its daylight-saving part only).
@@ -88,10 +92,16 @@ bool ZeitAusText(const QString& text, double& tagesbruchteil);
 
 // Check of a time/date entry pair; the result is a text number (715, 716, 717), 0 when valid, -1 when
 // either field holds "---". fokus tells which field should get the focus: 0 none, 1 time, 2 date.
+// The time field may carry a UTC offset ("02:30+01:00", "00:30Z"), and the date field may hold a
+// whole ISO 8601 time ("2026-10-25T02:30:00+01:00"; the time field is not read then). A clock time the
+// change to daylight saving time skipped gives 1950.
 struct DatumZeitPruefung {
     int code = 0;
     int fokus = 0;
-    double wert = 0;   // date + time when valid
+    double wert = 0;      // date + time when valid: the clock time
+    double normal = 0;    // the same moment as logger time (a repeated hour: its first pass)
+    bool doppelt = false; // the clock showed this time twice and no offset said which pass
+    double zweiter = 0;   // logger time of the second pass when doppelt
 };
 DatumZeitPruefung PruefeDatumZeitTexte(const QString& zeit, const QString& datum);
 // As above plus the lower limit: 718 when date + time lies more than 0.00001 day before minimum.

@@ -65,6 +65,29 @@ double ZeitzonenAbschnitte::ortZuNormal(double t) {
     return t - a.back().sommer() / SekundenProTag;
 }
 
+int ZeitzonenAbschnitte::normalVersatz(double t) {
+    const qint64 s = SerialSekunden(t);
+    const auto& a = abschnitteFuer(s);
+    for (qsizetype i = a.size() - 1; i > 0; --i)
+        if (s - a[i].normal >= a[i].abUtc) return a[i].normal;
+    return a[0].normal;
+}
+
+double ZeitzonenAbschnitte::utcZuNormal(double utc) {
+    const qint64 u = SerialSekunden(utc);
+    const auto& a = abschnitteFuer(u);
+    for (qsizetype i = a.size() - 1; i > 0; --i)
+        if (u >= a[i].abUtc) return utc + a[i].normal / SekundenProTag;
+    return utc + a[0].normal / SekundenProTag;
+}
+
+QVector<int> ZeitzonenAbschnitte::sommerAnteile(double t) {
+    QVector<int> anteile;
+    for (const Abschnitt& x : abschnitteFuer(SerialSekunden(t)))
+        if (!anteile.contains(x.sommer())) anteile.append(x.sommer());
+    return anteile;
+}
+
 void ZeitzonenAbschnitte::umstellungenImJahr(int jahr, double& beginn, double& ende, int& bias) {
     beginn = ende = 0;
     bias = 0;

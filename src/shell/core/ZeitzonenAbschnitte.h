@@ -19,6 +19,14 @@ public:
     double normalZuOrt(double t);   // logger time -> clock time; at a change the clock after it
     double ortZuNormal(double t);   // clock time -> logger time; a repeated hour counts as its first pass
 
+    // The offset of standard time from UTC (seconds) in force at this logger time.
+    int normalVersatz(double t);
+    // A UTC instant (serial) as logger time.
+    double utcZuNormal(double utc);
+    // The daylight parts (seconds) a clock at this time may be showing, each once: the candidates
+    // from which a typed clock time is traced back.
+    QVector<int> sommerAnteile(double t);
+
     // The year's change to daylight time (standard time) and back (clock time before the change);
     // 0 when the zone has no daylight saving that year. bias: the year's daylight part in minutes (< 0).
     void umstellungenImJahr(int jahr, double& beginn, double& ende, int& bias);
@@ -39,5 +47,8 @@ private:
     qint64 von_ = 1, bis_ = 0;   // local seconds this year's table answers for
     QVector<Abschnitt> abschnitte_;
 };
+
+// The database's stretches of the zone in use; nullptr when the rule calculation applies.
+ZeitzonenAbschnitte* ZeitzonenDatenbank();
 
 } // namespace kv

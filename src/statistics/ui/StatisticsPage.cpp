@@ -4,6 +4,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "statistics/LoggerSeries.h"
 #include "statistics/StatisticsSettings.h"
 #include "statistics/StatisticsText.h"
@@ -197,6 +198,19 @@ bool StatisticsPage::readTableRange(StatisticsRange& r) {
         Meldung(text, MB_OK + MB_ICONWARNING, LeseText(1650));
         return false;
     };
+    // The typed times as logger time; an offset ("+01:00", "Z") may say which moment is meant.
+    DatumZeitPruefung pA = PruefeDatumZeitTexte(fromTime_->text(), fromDate_->text());
+    DatumZeitPruefung pB = PruefeDatumZeitTexte(toTime_->text(), toDate_->text());
+    if (pA.code == 1950) return fehler(fromTime_, ZeitLueckeText(pA.wert));
+    if (pB.code == 1950) return fehler(toTime_, ZeitLueckeText(pB.wert));
+    if (pA.code == 0 && pB.code == 0) {
+        DurchgangWaehlen(pA, LeseText(1650));
+        DurchgangWaehlen(pB, LeseText(1650));
+        if (pB.normal < pA.normal) return fehler(toDate_, LeseText(713));
+        r = StatisticsRange::between(pA.normal - Tolerance, pB.normal + Tolerance);
+        return true;
+    }
+    // Which field is wrong, and why.
     double zA = 0, zB = 0, dA = 0, dB = 0;
     if (!ZeitAusText(fromTime_->text(), zA) || zA > 1) return fehler(fromTime_, LeseText(716));
     if (!ZeitAusText(toTime_->text(), zB) || zB > 1) return fehler(toTime_, LeseText(716));
@@ -204,10 +218,7 @@ bool StatisticsPage::readTableRange(StatisticsRange& r) {
     if (!DatumAusText(toDate_->text(), dB) || dB <= 0) return fehler(toDate_, LeseText(715));
     if (dA < Day1990) return fehler(fromDate_, fromDate_->text() + QStringLiteral(": ") + LeseText(717));
     if (dB < Day1990) return fehler(toDate_, toDate_->text() + QStringLiteral(": ") + LeseText(717));
-    const double a = OrtszeitZuNormalzeit(dA + zA), b = OrtszeitZuNormalzeit(dB + zB);
-    if (b < a) return fehler(toDate_, LeseText(713));
-    r = StatisticsRange::between(a - Tolerance, b + Tolerance);
-    return true;
+    return fehler(pA.code != 0 ? fromTime_ : toTime_, LeseText(716));
 }
 
 bool StatisticsPage::refresh() {
