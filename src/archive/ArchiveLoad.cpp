@@ -116,7 +116,7 @@ bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const 
         for (qint64 ts : k.t) schritt = std::gcd(schritt, ts - t0);
     const qint64 n = (t1 - t0) / schritt + 1;
     if (n > kMaxSlots || schritt > std::numeric_limits<qint32>::max())
-        return d.fehlschlag(LeseText(1412).arg(n));
+        return d.fehlschlag(LeseTextZahl(2009, n));
 
     st.Kopf.Serien = kanalIds.size();
     st.Kopf.Datensaetze = qint32(n);
