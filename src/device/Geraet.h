@@ -104,6 +104,7 @@ private:
     bool fehler(int status, const QString& schritt);
     void fehlerHinweis(int status);
     QString titel() const;
+    QString fe7Frage() const;
     bool auslesenSynchronisieren(double& start, double& stop, bool bisNeuester, qint32& zyklus, bool& abbruch,
                                  bool& weiter);
     void auslesenAbbrechen();
