@@ -1,6 +1,7 @@
 #include "analysis/DiagrammStatistik.h"
 
 #include "analysis/DiagrammControl.h"
+#include "analysis/DiagrammUebergabe.h"
 #include "loggerfenster/frm_Logger.h"
 #include "shell/core/Texte.h"
 #include "shell/ui/Fenstertabellen.h"
@@ -11,6 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,7 +24,14 @@
 namespace kv {
 
 namespace {
-const LoggerDaten* quellDaten(int slot) {
+const LoggerDaten* quellDaten(int art, int slot) {
+    if (art != 0) {
+        // Function windows and other sources: their series as one data set.
+        if (WeitereKurvenQuellen())
+            for (const WeitereKurvenQuelle& q : WeitereKurvenQuellen()())
+                if (q.art == art && q.modul == slot) return q.daten;
+        return nullptr;
+    }
     auto& t = Fenstertabellen::instanz();
     if (slot <= 0 || slot > t.letzterLoggerSlot() || t.loggerFrei(slot)) return nullptr;
     auto* f = dynamic_cast<frm_Logger*>(t.logger(slot));
@@ -35,10 +46,16 @@ QList<SeriesView> DiagrammStatistikReihen(const DiagrammControl& d) {
         for (int s = 1; s <= m.NumSeries(g); ++s) {
             const Kurve* k = m.kurve(g, s);
             SeriesView v;
-            // Logger windows: limits, decimals and scale of the source channel.
-            const LoggerDaten* quelle = k->art == 0 ? quellDaten(k->modul) : nullptr;
-            if (quelle && k->kanal >= 1 && k->kanal <= quelle->Kanal.size()) v = LoggerSeries(*quelle, k->kanal);
-            else v.temperature = TemperatureScaleOfUnit(k->einheit);
+            // Limits, decimals, scale and measuring type of the source channel.
+            const LoggerDaten* quelle = quellDaten(k->art, k->modul);
+            const bool kanalDa = quelle && k->kanal >= 1 && k->kanal <= quelle->Kanal.size();
+            if (kanalDa && k->art == 0) {
+                v = LoggerSeries(*quelle, k->kanal);
+            } else {
+                // Calculated series have no alarm limits; a dew point is no temperature to store at.
+                const bool taupunkt = kanalDa && quelle->Kanal[k->kanal - 1].MessartCode == MessartTaupunkt;
+                v.temperature = taupunkt ? TemperatureScale::None : TemperatureScaleOfUnit(k->einheit);
+            }
             v.name = k->name;
             v.unit = k->einheit;
             if (k->stellen >= 0) v.decimals = k->stellen;
@@ -67,14 +84,41 @@ frm_DiagrammStatistik::frm_DiagrammStatistik(DiagrammControl& diagramm, QWidget*
     auto* oben = new QHBoxLayout;
     oben->addWidget(bereich_, 1);
     oben->addWidget(kopieren_);
+    auto* knoepfe = new QDialogButtonBox(this);
+    QPushButton* schliessen = knoepfe->addButton(LeseText(105), QDialogButtonBox::RejectRole);
+    schliessen->setObjectName(QStringLiteral("btn_Schliessen"));
+    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::close);
     auto* v = new QVBoxLayout(this);
     v->addLayout(oben);
     v->addWidget(tabelle_, 1);
+    v->addWidget(knoepfe);
     connect(kopieren_, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(tabelle_->text()); });
     // Zoom, pan, new data and removed series all end in a changed state of the diagram.
     connect(&diagramm_, &DiagrammControl::ZustandGeaendert, this, &frm_DiagrammStatistik::aktualisieren);
     aktualisieren();
-    resize(std::max(600, tabelle_->horizontalHeader()->length() + 60), 120 + 30 * std::max(2, tabelle_->rowCount()));
+    groesseAnpassen();
+}
+
+// Opens wide enough for every column (no sideways scrolling), within the screen.
+void frm_DiagrammStatistik::groesseAnpassen() {
+    ensurePolished();
+    tabelle_->ensurePolished();
+    QHeaderView* kopf = tabelle_->horizontalHeader();
+    QHeaderView* zeilen = tabelle_->verticalHeader();
+    kopf->resizeSections(QHeaderView::ResizeToContents);
+    zeilen->resizeSections(QHeaderView::ResizeToContents);
+    int breite = zeilen->sizeHint().width() + 2 * tabelle_->frameWidth();
+    for (int c = 0; c < tabelle_->columnCount(); ++c)
+        if (!tabelle_->isColumnHidden(c)) breite += kopf->sectionSize(c);
+    int hoehe = kopf->sizeHint().height() + 2 * tabelle_->frameWidth();
+    for (int r = 0; r < tabelle_->rowCount(); ++r) hoehe += zeilen->sectionSize(r);
+    // Room for a vertical scroll bar, should the rows outgrow the window later.
+    breite += tabelle_->verticalScrollBar()->sizeHint().width();
+    const QMargins m = layout()->contentsMargins();
+    const int rest = sizeHint().height() - tabelle_->sizeHint().height();
+    QSize ziel(std::max(600, breite + m.left() + m.right()), std::max(200, hoehe + rest));
+    if (const QScreen* s = screen()) ziel = ziel.boundedTo(s->availableGeometry().size() * 9 / 10);
+    resize(ziel);
 }
 
 void frm_DiagrammStatistik::aktualisieren() {

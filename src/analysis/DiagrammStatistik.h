@@ -29,6 +29,8 @@ public:
     QLabel* lbl_Bereich() const { return bereich_; }
 
 private:
+    void groesseAnpassen();
+
     DiagrammControl& diagramm_;
     QLabel* bereich_;
     QPushButton* kopieren_;

@@ -3,7 +3,6 @@
 #include "analysis/DiagrammStatistik.h"
 #include "analysis/frm_DiagrammOeffnen.h"
 
-#include "loggerfenster/FensterAnordnung.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
 #include "shell/core/Texte.h"
@@ -12,8 +11,6 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/ui/ShellAktionen.h"
-#include "shell/ui/frm_ConfigSprache.h"
-#include "shell/ui/frm_SoftInfo.h"
 #include "statistics/ui/StatisticsHooks.h"
 
 #include <QAction>
@@ -111,41 +108,20 @@ void frm_Diagramm::menuesAnlegen() {
     };
 
     mnuDatei_ = menue("mnu_Datei");
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DOeffnen"), [] {
-        if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
-    }, true);
+    DateiOeffnenEintraege(mnuDatei_, aktionen_, this);
     neueAktion(mnuDatei_, QStringLiteral("mnu_DSchliessen"), [this] { schliessen(); }, true);
     trenner(mnuDatei_, "mnu_DSep0");
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektOeffnen"), [] {
-        if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
-    }, true);
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DProjektSpeichern"), [] {
-        if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
-    }, true);
+    AnsichtEintraege(mnuDatei_, aktionen_, this);
     trenner(mnuDatei_, "mnu_DSep1");
     neueAktion(mnuDatei_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
     QAction* dateiTrenner = mnuDatei_->addSeparator();
     dateiTrenner->setObjectName(QStringLiteral("mnu_DLetzteDatei0"));
     dateiTrenner->setVisible(false);
     letzteDateien_ << dateiTrenner;
-    for (int i = 1; i <= 4; ++i) {
-        QAction* a = mnuDatei_->addAction(QString());
-        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [a] {
-            AktivitaetMerken();
-            if (G.LeseVorgangAktiv) return;
-            if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(a->data().toString());
-            emit LetzteDateienSignal::instanz().geaendert();
-        });
-        NurOhneLesevorgang(a);
-        letzteDateien_ << a;
-    }
+    letzteDateien_ << LetzteDateienEintraege(mnuDatei_, this);
     connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this, &frm_Diagramm::letzteDateienZeigen);
     trenner(mnuDatei_, "mnu_DSep3");
-    neueAktion(mnuDatei_, QStringLiteral("mnu_DEnde"), [] {
-        if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
-    }, true);
+    EndeEintrag(mnuDatei_, aktionen_, this);
 
     mnuLogger_ = menue("mnu_Logger");
     neueAktion(mnuLogger_, QStringLiteral("mnu_LOeffnen"), [] {
@@ -190,56 +166,26 @@ void frm_Diagramm::menuesAnlegen() {
     neueAktion(mnuDiagramm_, QStringLiteral("mnu_DStatistik"), [this] { StatistikZeigen(); }, false);
 
     mnuFunktion_ = FunktionsMenueAnlegen(this, aktionen_);
-    mnuKonfiguration_ = menue("mnu_Konfiguration");
-    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"), [] {
-        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
-        if (MDI* mdi = MDI::instanz()) mdi->CheckSchnittstelle();
-    }, false);
-    trenner(mnuKonfiguration_, "mnu_KSep2");
-    neueAktion(mnuKonfiguration_, QStringLiteral("mnu_KSprache"), [this] {
-        frm_ConfigSprache dlg(false, this);
-        dlg.exec();
-    }, false);
-
-    mnuAnsicht_ = menue("mnu_Ansicht");
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenC"), [] {
-        if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
-    }, false);
-    neueAktion(mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
-    connect(mnuAnsicht_, &QMenu::aboutToShow, this, &frm_Diagramm::fensterMenueFuellen);
-
-    mnuInfo_ = new QAction(this);
-    mnuInfo_->setObjectName(QStringLiteral("mnu_Info"));
-    connect(mnuInfo_, &QAction::triggered, this, [this] {
-        AktivitaetMerken();
-        frm_SoftInfo dlg(this);
-        dlg.exec();
-    });
+    mnuKonfiguration_ = KonfigurationsMenueAnlegen(this, aktionen_);
+    mnuAnsicht_ = FensterMenueAnlegen(this, aktionen_);
+    hilfe_ = HilfeEintraege(this, aktionen_);
 }
 
 void frm_Diagramm::menueTexteSetzen() {
     static const QList<QPair<const char*, int>> texte{
-        {"mnu_DOeffnen", 102},           {"mnu_DSchliessen", 105},        {"mnu_DProjektOeffnen", 110},
-        {"mnu_DProjektSpeichern", 111},  {"mnu_DDrucken", 107},           {"mnu_DEnde", 106},
-        {"mnu_LOeffnen", 161},           {"mnu_LStart", 163},             {"mnu_LStop", 164},
-        {"mnu_LRead", 162},              {"mnu_DNeuesDiagramm", 181},     {"mnu_DUmbenennen", 190},
-        {"mnu_DCursor", 189},            {"mnu_DLegende", 182},           {"mnu_DSymbole", 183},
-        {"mnu_DToolbar", 193},           {"mnu_DZoomAlles", 184},         {"mnu_DZoomZurueck", 185},
-        {"mnu_DKurvenHinzufuegen", 187}, {"mnu_DKurvenLoeschen", 188},    {"mnu_DLabelHinzufuegen", 191},
-        {"mnu_DLabelsLoeschen", 192},    {"mnu_DSettings", 186},          {"mnu_DStatistik", 1668},
-        {"mnu_KSchnittstelle", 151},
-        {"mnu_KSprache", 152},           {"mnu_AAnordnenV", 171},         {"mnu_AAnordnenH", 172},
-        {"mnu_AAnordnenC", 173},         {"mnu_AAnordnenI", 174}};
+        {"mnu_DSchliessen", 105},        {"mnu_DDrucken", 107},           {"mnu_LOeffnen", 161},
+        {"mnu_LStart", 163},             {"mnu_LStop", 164},              {"mnu_LRead", 162},
+        {"mnu_DNeuesDiagramm", 181},     {"mnu_DUmbenennen", 190},        {"mnu_DCursor", 189},
+        {"mnu_DLegende", 182},           {"mnu_DSymbole", 183},           {"mnu_DToolbar", 193},
+        {"mnu_DZoomAlles", 184},         {"mnu_DZoomZurueck", 185},       {"mnu_DKurvenHinzufuegen", 187},
+        {"mnu_DKurvenLoeschen", 188},    {"mnu_DLabelHinzufuegen", 191},  {"mnu_DLabelsLoeschen", 192},
+        {"mnu_DSettings", 186},          {"mnu_DStatistik", 1668}};
     for (const auto& [name, k] : texte) aktionen_.value(QLatin1String(name))->setText(LeseText(k));
+    GemeinsameTexteSetzen(aktionen_);
     mnuDatei_->setTitle(LeseText(100));
     mnuLogger_->setTitle(LeseText(160));
     mnuDiagramm_->setTitle(LeseText(180));
     FunktionsMenueTexteSetzen(mnuFunktion_, aktionen_);
-    mnuKonfiguration_->setTitle(LeseText(150));
-    mnuAnsicht_->setTitle(LeseText(170));
-    mnuInfo_->setText(LeseText(199));
 }
 
 QList<QMenu*> frm_Diagramm::Menues() {
@@ -248,45 +194,14 @@ QList<QMenu*> frm_Diagramm::Menues() {
 
 QList<QAction*> frm_Diagramm::MenueleistenEintraege() {
     QList<QAction*> eintraege = KindFenster::MenueleistenEintraege();
-    eintraege << mnuInfo_;
+    eintraege << hilfe_;
     return eintraege;
 }
 
 void frm_Diagramm::letzteDateienZeigen() {
-    const QStringList liste = LetzteDateien();
-    letzteDateien_[0]->setVisible(!liste.isEmpty());
-    for (int k = 1; k <= 4; ++k) {
-        QAction* a = letzteDateien_[k];
-        const bool da = k <= liste.size();
-        a->setText(da ? QStringLiteral("&%1 %2").arg(k).arg(QString(liste[k - 1]).replace(u'&', QStringLiteral("&&")))
-                      : QString());
-        a->setData(da ? liste[k - 1] : QString());
-        a->setVisible(da);
-    }
-}
-
-void frm_Diagramm::fensterMenueFuellen() {
-    // The entries after the four arrange commands list the main window's children.
-    const QList<QAction*> alle = mnuAnsicht_->actions();
-    for (int i = 4; i < alle.size(); ++i) {
-        mnuAnsicht_->removeAction(alle[i]);
-        alle[i]->deleteLater();
-    }
-    QMdiArea* bereich = Fenstertabellen::instanz().mdiBereich();
-    if (!bereich || bereich->subWindowList().isEmpty()) return;
-    mnuAnsicht_->addSeparator();
-    int n = 0;
-    for (QMdiSubWindow* w : bereich->subWindowList()) {
-        QAction* a = mnuAnsicht_->addAction(
-            QStringLiteral("&%1 %2").arg(++n).arg(QString(w->windowTitle()).replace(u'&', QStringLiteral("&&"))));
-        a->setCheckable(true);
-        a->setChecked(w == bereich->activeSubWindow());
-        QPointer<QMdiSubWindow> ziel(w);
-        connect(a, &QAction::triggered, this, [bereich, ziel] {
-            AktivitaetMerken();
-            if (ziel) bereich->setActiveSubWindow(ziel);
-        });
-    }
+    // Index 0 is the separator in front of the recent files, shown with the first of them.
+    letzteDateien_[0]->setVisible(!LetzteDateien().isEmpty());
+    LetzteDateienFuellen(letzteDateien_.mid(1));
 }
 
 void frm_Diagramm::StatistikZeigen() {
@@ -310,11 +225,8 @@ void frm_Diagramm::CheckMenues() {
     aktion(QStringLiteral("mnu_LStop"))->setVisible(knopf("stop") && knopf("stop")->isVisible());
     aktion(QStringLiteral("mnu_DLabelsLoeschen"))->setVisible(Diagram1->HatLabels());
     aktion(QStringLiteral("mnu_DDrucken"))->setVisible(G.DruckerVorhanden);
-    aktion(QStringLiteral("mnu_DOeffnen"))->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
-    aktion(QStringLiteral("mnu_DProjektOeffnen"))->setEnabled(bool(Aktionen().AnsichtOeffnen));
-    aktion(QStringLiteral("mnu_DProjektSpeichern"))->setEnabled(bool(Aktionen().AnsichtSpeichern));
+    GemeinsameEintraegePruefen(aktionen_);
     aktion(QStringLiteral("mnu_LOeffnen"))->setEnabled(bool(Aktionen().VerbindungsDialog));
-    aktion(QStringLiteral("mnu_KSchnittstelle"))->setEnabled(bool(Aktionen().VerbindungsDialog) && !G.SchnittstelleBelegt);
 }
 
 void frm_Diagramm::aktiviert() {

@@ -68,7 +68,6 @@ private:
     void menuesAnlegen();
     void menueTexteSetzen();
     void letzteDateienZeigen();
-    void fensterMenueFuellen();
     void aktiviert();
     QAction* neueAktion(QMenu* m, const QString& name, std::function<void()> f, bool nurOhneLesevorgang);
 
@@ -76,7 +75,7 @@ private:
     QMenu *mnuDatei_ = nullptr, *mnuLogger_ = nullptr, *mnuDiagramm_ = nullptr, *mnuFunktion_ = nullptr,
           *mnuKonfiguration_ = nullptr,
           *mnuAnsicht_ = nullptr;
-    QAction* mnuInfo_ = nullptr;
+    QList<QAction*> hilfe_;   // Help and About on the menu bar
     QList<QAction*> letzteDateien_;
     QHash<QString, QAction*> aktionen_;
     bool aktivierungVerbunden_ = false;

@@ -116,9 +116,15 @@ void setPasswordLookup(PasswordLookup f) {
 
 QString importMessage(const ImportResult& r, const QString& source) {
     if (!r.ok) return source + QStringLiteral(": ") + r.error;
-    QString t = LeseText(1408).arg(source).arg(r.added).arg(r.present).arg(r.conflicts);
+    QString t = LeseText(2007).arg(source, LeseTextZahl(2004, r.added), LeseTextZahl(2005, r.present),
+                                   LeseTextZahl(2006, r.conflicts));
     if (r.conflicts > 0) t += u' ' + LeseText(1413).arg(DatumZeitText(NormalzeitZuOrtszeit(r.firstConflict)));
     return t;
+}
+
+QString importCounts(const ImportResult& r) {
+    return LeseTextZahl(2004, r.added) + QStringLiteral(", ") + LeseTextZahl(2005, r.present) + QStringLiteral(", ") +
+           LeseTextZahl(2006, r.conflicts);
 }
 
 QString archiveCaption(const LoggerDaten& d) {

@@ -129,9 +129,12 @@ bool idFromText(const QString& text, qint32& id);
 namespace kv::archive {
 
 // The message of one import: what was added, present and in conflict (current language).
+// The archive counts measured values (one per channel and time), not the data sets of a window.
 QString importMessage(const ImportResult& r, const QString& source);
 // What a load left out, as one sentence (empty when nothing).
 QString loadReportMessage(const LoadReport& r);
+// The counts alone ("1 measured value added, 0 already present, 0 conflicts"), e.g. for a report.
+QString importCounts(const ImportResult& r);
 // The caption of a window or file holding data loaded from the archive.
 QString archiveCaption(const LoggerDaten& d);
 

@@ -155,7 +155,7 @@ bool Archive::load(qint32 id, double from, double to, LoggerDaten& daten, const 
         }
     const qint64 n = (t1 - t0) / raster + 1;
     if (n > kMaxWerte / kanalIds.size() || raster > std::numeric_limits<qint32>::max())
-        return d.fehlschlag(LeseText(1412).arg(n));
+        return d.fehlschlag(LeseTextZahl(2009, n));
     schritt = raster;
 
     st.Kopf.Serien = kanalIds.size();

@@ -27,6 +27,11 @@ std::shared_ptr<GeraeteTextQuelle>& quelle() {
 }
 } // namespace
 
+QString LoggerTypAnzeige(qint32 id, const QString& gespeichert) {
+    const QString aktuell = id != 0 ? GeraeteTexte().LoggerTypText(id).trimmed() : QString();
+    return aktuell.isEmpty() || aktuell == u"?" ? gespeichert : aktuell;
+}
+
 const GeraeteTextQuelle& GeraeteTexte() {
     return *quelle();
 }

@@ -24,6 +24,11 @@ public:
     virtual QString FehlerText(int k) const;
 };
 
+// A logger type name to show: in the current language from the logger's ID, so that names stored
+// while another language was chosen (the loggers of the last search, the archive) read as the rest
+// of the program; the stored name only where the ID names no known type.
+QString LoggerTypAnzeige(qint32 id, const QString& gespeichert);
+
 // The installed source; never null (a default answering "?" is there from the start).
 const GeraeteTextQuelle& GeraeteTexte();
 std::shared_ptr<GeraeteTextQuelle> SetzeGeraeteTextQuelle(std::shared_ptr<GeraeteTextQuelle> q);

@@ -40,6 +40,8 @@ constexpr qint16 BasisadresseDateifenster = 256;
 constexpr int MaxSerien = 13;
 // Kind code of a channel without a measuring kind.
 constexpr qint32 KeineMessart = -38;
+// Measuring type code of a dew point (a temperature, but not one goods are stored at).
+constexpr qint32 MessartTaupunkt = 9;
 // Longest window name that is taken.
 constexpr int MaxNamenLaenge = 254;
 

@@ -126,6 +126,7 @@ private:
     bool geantwortet_ = true;
     void fehlerHinweis(int status);
     QString titel() const;
+    QString fe7Frage() const;
     bool auslesenSynchronisieren(double& start, double& stop, bool bisNeuester, qint32& zyklus, bool& abbruch,
                                  bool& weiter);
     void auslesenAbbrechen();

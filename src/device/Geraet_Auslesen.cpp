@@ -437,7 +437,7 @@ void Geraet::LLS_LeseLoggerspeicher(double& start, double& stop, bool bisNeueste
     // Fewer records than wanted replace complete data only when the user says so.
     bool behalten = false;
     if (gelesen < N && vorher) {
-        behalten = gelesen <= 0 || Meldung(LeseText(1101).arg(gelesen).arg(N), MB_YESNO + MB_ICONQUESTION,
+        behalten = gelesen <= 0 || Meldung(LeseTextZahl(2003, N).arg(gelesen), MB_YESNO + MB_ICONQUESTION,
                                            titel()) != ID_YES;
     }
 

@@ -19,6 +19,12 @@ QString Geraet::titel() const {
     return LeseText(911) + u' ' + QString::number(d_.P_Basisadresse());
 }
 
+// The Fe 7 question names the logger in its text: the title of a message box is easily overlooked,
+// and with several loggers connecting one after the other the person must know which one it is.
+QString Geraet::fe7Frage() const {
+    return LeseText(727) + QStringLiteral("\n\n") + LeseText(902) + QStringLiteral(": ") + titel();
+}
+
 bool Geraet::fehler(int status, const QString& schritt) {
     // A lost connection is said as such, whichever step found it; no step tag would help anyone.
     if (verloren(status)) {
@@ -117,7 +123,7 @@ bool Geraet::LeseKennung() {
     if (r < 0) return fehler(r, QStringLiteral("Systemstatus lesen"));
     bool kanal1Zurueckgesetzt = false;
     if (z & 4096) {
-        if (Meldung(LeseText(727), MB_YESNO, titel()) == ID_YES) {
+        if (Meldung(fe7Frage(), MB_YESNO, titel()) == ID_YES) {
             r = senden(adresse, befehl::StatusSchreiben, z - 4096);
             if (r < 0) return fehler(r, QStringLiteral("Systemstatus rücksetzen"));
             kanal1Zurueckgesetzt = true;
@@ -176,7 +182,7 @@ bool Geraet::LeseKennung() {
         if (r < 0) return fehler(r, QStringLiteral("Status 2 lesen"));
         if (z & 4096) {
             // Channel 2 carries the same error: once the user said yes, it is reset without asking.
-            if (kanal1Zurueckgesetzt || Meldung(LeseText(727), MB_YESNO, titel()) == ID_YES) {
+            if (kanal1Zurueckgesetzt || Meldung(fe7Frage(), MB_YESNO, titel()) == ID_YES) {
                 r = senden(a2, befehl::StatusSchreiben, z - 4096);
                 if (r < 0) return fehler(r, QStringLiteral("Systemstatus rücksetzen2"));
             }

@@ -26,7 +26,7 @@ void fillData(LoggerDaten& d, const QList<Column>& columns) {
         kd.KanalID = f.name;
         kd.Einheit = f.unit;
         kd.Messart = QString();
-        kd.MessartCode = KeineMessart;
+        kd.MessartCode = f.kind == Kind::DewPoint ? MessartTaupunkt : KeineMessart;
         kd.DP = std::clamp(f.decimals, 0, 8);
         // The display range spans the values, so diagrams and column widths fit them.
         double lo = 0, hi = 0;

@@ -152,7 +152,7 @@ void DatenSeite::infoFuellen() {
                   QStringLiteral("%1").arg(d.DatenAufzeichnungsIndex + 1, 2, 10, QChar(u'0')) + u')';
     // A readout that ended early: how many of the records it wanted are here.
     if (d.DatenErwartet > 0)
-        anzahl += QStringLiteral(", ") + LeseText(1100).arg(d.P_Daten_Datensaetze()).arg(d.DatenErwartet);
+        anzahl += QStringLiteral(", ") + LeseTextZahl(2002, d.DatenErwartet).arg(d.P_Daten_Datensaetze());
     info_->setzeText(0, 1, anzahl);
     info_->setzeText(1, 1,
                      datumOrtszeit(d.Kopf().Start) + QStringLiteral(", ") + zeitOrtszeit(d.Kopf().Start));

@@ -161,7 +161,6 @@ private:
     void menuesAnlegen();
     void menueTexteSetzen();
     void letzteDateienZeigen();
-    void fensterMenueFuellen();
     void nameZeigen();   // name label and the caption the frame and the Window menu show
     void aktiviert();
     void seitenGroesseSetzen();
@@ -193,7 +192,7 @@ private:
     QMenu* mnuFunktion_ = nullptr;
     QMenu* mnuKonfiguration_ = nullptr;
     QMenu* mnuAnsicht_ = nullptr;
-    QAction* mnuInfo_ = nullptr;
+    QList<QAction*> hilfe_;   // Help and About on the menu bar
     QList<QAction*> letzteDateien_;
     QAction* trennerStart_ = nullptr;
     QHash<QString, QAction*> aktionen_;

@@ -5,7 +5,6 @@
 
 #include "loggerfenster/DatenSeite.h"
 #include "loggerfenster/EinstellungsSeite.h"
-#include "loggerfenster/FensterAnordnung.h"
 #include "loggerfenster/Gitter.h"
 #include "loggerfenster/LoggerfensterHaken.h"
 #include "shell/core/Einstellungen.h"
@@ -16,8 +15,6 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/ui/ShellAktionen.h"
-#include "shell/ui/frm_ConfigSprache.h"
-#include "shell/ui/frm_SoftInfo.h"
 
 #include <QAction>
 #include <QFrame>
@@ -36,18 +33,7 @@ QAction* frm_Logger::neueAktion(QMenu* m, const QString& name, std::function<voi
 void frm_Logger::menuesAnlegen() {
     auto menue = [this](const char* name) { return KindMenue(this, name); };
     mnuDatei_ = menue("mnu_Datei");
-    neueAktion(
-        mnuDatei_, QStringLiteral("mnu_DOeffnen"),
-        [] {
-            if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
-        },
-        true);
-    neueAktion(
-        mnuDatei_, QStringLiteral("mnu_DArchivOeffnen"),
-        [] {
-            if (Aktionen().ArchivOeffnen) Aktionen().ArchivOeffnen();
-        },
-        true);
+    DateiOeffnenEintraege(mnuDatei_, aktionen_, this);
     neueAktion(
         mnuDatei_, QStringLiteral("mnu_DSpeichern"), [this] { Speichern(); }, true);
     neueAktion(
@@ -68,48 +54,16 @@ void frm_Logger::menuesAnlegen() {
         },
         true);
     mnuDatei_->addSeparator();
-    neueAktion(
-        mnuDatei_, QStringLiteral("mnu_DProjektOeffnen"),
-        [] {
-            if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
-        },
-        true);
-    neueAktion(
-        mnuDatei_, QStringLiteral("mnu_DProjektSpeichern"),
-        [] {
-            if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
-        },
-        true);
+    AnsichtEintraege(mnuDatei_, aktionen_, this);
     mnuDatei_->addSeparator();
     neueAktion(
         mnuDatei_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
     neueAktion(
         mnuDatei_, QStringLiteral("mnu_DExport"), [this] { DateiExportieren(); }, true);
     trennerStart_ = mnuDatei_->addSeparator();
-    for (int i = 1; i <= 4; ++i) {
-        QAction* a = mnuDatei_->addAction(QString());
-        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [a] {
-            AktivitaetMerken();
-            if (G.LeseVorgangAktiv) return;
-            const QString pfad = a->data().toString();
-            // Opening may close nothing here, but the recent list changes for every window.
-            if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(pfad);
-            emit LetzteDateienSignal::instanz().geaendert();
-        });
-        NurOhneLesevorgang(a);
-        letzteDateien_ << a;
-    }
+    letzteDateien_ = LetzteDateienEintraege(mnuDatei_, this);
     mnuDatei_->addSeparator();
-    neueAktion(
-        mnuDatei_, QStringLiteral("mnu_DEnde"),
-        [] {
-            if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
-        },
-        false);
-    connect(&LetzteDateienSignal::instanz(), &LetzteDateienSignal::geaendert, this,
-            &frm_Logger::letzteDateienZeigen);
+    EndeEintrag(mnuDatei_, aktionen_, this);
 
     mnuLogger_ = menue("mnu_Logger");
     neueAktion(
@@ -164,74 +118,26 @@ void frm_Logger::menuesAnlegen() {
         true);
 
     mnuFunktion_ = FunktionsMenueAnlegen(this, aktionen_);
-    mnuKonfiguration_ = menue("mnu_Konfiguration");
-    neueAktion(
-        mnuKonfiguration_, QStringLiteral("mnu_KSchnittstelle"),
-        [] {
-            if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
-            if (MDI* mdi = MDI::instanz()) mdi->CheckSchnittstelle();
-        },
-        false);
-    mnuKonfiguration_->addSeparator();
-    neueAktion(
-        mnuKonfiguration_, QStringLiteral("mnu_KSprache"),
-        [this] {
-            frm_ConfigSprache dlg(false, this);
-            dlg.exec();
-        },
-        false);
-    neueAktion(
-        mnuKonfiguration_, QStringLiteral("mnu_KArchiv"),
-        [] {
-            if (Aktionen().ArchivKonfigurieren) Aktionen().ArchivKonfigurieren();
-        },
-        true);
-
-    mnuAnsicht_ = menue("mnu_Ansicht");
-    neueAktion(
-        mnuAnsicht_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
-    neueAktion(
-        mnuAnsicht_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
-    neueAktion(
-        mnuAnsicht_, QStringLiteral("mnu_AAnordnenC"),
-        [] {
-            if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
-        },
-        false);
-    neueAktion(
-        mnuAnsicht_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
-    connect(mnuAnsicht_, &QMenu::aboutToShow, this, &frm_Logger::fensterMenueFuellen);
-
-    // The About entry is a plain command on the menu bar itself.
-    mnuInfo_ = new QAction(this);
-    mnuInfo_->setObjectName(QStringLiteral("mnu_Info"));
-    connect(mnuInfo_, &QAction::triggered, this, [this] {
-        AktivitaetMerken();
-        frm_SoftInfo dlg(this);
-        dlg.exec();
-    });
+    mnuKonfiguration_ = KonfigurationsMenueAnlegen(this, aktionen_);
+    mnuAnsicht_ = FensterMenueAnlegen(this, aktionen_);
+    // Help and About are plain commands on the menu bar itself.
+    hilfe_ = HilfeEintraege(this, aktionen_);
 }
 
 void frm_Logger::menueTexteSetzen() {
     mnuDatei_->setTitle(LeseText(100));
     static const QList<QPair<const char*, int>> texte{
-        {"mnu_DOeffnen", 102},       {"mnu_DSpeichern", 103},      {"mnu_DSpeichernUnter", 104},
-        {"mnu_DSchliessen", 105},    {"mnu_DProjektOeffnen", 110}, {"mnu_DProjektSpeichern", 111},
-        {"mnu_DDrucken", 107},       {"mnu_DExport", 109},         {"mnu_DEnde", 106},
-        {"mnu_LOeffnen", 161},       {"mnu_LStart", 163},          {"mnu_LStop", 164},
-        {"mnu_LRead", 162},          {"mnu_LLegenden", 165},       {"mnu_DNeuesDiagramm", 181},
-        {"mnu_LClear", 1102},
-        {"mnu_KSchnittstelle", 151}, {"mnu_KSprache", 152},        {"mnu_AAnordnenV", 171},
-        {"mnu_AAnordnenH", 172},     {"mnu_AAnordnenC", 173},      {"mnu_AAnordnenI", 174},
-        {"mnu_DArchivOeffnen", 1416}, {"mnu_DArchivSpeichern", 1415}, {"mnu_KArchiv", 1417}};
+        {"mnu_DSpeichern", 103},      {"mnu_DSpeichernUnter", 104}, {"mnu_DSchliessen", 105},
+        {"mnu_DDrucken", 107},        {"mnu_DExport", 109},         {"mnu_LOeffnen", 161},
+        {"mnu_LStart", 163},          {"mnu_LStop", 164},           {"mnu_LRead", 162},
+        {"mnu_LLegenden", 165},       {"mnu_DNeuesDiagramm", 181},  {"mnu_LClear", 1102},
+        {"mnu_DArchivSpeichern", 1415}};
     for (const auto& [name, k] : texte)
         aktionen_.value(QLatin1String(name))->setText(LeseText(k));
+    GemeinsameTexteSetzen(aktionen_);
     mnuLogger_->setTitle(LeseText(160));
     mnuDiagramm_->setTitle(LeseText(180));
     FunktionsMenueTexteSetzen(mnuFunktion_, aktionen_);
-    mnuKonfiguration_->setTitle(LeseText(150));
-    mnuAnsicht_->setTitle(LeseText(170));
-    mnuInfo_->setText(LeseText(199));
 }
 
 QList<QMenu*> frm_Logger::Menues() {
@@ -240,50 +146,13 @@ QList<QMenu*> frm_Logger::Menues() {
 
 QList<QAction*> frm_Logger::MenueleistenEintraege() {
     QList<QAction*> eintraege = KindFenster::MenueleistenEintraege();
-    eintraege << mnuInfo_;
+    eintraege << hilfe_;
     return eintraege;
 }
 
 bool frm_Logger::DruckenMoeglich() const { return bool(Haken().Drucken); }
 
-void frm_Logger::letzteDateienZeigen() {
-    const QStringList liste = LetzteDateien();
-    for (int k = 0; k < 4; ++k) {
-        QAction* a = letzteDateien_[k];
-        const bool da = k < liste.size();
-        a->setText(da ? QStringLiteral("&%1 %2").arg(k + 1).arg(
-                            QString(liste[k]).replace(u'&', QStringLiteral("&&")))
-                      : QString());
-        a->setData(da ? liste[k] : QString());
-        a->setVisible(da);
-    }
-}
-
-void frm_Logger::fensterMenueFuellen() {
-    // The entries after the four arrange commands list the main window's children.
-    const QList<QAction*> alle = mnuAnsicht_->actions();
-    for (int i = 4; i < alle.size(); ++i) {
-        mnuAnsicht_->removeAction(alle[i]);
-        alle[i]->deleteLater();
-    }
-    QMdiArea* bereich = Fenstertabellen::instanz().mdiBereich();
-    if (!bereich) return;
-    const QList<QMdiSubWindow*> fenster = bereich->subWindowList();
-    if (fenster.isEmpty()) return;
-    mnuAnsicht_->addSeparator();
-    int n = 0;
-    for (QMdiSubWindow* w : fenster) {
-        QAction* a = mnuAnsicht_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(
-            QString(w->windowTitle()).replace(u'&', QStringLiteral("&&"))));
-        a->setCheckable(true);
-        a->setChecked(w == bereich->activeSubWindow());
-        QPointer<QMdiSubWindow> ziel(w);
-        connect(a, &QAction::triggered, this, [bereich, ziel] {
-            AktivitaetMerken();
-            if (ziel) bereich->setActiveSubWindow(ziel);
-        });
-    }
-}
+void frm_Logger::letzteDateienZeigen() { LetzteDateienFuellen(letzteDateien_); }
 
 bool frm_Logger::SpeichernMoeglich() const {
     return Geaendert() && daten_.P_Daten_Datensaetze() > 0;
@@ -296,13 +165,9 @@ void frm_Logger::CheckMenues() {
     aktionen_[QStringLiteral("mnu_DDrucken")]->setEnabled(daten && bool(Haken().Drucken));
     aktionen_[QStringLiteral("mnu_DSpeichernUnter")]->setEnabled(daten);
     aktionen_[QStringLiteral("mnu_DExport")]->setEnabled(daten && bool(Haken().ExportEinstellungen));
-    aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
-    aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setVisible(bool(Aktionen().ArchivOeffnen));
+    GemeinsameEintraegePruefen(aktionen_);
     aktionen_[QStringLiteral("mnu_DArchivSpeichern")]->setVisible(bool(Haken().InsArchivSpeichern));
     aktionen_[QStringLiteral("mnu_DArchivSpeichern")]->setEnabled(daten);
-    aktionen_[QStringLiteral("mnu_KArchiv")]->setVisible(bool(Aktionen().ArchivKonfigurieren));
-    aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
-    aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setEnabled(bool(Aktionen().VerbindungsDialog));
 
     MDI* mdi = MDI::instanz();
@@ -324,8 +189,6 @@ void frm_Logger::CheckMenues() {
     aktionen_[QStringLiteral("mnu_LClear")]->setVisible(start);
     aktionen_[QStringLiteral("mnu_LClear")]->setEnabled(loeschen);
     aktionen_[QStringLiteral("mnu_LTrenner1")]->setVisible(lesen || start || stopp);
-    aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog) &&
-                                                                !G.SchnittstelleBelegt);
 
     aktionen_[QStringLiteral("mnu_LLegenden")]->setChecked(G.Legends);
     const bool datenLegende = G.Legends && (dateifenster_ || daten);

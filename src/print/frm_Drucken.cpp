@@ -58,6 +58,21 @@ bool wahr(int v) { return v != 0; }
 
 QString PdfDruckerName() { return LeseText(454); }
 
+QString PdfVorschlagsName(const DruckZiel& z) {
+    QString name;
+    if (z.logger.datei) {
+        // A file window: its file's name without the data file's own ending, dots inside kept.
+        name = QFileInfo(z.logger.caption).fileName();
+        for (const QLatin1String endung : {QLatin1String(".kv1"), QLatin1String(".kvf")})
+            if (name.endsWith(endung, Qt::CaseInsensitive)) name.chop(endung.size());
+    } else {
+        // A name or caption is not a path: "Hall 3.1" stays whole.
+        name = z.name.trimmed().isEmpty() ? z.caption : z.name;
+    }
+    name = DateinameAus(name);
+    return name.isEmpty() ? QStringLiteral("print") : name;
+}
+
 frm_Drucken::frm_Drucken(const DruckZiel& ziel, QWidget* eltern) : QDialog(eltern), ziel_(ziel) {
     setObjectName(QStringLiteral("frm_Print"));
     setModal(true);
@@ -454,10 +469,8 @@ DruckVorgaben frm_Drucken::vorgaben() const {
 
 bool frm_Drucken::pdfZiel(QPrinter& p) {
     if (drucker_->currentText() != PdfDruckerName()) return true;
-    QString vorschlag = ziel_.logger.datei ? ziel_.logger.caption : ziel_.name;
-    vorschlag = QFileInfo(vorschlag).completeBaseName();
-    if (vorschlag.isEmpty()) vorschlag = QStringLiteral("print");
-    vorschlag = QDir(DialogVerzeichnis(AktuelleVerzeichnisse().druck)).filePath(DateinameAus(vorschlag) + QStringLiteral(".pdf"));
+    const QString vorschlag =
+        QDir(DialogVerzeichnis(AktuelleVerzeichnisse().druck)).filePath(PdfVorschlagsName(ziel_) + QStringLiteral(".pdf"));
     QString datei = DateiSpeichernDialog(LeseText(6), vorschlag, LeseText(455));
     if (datei.isEmpty()) return false;
     AktuelleVerzeichnisse().druck = QFileInfo(datei).absolutePath();

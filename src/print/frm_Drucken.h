@@ -33,6 +33,8 @@ struct DruckZiel {
 
 // Entry of the printer list that prints into a PDF file.
 QString PdfDruckerName();
+// The PDF file name the dialog suggests (without folder and ".pdf"): the whole caption or file name.
+QString PdfVorschlagsName(const DruckZiel& z);
 
 class frm_Drucken : public QDialog {
     Q_OBJECT

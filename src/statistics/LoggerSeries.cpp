@@ -35,7 +35,9 @@ SeriesView LoggerSeries(const LoggerDaten& d, int s) {
     v.name = LoggerSeriesName(d, s);
     v.unit = k.Einheit;
     v.decimals = GueltigeDP(k.DP);
-    v.temperature = TemperatureScaleOf(k.EinheitCode, k.Einheit);
+    // The mean kinetic temperature is about the temperature goods are kept at: a dew point has a
+    // temperature's unit but is none.
+    v.temperature = k.MessartCode == MessartTaupunkt ? TemperatureScale::None : TemperatureScaleOf(k.EinheitCode, k.Einheit);
     if (s - 1 < d.Alarm.size()) {
         const KanalAlarm& a = d.Alarm[s - 1];
         // A channel whose limits are both 0 has none set: no time counts as beyond them.

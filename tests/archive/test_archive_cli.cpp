@@ -31,6 +31,12 @@ struct Lauf {
 };
 } // namespace
 
+// The counts as an import message shows them (measured values, in the current language).
+static QString zaehlerText(qint64 neu, qint64 da, qint64 konflikte) {
+    return LeseTextZahl(2004, neu) + QStringLiteral(", ") + LeseTextZahl(2005, da) + QStringLiteral(", ") +
+           LeseTextZahl(2006, konflikte);
+}
+
 class TestArchiveCli : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -116,9 +122,9 @@ private slots:
         QVERIFY2(l.rc == 0, qPrintable(l.fehler));
         const QStringList zeilen = l.aus.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(zeilen.size(), 3);
-        QVERIFY2(zeilen[0].endsWith(LeseText(1408).arg(QString(), "3000", "0", "0").mid(2)), qPrintable(zeilen[0]));
-        QVERIFY2(zeilen[1].contains(LeseText(1408).arg(QString(), "1800", "1200", "0").mid(2)), qPrintable(zeilen[1]));
-        QVERIFY2(zeilen[2].contains(LeseText(1408).arg(QString(), "0", "599", "1").mid(2)), qPrintable(zeilen[2]));
+        QVERIFY2(zeilen[0].contains(zaehlerText(3000, 0, 0)), qPrintable(zeilen[0]));
+        QVERIFY2(zeilen[1].contains(zaehlerText(1800, 1200, 0)), qPrintable(zeilen[1]));
+        QVERIFY2(zeilen[2].contains(zaehlerText(0, 599, 1)), qPrintable(zeilen[2]));
 
         l = cli({"archive", "list", "--db", url});
         QCOMPARE(l.rc, 0);

@@ -75,10 +75,10 @@ private slots:
         QVERIFY(f);
         f->aktion("mnu_DArchivSpeichern")->trigger();
         QCOMPARE(u.meldungen->gezeigt.size(), 1);
-        QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(1408).arg(datei).arg(1500).arg(0).arg(0));
+        QCOMPARE(u.meldungen->gezeigt[0].text, LeseText(2007).arg(datei, LeseTextZahl(2004, 1500), LeseTextZahl(2005, 0), LeseTextZahl(2006, 0)));
         QCOMPARE(u.meldungen->gezeigt[0].knoepfe, MB_OK + MB_ICONINFORMATION);
         f->aktion("mnu_DArchivSpeichern")->trigger();
-        QCOMPARE(u.meldungen->gezeigt[1].text, LeseText(1408).arg(datei).arg(0).arg(1500).arg(0));
+        QCOMPARE(u.meldungen->gezeigt[1].text, LeseText(2007).arg(datei, LeseTextZahl(2004, 0), LeseTextZahl(2005, 1500), LeseTextZahl(2006, 0)));
 
         // Open from archive: the logger, records 101..400 of it.
         const LoggerDaten& original = f->Daten();

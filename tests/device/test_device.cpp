@@ -204,6 +204,11 @@ void TestDevice::fe7() {
     u.meldungen->antwortQueue.enqueue(antwort);
     QVERIFY(u.verbinden(12));   // connected either way
     QCOMPARE(gezeigt(*u.meldungen, 727), 1);
+    // The question names the logger in its text, as the title does.
+    for (const auto& m : u.meldungen->gezeigt)
+        if (m.text.startsWith(LeseText(727))) {
+            QVERIFY2(!m.titel.isEmpty() && m.text.endsWith(LeseText(902) + QStringLiteral(": ") + m.titel), qPrintable(m.text));
+        }
     QCOMPARE(u.logger(0x01250001).kanaele[0].status, statusDanach);
 }
 

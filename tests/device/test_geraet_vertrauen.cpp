@@ -275,7 +275,7 @@ private slots:
         QCOMPARE(u.daten.P_Daten_Datensaetze(), datensaetze);
         QCOMPARE(u.daten.DatenErwartet, erwartet);
         QCOMPARE(gezeigt(*u.meldungen, 886), wie == 0 ? 1 : 0);
-        const QString frage = LeseText(1101).arg(120).arg(1000);
+        const QString frage = LeseTextZahl(2003, 1000).arg(120);
         int fragen = 0;
         for (const auto& m : u.meldungen->gezeigt) fragen += m.text == frage ? 1 : 0;
         QCOMPARE(fragen, gefragt ? 1 : 0);

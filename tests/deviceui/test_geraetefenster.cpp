@@ -344,6 +344,8 @@ private slots:
         oeffnen(1);   // no records: not listed
         frm_Logger* a = oeffnen(2);
         frm_Logger* b = oeffnen(13);
+        // From no logger window in front, every listed logger is ticked.
+        mdi->mdiBereich()->setActiveSubWindow(nullptr);
         frm_LoggerLesen dlg;
         QCOMPARE(dlg.AnzahlGelistet(), 2);
         QCOMPARE(dlg.gelistet(1), a);
@@ -368,9 +370,24 @@ private slots:
         QCOMPARE(dlg.lbl_LoadInfo()->text(), LeseText(720));
     }
 
+    // From a logger window the dialog ticks that window's logger only; the others stay listed.
+    void lesedialogWaehltVorderesFenster() {
+        frm_Logger* a = oeffnen(2);
+        frm_Logger* b = oeffnen(13);
+        for (frm_Logger* vorn : {a, b}) {
+            mdi->mdiBereich()->setActiveSubWindow(vorn->rahmen());
+            frm_LoggerLesen dlg;
+            QCOMPARE(dlg.AnzahlGelistet(), 2);
+            QCOMPARE(dlg.Logger1()->Markiert(1), vorn == a);
+            QCOMPARE(dlg.Logger1()->Markiert(2), vorn == b);
+            QVERIFY(dlg.btn_OK()->isEnabled());
+        }
+    }
+
     void lesenZweierLogger() {
         frm_Logger* a = oeffnen(2);
         frm_Logger* b = oeffnen(13);
+        mdi->mdiBereich()->setActiveSubWindow(nullptr);
         frm_LoggerLesen dlg;
         QVERIFY(dlg.Lesen());
         for (frm_Logger* f : {a, b}) {
@@ -594,7 +611,7 @@ private slots:
         const qint32 n = f->Daten().P_Daten_Datensaetze();
         QVERIFY(n > 0 && n < f->Daten().P_Datensaetze);
         QCOMPARE(zaehlen(886), 1);
-        const QString markiert = LeseText(1100).arg(n).arg(f->Daten().DatenErwartet);
+        const QString markiert = LeseTextZahl(2002, f->Daten().DatenErwartet).arg(n);
         QCOMPARE(f->Daten().DatenErwartet, f->Daten().P_Datensaetze);
         QVERIFY2(f->datenSeite()->grd_DatenInfo()->text(0, 1).endsWith(markiert),
                  qPrintable(f->datenSeite()->grd_DatenInfo()->text(0, 1)));

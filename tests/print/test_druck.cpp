@@ -74,6 +74,34 @@ private slots:
         u.ende();
     }
 
+    // The suggested PDF name keeps the whole caption: dots in a name are part of it; only a data
+    // file's own ending goes.
+    void pdfVorschlag_data() {
+        QTest::addColumn<bool>("datei");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("vorschlag");
+        QTest::newRow("file window") << true << "/data/Cold room 2.OG.kv1" << "" << "Cold room 2.OG";
+        QTest::newRow("legacy file") << true << "/data/run 1.5.KVF" << "" << "run 1.5";
+        QTest::newRow("diagram name with dots") << false << "Diagram 1" << "Hall 3.1 v2.0" << "Hall 3.1 v2.0";
+        QTest::newRow("device window without name") << false << "01250001 QUADRIS T.H" << "" << "01250001 QUADRIS T.H";
+        QTest::newRow("slash and colon") << false << "x" << "a/b: c" << "a_b_ c";
+        QTest::newRow("nothing") << false << "" << "" << "print";
+    }
+    void pdfVorschlag() {
+        QFETCH(bool, datei);
+        QFETCH(QString, caption);
+        QFETCH(QString, name);
+        QFETCH(QString, vorschlag);
+        DruckZiel z;
+        z.art = datei ? 1 : 2;
+        z.caption = caption;
+        z.name = name;
+        z.logger.datei = datei;
+        z.logger.caption = caption;
+        QCOMPARE(PdfVorschlagsName(z), vorschlag);
+    }
+
     void tabellenbericht_data() {
         QTest::addColumn<bool>("bezeichner");
         QTest::newRow("identifier and unit rows") << true;

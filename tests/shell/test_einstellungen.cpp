@@ -5,6 +5,7 @@
 #include "shell/core/Zeit.h"
 #include "support/Skript.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,6 +100,36 @@ private slots:
         QCOMPARE(f.State, 2);
         QCOMPARE(f.SizeX, 8000.0);
         QCOMPARE(f.Left, 200.0);
+    }
+
+    // A file dialog whose own folder is unset (or gone) opens where the data files were last chosen.
+    void dialogVerzeichnis_data() {
+        QTest::addColumn<bool>("eigenerDa");
+        QTest::addColumn<bool>("datenDa");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("own folder") << true << true << "eigen";
+        QTest::newRow("own unset: data folder") << false << true << "daten";
+        QTest::newRow("neither: documents or home") << false << false << "";
+    }
+    void dialogVerzeichnis() {
+        QFETCH(bool, eigenerDa);
+        QFETCH(bool, datenDa);
+        QFETCH(QString, erwartet);
+        QTemporaryDir tmp;
+        QVERIFY(QDir(tmp.path()).mkpath(QStringLiteral("eigen")) && QDir(tmp.path()).mkpath(QStringLiteral("daten")));
+        AktuelleVerzeichnisse() = Verzeichnisse{};
+        AktuelleVerzeichnisse().data = datenDa ? tmp.filePath(QStringLiteral("daten")) : tmp.filePath(QStringLiteral("weg"));
+        const QString eigen = eigenerDa ? tmp.filePath(QStringLiteral("eigen")) : QString();
+        const QString ordner = DialogVerzeichnis(eigen);
+        if (erwartet.isEmpty()) {
+            QVERIFY(!ordner.startsWith(tmp.path()));
+            QVERIFY(QFileInfo(ordner).isDir());
+        } else {
+            QCOMPARE(ordner, tmp.filePath(erwartet));
+        }
+        // A folder that no longer exists counts as unset.
+        if (datenDa) QCOMPARE(DialogVerzeichnis(tmp.filePath(QStringLiteral("weg"))), tmp.filePath(QStringLiteral("daten")));
+        AktuelleVerzeichnisse() = Verzeichnisse{};
     }
 
     void letzteDateien() {

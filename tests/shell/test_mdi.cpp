@@ -175,7 +175,8 @@ private slots:
         dlg.btn_Language(knopf)->click();
         QCOMPARE(Speicher::Lesen(kApp, "International", "Language"), meldungen ? gespeichert : dateiVorher);
         QCOMPARE(this->meldungen->gezeigt.size(), meldungen);
-        if (meldungen) QCOMPARE(this->meldungen->gezeigt[0].text, RohText(1700));
+        // In the language just chosen, French here.
+        if (meldungen) QCOMPARE(this->meldungen->gezeigt[0].text, LeseTextIn(Franzoesisch, 700));
         QCOMPARE(SprachBasis(), int(Deutsch));   // only after a restart
         SetzeSprachBasis(Englisch);
     }

@@ -107,6 +107,84 @@ private slots:
         QCOMPARE(LeseText(1), QStringLiteral("<1?>"));
     }
 
+    // A count meeting a noun takes the form its language gives that number.
+    void pluralformen_data() {
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<QString>("text");
+        const int wert = 2011, satz = 2014;
+        QTest::newRow("en 0") << int(Englisch) << wert << qint64(0) << "0 measured values";
+        QTest::newRow("en 1") << int(Englisch) << wert << qint64(1) << "1 measured value";
+        QTest::newRow("en 2") << int(Englisch) << wert << qint64(2) << "2 measured values";
+        QTest::newRow("en 21") << int(Englisch) << satz << qint64(21) << "21 data sets";
+        QTest::newRow("de 0") << int(Deutsch) << wert << qint64(0) << "0 Messwerte";
+        QTest::newRow("de 1") << int(Deutsch) << wert << qint64(1) << "1 Messwert";
+        QTest::newRow("de 5") << int(Deutsch) << satz << qint64(5) << "5 Datensätze";
+        QTest::newRow("cs 0") << int(Tschechisch) << wert << qint64(0) << "0 naměřených hodnot";
+        QTest::newRow("cs 1") << int(Tschechisch) << wert << qint64(1) << "1 naměřená hodnota";
+        QTest::newRow("cs 2") << int(Tschechisch) << wert << qint64(2) << "2 naměřené hodnoty";
+        QTest::newRow("cs 4") << int(Tschechisch) << satz << qint64(4) << "4 datové sady";
+        QTest::newRow("cs 5") << int(Tschechisch) << satz << qint64(5) << "5 datových sad";
+        QTest::newRow("cs 22") << int(Tschechisch) << satz << qint64(22) << "22 datových sad";
+        QTest::newRow("cs 1 logger") << int(Tschechisch) << 2010 << qint64(1) << "1 záznamník";
+        QTest::newRow("cs 3 conflicts") << int(Tschechisch) << 2006 << qint64(3) << "3 konflikty";
+        QTest::newRow("cs 5 added") << int(Tschechisch) << 2004 << qint64(5) << "přidáno 5 naměřených hodnot";
+        QTest::newRow("fr 0") << int(Franzoesisch) << wert << qint64(0) << "0 valeur mesurée";
+        QTest::newRow("fr 1") << int(Franzoesisch) << wert << qint64(1) << "1 valeur mesurée";
+        QTest::newRow("fr 2") << int(Franzoesisch) << wert << qint64(2) << "2 valeurs mesurées";
+        QTest::newRow("fr 2 present") << int(Franzoesisch) << 2005 << qint64(2) << "2 déjà présentes";
+    }
+    void pluralformen() {
+        QFETCH(int, basis);
+        QFETCH(int, k);
+        QFETCH(qint64, n);
+        QFETCH(QString, text);
+        QCOMPARE(LeseTextZahlIn(basis, k, n), text);
+    }
+
+    // Every text with plural forms has as many forms as its language has classes, each with the
+    // number in it, and the other placeholders in every form.
+    void pluraltexteVollstaendig_data() {
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<int>("formen");
+        QTest::newRow("en") << int(Englisch) << 2;
+        QTest::newRow("de") << int(Deutsch) << 2;
+        QTest::newRow("cs") << int(Tschechisch) << 3;
+        QTest::newRow("fr") << int(Franzoesisch) << 2;
+    }
+    void pluraltexteVollstaendig() {
+        QFETCH(int, basis);
+        QFETCH(int, formen);
+        for (int k : {2002, 2003, 2004, 2005, 2006, 2009, 2010, 2011, 2014, 2015}) {
+            const QStringList f = LeseTextIn(basis, k).split(u'|');
+            QVERIFY2(f.size() == formen, qPrintable(QStringLiteral("text %1: %2 forms").arg(k).arg(f.size())));
+            const bool mitEins = LeseTextIn(Englisch, k).contains(QStringLiteral("%1"));
+            for (const QString& form : f) {
+                QVERIFY2(form.contains(QStringLiteral("%n")), qPrintable(QStringLiteral("%1: %2").arg(k).arg(form)));
+                QCOMPARE(form.contains(QStringLiteral("%1")), mitEins);
+            }
+        }
+        // The number decides; the other placeholders are filled afterwards.
+        QCOMPARE(LeseTextZahlIn(basis, 2002, 1000).arg(120).contains(QStringLiteral("120")), true);
+        QCOMPARE(LeseTextZahlIn(basis, 2002, 1000).contains(QStringLiteral("1000")), true);
+    }
+
+    void pluralklassen_data() {
+        QTest::addColumn<int>("basis");
+        QTest::addColumn<QList<int>>("klassen");   // forms of 0, 1, 2, 3, 4, 5, 11, 21, 101
+        QTest::newRow("en") << int(Englisch) << QList<int>{1, 0, 1, 1, 1, 1, 1, 1, 1};
+        QTest::newRow("de") << int(Deutsch) << QList<int>{1, 0, 1, 1, 1, 1, 1, 1, 1};
+        QTest::newRow("cs") << int(Tschechisch) << QList<int>{2, 0, 1, 1, 1, 2, 2, 2, 2};
+        QTest::newRow("fr") << int(Franzoesisch) << QList<int>{0, 0, 1, 1, 1, 1, 1, 1, 1};
+    }
+    void pluralklassen() {
+        QFETCH(int, basis);
+        QFETCH(QList<int>, klassen);
+        const QList<qint64> zahlen{0, 1, 2, 3, 4, 5, 11, 21, 101};
+        for (int i = 0; i < zahlen.size(); ++i) QCOMPARE(PluralForm(basis, zahlen[i]), klassen[i]);
+    }
+
     void kuerzelEntfernen() {
         QCOMPARE(OhneKuerzel(QStringLiteral("E&xit")), QStringLiteral("Exit"));
         QCOMPARE(OhneKuerzel(QStringLiteral("A && B")), QStringLiteral("A & B"));

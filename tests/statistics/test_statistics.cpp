@@ -292,6 +292,43 @@ private slots:
     }
 
     // A logger window's series: decimals, unit, limits (none when both are 0), temperature by unit code.
+    // The mean kinetic temperature is for temperatures goods are kept at: a dew point channel has
+    // a temperature's unit but gets none; a temperature channel does, by unit text or code.
+    void mktJeMessart_data() {
+        QTest::addColumn<qint32>("messart");
+        QTest::addColumn<qint32>("einheitCode");
+        QTest::addColumn<QString>("einheit");
+        QTest::addColumn<bool>("mkt");
+        QTest::newRow("temperature") << qint32(1) << qint32(1) << "°C" << true;
+        QTest::newRow("temperature by code only") << qint32(1) << qint32(1) << "" << true;
+        QTest::newRow("no measuring type, °F") << KeineMessart << qint32(2) << "°F" << true;
+        QTest::newRow("dew point °C") << MessartTaupunkt << qint32(1) << "°C" << false;
+        QTest::newRow("dew point °F") << MessartTaupunkt << qint32(2) << "°F" << false;
+        QTest::newRow("humidity") << qint32(2) << qint32(3) << "%RH" << false;
+    }
+    void mktJeMessart() {
+        QFETCH(qint32, messart);
+        QFETCH(qint32, einheitCode);
+        QFETCH(QString, einheit);
+        QFETCH(bool, mkt);
+        LoggerDaten d;
+        DatenKopf k;
+        k.Serien = 1;
+        k.Datensaetze = 3;
+        k.Zyklus = 300;
+        k.Start = T0;
+        d.FILE_SetDaten(k);
+        d.FILE_DatenRedimensionieren();
+        for (int i = 1; i <= 3; ++i) d.SetzeY(1, i, 10.0 + i);
+        d.Kanal[0].MessartCode = messart;
+        d.Kanal[0].EinheitCode = einheitCode;
+        d.Kanal[0].Einheit = einheit;
+        const SeriesView v = LoggerSeries(d, 1);
+        const SeriesStatistics r = ComputeStatistics(v, StatisticsRange::all());
+        QCOMPARE(r.hasMkt, mkt);
+        QCOMPARE(StatisticsRow(v, r)[ColumnMkt] == QStringLiteral("---"), !mkt);
+    }
+
     void loggerReihen() {
         LoggerDaten d;
         DatenKopf k;

@@ -17,7 +17,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 using namespace kv;
@@ -95,6 +99,24 @@ private slots:
         // One window per diagram.
         a->trigger();
         QCOMPARE(d->findChildren<frm_DiagrammStatistik*>().size(), 1);
+
+        // Every column shows at the opening size, without sideways scrolling, and a button closes it.
+        QCoreApplication::processEvents();
+        QVERIFY(!t->horizontalScrollBar()->isVisible());
+        int spalten = 0;
+        for (int c = 0; c < t->columnCount(); ++c)
+            if (!t->isColumnHidden(c)) spalten += t->columnWidth(c);
+        QVERIFY2(spalten <= t->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(spalten).arg(t->viewport()->width())));
+        auto* zu = s->findChild<QPushButton*>(QStringLiteral("btn_Schliessen"));
+        QVERIFY(zu);
+        QCOMPARE(zu->text(), LeseText(105));
+        QPointer<QDialog> fenster(s);
+        zu->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!fenster);
+        a->trigger();   // opens afresh
+        QVERIFY(d->statistik() && d->statistik()->isVisible());
     }
 
     // The Extras page offers the diagram that shows the window and follows its zoom.

@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLabel>
+#include <QDialog>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace kv;
@@ -228,6 +230,44 @@ private slots:
             QCOMPARE(gezeigt, v);
         }
         QCOMPARE(VerbindungenLesen(), (QList<Verbindung>{sim, kaputt}));
+    }
+
+    // Enter on a row of the configure list edits that row, and nothing else happens: no new
+    // connection, no second dialog.
+    void enterBearbeitet() {
+        vorbelegen({direkt(QStringLiteral("Lab"), QStringLiteral("4")), modem(QStringLiteral("Remote"))});
+        QDialog rahmen;   // a dialog with a default button around the list, as in the program
+        auto* w = new CL_Connections(&rahmen);
+        w->setBearbeitbar(true);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &rahmen);
+        ok->setDefault(true);
+        QSignalSpy okGedrueckt(ok, &QPushButton::clicked);
+        auto* l = new QVBoxLayout(&rahmen);
+        l->addWidget(w);
+        l->addWidget(ok);
+        rahmen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rahmen));
+        QVERIFY(w->Auswaehlen(QStringLiteral("Remote")));
+        auto* baum = feld<QTreeWidget>(w, "lst_Verbindungen");
+        baum->setFocus();
+        int editoren = 0;
+        QString bearbeitet;
+        bool neu = true;
+        imEditor([&](VerbindungsEditor* e) {
+            ++editoren;
+            bearbeitet = e->Eingabe().Name;
+            neu = e->windowTitle() == ConnTextIn(SprachBasis(), CT_NeueVerbindung);
+            feld<QPushButton>(e, "btn_Abbrechen")->click();
+        });
+        QTest::keyClick(baum, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(editoren, 1);
+        QCOMPARE(bearbeitet, QStringLiteral("Remote"));
+        QVERIFY(!neu);
+        QCOMPARE(okGedrueckt.count(), 0);
+        QVERIFY(rahmen.isVisible());
+        QCOMPARE(w->Anzahl(), 2);
+        QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &rahmen);
     }
 
     void umbenennenUndLoeschen() {

@@ -186,7 +186,7 @@ void ArchiveSettingsDialog::testen() {
     }
     qint64 n = 0;
     for (const LoggerSummary& l : liste) n += l.count();
-    Meldung(LeseText(1430).arg(liste.size()).arg(n), MB_OK + MB_ICONINFORMATION, titel);
+    Meldung(LeseText(2012).arg(LeseTextZahl(2010, liste.size()), LeseTextZahl(2011, n)), MB_OK + MB_ICONINFORMATION, titel);
 }
 
 void ArchiveSettingsDialog::ok() {

@@ -1,5 +1,7 @@
 #include "archive/ui/OpenFromArchiveDialog.h"
 
+#include "data/GeraeteTexte.h"
+
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
@@ -8,6 +10,8 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeZone>
@@ -57,18 +61,25 @@ OpenFromArchiveDialog::OpenFromArchiveDialog(const QList<LoggerSummary>& loggers
     liste_->setRootIsDecorated(false);
     liste_->setUniformRowHeights(true);
     liste_->setAlternatingRowColors(true);
-    liste_->setHeaderLabels({LeseText(1432), LeseText(1433), LeseText(1434), LeseText(1435), LeseText(1436),
+    liste_->setHeaderLabels({LeseText(1432), LeseText(1433), LeseText(1434), LeseText(2013), LeseText(1436),
                              LeseText(1437)});
     for (const LoggerSummary& l : loggers_) {
         QStringList namen;
         for (const ChannelSummary& c : l.channels)
             namen << (c.designation.isEmpty() ? QString::number(c.index) : c.designation);
-        auto* z = new QTreeWidgetItem(liste_, {l.serial + QStringLiteral("  ") + l.type, l.name, namen.join(QStringLiteral(", ")),
+        auto* z = new QTreeWidgetItem(liste_, {l.serial + QStringLiteral("  ") + LoggerTypAnzeige(l.id, l.type), l.name,
+                                               namen.join(QStringLiteral(", ")),
                                                QString::number(l.count()), zeitText(l.first()), zeitText(l.last())});
         z->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (int c = 0; c < liste_->columnCount(); ++c) liste_->resizeColumnToContents(c);
-    liste_->setMinimumSize(720, 200);
+    // Every column shows whole: the list is as wide as its columns, within the screen.
+    int breite = 2 * liste_->frameWidth() + liste_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < liste_->columnCount(); ++c) {
+        liste_->resizeColumnToContents(c);
+        breite += liste_->columnWidth(c);
+    }
+    if (const QScreen* s = screen()) breite = std::min(breite, s->availableGeometry().width() * 9 / 10 - 40);
+    liste_->setMinimumSize(std::max(720, breite), 200);
     haupt->addWidget(liste_, 1);
 
     auto* bereich = new QGridLayout;

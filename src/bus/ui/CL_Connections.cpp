@@ -61,6 +61,7 @@ CL_Connections::CL_Connections(QWidget* parent) : QWidget(parent), basis_(Sprach
     baum_->header()->setSectionResizeMode(SpalteSchnittstelle, QHeaderView::ResizeToContents);
     baum_->header()->setSectionResizeMode(SpalteUmsetzer, QHeaderView::ResizeToContents);
     baum_->viewport()->installEventFilter(this);
+    baum_->installEventFilter(this);
 
     neu_ = new QPushButton;
     neu_->setObjectName(QStringLiteral("btn_Neu"));
@@ -187,6 +188,15 @@ void CL_Connections::spaltenAnpassen() {
 
 bool CL_Connections::eventFilter(QObject* o, QEvent* e) {
     if (o == baum_->viewport() && e->type() == QEvent::Resize) spaltenAnpassen();
+    // Enter on a row edits it (configure mode) or chooses it (connect mode), and only that: the
+    // key must not reach the dialog's default button as well, which would add or confirm.
+    if (o == baum_ && e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if ((taste == Qt::Key_Return || taste == Qt::Key_Enter) && GewaehlterIndex() >= 0) {
+            zeileAktiviert();
+            return true;
+        }
+    }
     return QWidget::eventFilter(o, e);
 }
 

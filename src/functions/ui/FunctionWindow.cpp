@@ -7,7 +7,6 @@
 #include "data/ui/frm_ConfigExport.h"
 #include "functions/FunctionTable.h"
 #include "loggerfenster/DatenSeite.h"
-#include "loggerfenster/FensterAnordnung.h"
 #include "loggerfenster/Gitter.h"
 #include "loggerfenster/LoggerfensterAnbindung.h"
 #include "loggerfenster/frm_Logger.h"
@@ -24,7 +23,6 @@
 #include "shell/ui/MDI.h"
 #include "shell/ui/MenueBausteine.h"
 #include "shell/ui/ShellAktionen.h"
-#include "shell/ui/frm_SoftInfo.h"
 #include "shell/ui/frm_WaitProgress.h"
 
 #include <QAction>
@@ -107,17 +105,13 @@ QAction* FunctionWindow::newAction(QMenu* m, const QString& name, std::function<
 
 void FunctionWindow::createMenus() {
     menuFile_ = KindMenue(this, "mnu_Datei");
+    DateiOeffnenEintraege(menuFile_, actions_, this);
     newAction(menuFile_, QStringLiteral("mnu_DSchliessen"), [this] {
         if (QMdiSubWindow* r = frame()) r->close();
         else close();
     }, true);
     menuFile_->addSeparator();
-    newAction(menuFile_, QStringLiteral("mnu_DProjektOeffnen"), [] {
-        if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
-    }, true);
-    newAction(menuFile_, QStringLiteral("mnu_DProjektSpeichern"), [] {
-        if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
-    }, true);
+    AnsichtEintraege(menuFile_, actions_, this);
     menuFile_->addSeparator();
     newAction(menuFile_, QStringLiteral("mnu_DDrucken"), [this] { mnu_DDrucken_Click(); }, true);
     newAction(menuFile_, QStringLiteral("mnu_DExport"), [this] { exportData(); }, true);
@@ -125,9 +119,9 @@ void FunctionWindow::createMenus() {
         ->setShortcuts(QKeySequence::Copy);
     actions_.value(QStringLiteral("mnu_DKopieren"))->setShortcutContext(Qt::WindowShortcut);
     menuFile_->addSeparator();
-    newAction(menuFile_, QStringLiteral("mnu_DEnde"), [] {
-        if (MDI* mdi = MDI::instanz()) QTimer::singleShot(0, mdi, [mdi] { mdi->close(); });
-    }, false);
+    recentFiles_ = LetzteDateienEintraege(menuFile_, this);
+    menuFile_->addSeparator();
+    EndeEintrag(menuFile_, actions_, this);
 
     menuDiagram_ = KindMenue(this, "mnu_Diagramm");
     newAction(menuDiagram_, QStringLiteral("mnu_DNeuesDiagramm"), [] {
@@ -136,47 +130,34 @@ void FunctionWindow::createMenus() {
 
     menuFunction_ = FunktionsMenueAnlegen(this, actions_);
 
-    menuWindow_ = KindMenue(this, "mnu_Ansicht");
-    newAction(menuWindow_, QStringLiteral("mnu_AAnordnenV"), [] { FensterNebeneinander(true); }, false);
-    newAction(menuWindow_, QStringLiteral("mnu_AAnordnenH"), [] { FensterNebeneinander(false); }, false);
-    newAction(menuWindow_, QStringLiteral("mnu_AAnordnenC"), [] {
-        if (QMdiArea* a = Fenstertabellen::instanz().mdiBereich()) a->cascadeSubWindows();
-    }, false);
-    newAction(menuWindow_, QStringLiteral("mnu_AAnordnenI"), [] { SymboleAnordnen(); }, false);
-
-    menuInfo_ = new QAction(this);
-    menuInfo_->setObjectName(QStringLiteral("mnu_Info"));
-    connect(menuInfo_, &QAction::triggered, this, [this] {
-        AktivitaetMerken();
-        frm_SoftInfo dlg(this);
-        dlg.exec();
-    });
-    for (QMenu* m : {menuFile_, menuDiagram_, menuFunction_, menuWindow_})
+    menuConfiguration_ = KonfigurationsMenueAnlegen(this, actions_);
+    menuWindow_ = FensterMenueAnlegen(this, actions_);
+    help_ = HilfeEintraege(this, actions_);
+    for (QMenu* m : {menuFile_, menuDiagram_, menuFunction_, menuConfiguration_, menuWindow_})
         connect(m, &QMenu::aboutToShow, this, &FunctionWindow::CheckMenues);
 }
 
 void FunctionWindow::setTexts() {
     menuFile_->setTitle(LeseText(100));
     static const QList<QPair<const char*, int>> texts{
-        {"mnu_DSchliessen", 105}, {"mnu_DProjektOeffnen", 110}, {"mnu_DProjektSpeichern", 111},
-        {"mnu_DDrucken", 107},    {"mnu_DExport", 109},         {"mnu_DKopieren", 1600},
-        {"mnu_DEnde", 106},       {"mnu_DNeuesDiagramm", 181},  {"mnu_AAnordnenV", 171},
-        {"mnu_AAnordnenH", 172},  {"mnu_AAnordnenC", 173},      {"mnu_AAnordnenI", 174}};
+        {"mnu_DSchliessen", 105}, {"mnu_DDrucken", 107},        {"mnu_DExport", 109},
+        {"mnu_DKopieren", 1600},  {"mnu_DNeuesDiagramm", 181}};
     for (const auto& [name, k] : texts) actions_.value(QLatin1String(name))->setText(LeseText(k));
+    GemeinsameTexteSetzen(actions_);
     menuDiagram_->setTitle(LeseText(180));
     FunktionsMenueTexteSetzen(menuFunction_, actions_);
-    menuWindow_->setTitle(LeseText(170));
-    menuInfo_->setText(LeseText(199));
     page_->TexteSetzen();
     empty_->setText(LeseText(1614));
     setAccessibleName(LeseText(1616));
 }
 
-QList<QMenu*> FunctionWindow::Menues() { return {menuFile_, menuDiagram_, menuFunction_, menuWindow_}; }
+QList<QMenu*> FunctionWindow::Menues() {
+    return {menuFile_, menuDiagram_, menuFunction_, menuConfiguration_, menuWindow_};
+}
 
 QList<QAction*> FunctionWindow::MenueleistenEintraege() {
     QList<QAction*> e = KindFenster::MenueleistenEintraege();
-    e << menuInfo_;
+    e << help_;
     return e;
 }
 
@@ -186,8 +167,7 @@ void FunctionWindow::CheckMenues() {
     actions_.value(QStringLiteral("mnu_DDrucken"))->setEnabled(records);
     actions_.value(QStringLiteral("mnu_DExport"))->setEnabled(records);
     actions_.value(QStringLiteral("mnu_DKopieren"))->setEnabled(records);
-    actions_.value(QStringLiteral("mnu_DProjektOeffnen"))->setEnabled(bool(Aktionen().AnsichtOeffnen));
-    actions_.value(QStringLiteral("mnu_DProjektSpeichern"))->setEnabled(bool(Aktionen().AnsichtSpeichern));
+    GemeinsameEintraegePruefen(actions_);
     MDI* mdi = MDI::instanz();
     QAction* diagram = mdi ? mdi->knopf(QStringLiteral("diagram")) : nullptr;
     actions_.value(QStringLiteral("mnu_DNeuesDiagramm"))

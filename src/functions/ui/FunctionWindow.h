@@ -117,8 +117,10 @@ private:
     LoggerDaten data_;
     DatenSeite* page_;
     QLabel* empty_;
-    QMenu *menuFile_ = nullptr, *menuDiagram_ = nullptr, *menuFunction_ = nullptr, *menuWindow_ = nullptr;
-    QAction* menuInfo_ = nullptr;
+    QMenu *menuFile_ = nullptr, *menuDiagram_ = nullptr, *menuFunction_ = nullptr, *menuWindow_ = nullptr,
+          *menuConfiguration_ = nullptr;
+    QList<QAction*> help_;   // Help and About on the menu bar
+    QList<QAction*> recentFiles_;
     QHash<QString, QAction*> actions_;
     bool calculating_ = false;
     bool recalcPending_ = false;

@@ -18,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
@@ -127,6 +129,7 @@ frm_LoggerLesen::frm_LoggerLesen(bool singleFile, int loggerIndex, int fileIndex
     ok_->setEnabled(false);
     alle_->setChecked(true);
     if (G.SchnittstelleBelegt) listeFuellen();
+    aktivesFensterVorwaehlen();
     BereichVorbelegen();
     LadeumfangPruefen();
     anordnen();
@@ -196,6 +199,18 @@ void frm_LoggerLesen::listeFuellen() {
         liste_->Hinzufuegen(text, int(b.size()), b);
         fenster_ << i;
     }
+}
+
+// Reading from a logger window means its logger: of several listed, only that one is ticked (the
+// others stay listed for a tick). From any other window all listed loggers are ticked.
+void frm_LoggerLesen::aktivesFensterVorwaehlen() {
+    auto& t = Fenstertabellen::instanz();
+    const QMdiSubWindow* vorn = t.mdiBereich() ? t.mdiBereich()->activeSubWindow() : nullptr;
+    int pos = -1;
+    for (int k = 0; k < fenster_.size() && vorn; ++k)
+        if (t.loggerRahmen(fenster_[k]) == vorn) pos = k;
+    if (SingleFile || pos < 0 || fenster_.size() < 2) return;
+    for (int i = 1; i <= fenster_.size(); ++i) liste_->setMarkiert(i, i == pos + 1);
 }
 
 void frm_LoggerLesen::anordnen() {

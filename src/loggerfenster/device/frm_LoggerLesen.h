@@ -57,6 +57,7 @@ protected:
 
 private:
     void listeFuellen();
+    void aktivesFensterVorwaehlen();
     void anordnen();
     void bereichUmgeschaltet();
     QString aufzeichnungsZusatz(int index) const;

@@ -131,6 +131,9 @@ bool VerzeichnisseSpeichern() {
 
 QString DialogVerzeichnis(const QString& zuletzt) {
     if (!zuletzt.trimmed().isEmpty() && QFileInfo(zuletzt).isDir()) return zuletzt;
+    // A kind of file never chosen yet (export, print, views, ...) starts where the data files are.
+    const QString daten = AktuelleVerzeichnisse().data;
+    if (!daten.trimmed().isEmpty() && QFileInfo(daten).isDir()) return daten;
     const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir()) return dokumente;
     return QDir::homePath();

@@ -30,8 +30,8 @@ struct Verzeichnisse {
     QString view, data, ausgabe /* export */, druck /* PDF prints */, bild /* report pictures */;
 };
 Verzeichnisse& AktuelleVerzeichnisse();
-// Where a file dialog opens: the folder given when it still exists, else the user's documents
-// folder (never the program's working folder).
+// Where a file dialog opens: the folder given when it still exists, else the folder last used for
+// any data file, else the user's documents folder (never the program's working folder).
 QString DialogVerzeichnis(const QString& zuletzt);
 // A file name made of a data set's name: characters no file system takes become "_".
 QString DateinameAus(const QString& name);

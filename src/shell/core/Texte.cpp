@@ -3,6 +3,7 @@
 #include "shell/core/QtTexte.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QHash>
 #include <QMap>
 #include <QtDebug>
@@ -105,6 +106,24 @@ QString LeseTextIn(int basis, int k) {
 }
 
 QString LeseText(int k) { return LeseTextIn(g_sprachBasis, k); }
+
+int PluralForm(int basis, qint64 n) {
+    const qint64 a = n < 0 ? -n : n;
+    switch (basis) {
+    case Tschechisch: return a == 1 ? 0 : (a >= 2 && a <= 4) ? 1 : 2;
+    case Franzoesisch: return a <= 1 ? 0 : 1;
+    default: return a == 1 ? 0 : 1;
+    }
+}
+
+QString LeseTextZahlIn(int basis, int k, qint64 n) {
+    const QStringList formen = LeseTextIn(basis, k).split(u'|');
+    // A text with fewer forms than the language has uses its last one for the rest.
+    QString t = formen.value(std::min<qsizetype>(PluralForm(basis, n), formen.size() - 1));
+    return t.replace(QStringLiteral("%n"), QString::number(n));
+}
+
+QString LeseTextZahl(int k, qint64 n) { return LeseTextZahlIn(g_sprachBasis, k, n); }
 
 int SprachBasisAusKuerzel(const QString& kuerzel) {
     if (kuerzel == u"DEU") return Deutsch;

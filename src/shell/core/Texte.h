@@ -28,6 +28,14 @@ bool TextVorhanden(int id);
 // Every raw identifier in the table, ascending (used by the completeness checks).
 QList<int> AlleTextIds();
 
+// Texts where a count meets a noun hold one form per plural class of the language, separated by
+// '|': English, German and French one | other (French counts 0 as one), Czech one | 2–4 | other.
+// Which form a count takes in a language block:
+int PluralForm(int sprachBasis, qint64 n);
+// Text k in the form that fits n, with %n replaced by n; further %1, %2 ... stay for arg().
+QString LeseTextZahl(int k, qint64 n);
+QString LeseTextZahlIn(int sprachBasis, int k, qint64 n);
+
 // The stored language code ("DEU", "ENG", "CZ", "FRA") and its block; unknown codes give English.
 int SprachBasisAusKuerzel(const QString& kuerzel);
 QString KuerzelAusSprachBasis(int basis);

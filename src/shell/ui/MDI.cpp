@@ -82,74 +82,31 @@ void MDI::menuesAnlegen() {
         };
     };
 
-    mnu_Datei = menuBar()->addMenu(QStringLiteral("mnu_Datei"));
-    mnu_Datei->setObjectName(QStringLiteral("mnu_Datei"));
-    neu(mnu_Datei, QStringLiteral("mnu_DOeffnen"), wennFrei([] {
-            if (Aktionen().DatendateiOeffnenDialog) Aktionen().DatendateiOeffnenDialog();
-        }));
-    neu(mnu_Datei, QStringLiteral("mnu_DArchivOeffnen"), wennFrei([] {
-            if (Aktionen().ArchivOeffnen) Aktionen().ArchivOeffnen();
-        }));
+    // The main window's own menus (no child window active) come from the same builders as every
+    // child window's, so each shows the same File, Configuration, Window and Help commands.
+    mnu_Datei = KindMenue(this, "mnu_Datei");
+    DateiOeffnenEintraege(mnu_Datei, aktionen_, this);
     mnu_Datei->addSeparator();
-    neu(mnu_Datei, QStringLiteral("mnu_DProjektOeffnen"), wennFrei([] {
-            if (Aktionen().AnsichtOeffnen) Aktionen().AnsichtOeffnen();
-        }));
-    neu(mnu_Datei, QStringLiteral("mnu_DProjektSpeichern"), wennFrei([] {
-            if (Aktionen().AnsichtSpeichern) Aktionen().AnsichtSpeichern();
-        }));
+    AnsichtEintraege(mnu_Datei, aktionen_, this);
     mnu_DLetzteDateiTrenner = mnu_Datei->addSeparator();
-    for (int i = 1; i <= 4; ++i) {
-        QAction* a = mnu_Datei->addAction(QString());
-        a->setObjectName(QStringLiteral("mnu_DLetzteDatei%1").arg(i));
-        a->setVisible(false);
-        connect(a, &QAction::triggered, this, [this, a] {
-            AktivitaetMerken();
-            if (G.LeseVorgangAktiv) return;
-            datenDateiOeffnen(a->data().toString());
-            LetzteDateienZeigen();
-        });
-        mnu_DLetzteDatei << a;
-    }
+    mnu_DLetzteDatei = LetzteDateienEintraege(mnu_Datei, this);
     mnu_Datei->addSeparator();
     neu(mnu_Datei, QStringLiteral("mnu_DEnde"), [this] { mnu_DEnde_Click(); });
 
-    mnu_Logger = menuBar()->addMenu(QStringLiteral("mnu_Logger"));
+    mnu_Logger = KindMenue(this, "mnu_Logger");
     neu(mnu_Logger, QStringLiteral("mnu_LOeffnen"), wennFrei([] {
             if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(true);
         }));
     mnu_Funktion = FunktionsMenueAnlegen(this, aktionen_);
-    menuBar()->addMenu(mnu_Funktion);
-    mnu_Konfiguration = menuBar()->addMenu(QStringLiteral("mnu_Konfiguration"));
-    neu(mnu_Konfiguration, QStringLiteral("mnu_KSchnittstelle"), [this] {
-        if (Aktionen().VerbindungsDialog) Aktionen().VerbindungsDialog(false);
-        CheckSchnittstelle();
-    });
-    mnu_Konfiguration->addSeparator();
-    neu(mnu_Konfiguration, QStringLiteral("mnu_KSprache"), [this] {
-        frm_ConfigSprache dlg(false, this);
-        dlg.exec();
-    });
-    neu(mnu_Konfiguration, QStringLiteral("mnu_KArchiv"), wennFrei([] {
-            if (Aktionen().ArchivKonfigurieren) Aktionen().ArchivKonfigurieren();
-        }));
-    neu(mnu_Konfiguration, QStringLiteral("mnu_KAutoread"), wennFrei([] {
-            if (Aktionen().AutoreadKonfigurieren) Aktionen().AutoreadKonfigurieren();
-        }));
-    mnu_Info = menuBar()->addAction(QStringLiteral("mnu_Info"));
-    mnu_Info->setObjectName(QStringLiteral("mnu_Info"));
-    StandardKuerzelSetzen(mnu_Info);
-    aktionen_.insert(QStringLiteral("mnu_Info"), mnu_Info);
-    connect(mnu_Info, &QAction::triggered, this, [this] {
-        AktivitaetMerken();
-        frm_SoftInfo dlg(this);
-        dlg.exec();
-    });
-    for (QMenu* m : {mnu_Datei, mnu_Logger, mnu_Konfiguration})
-        connect(m, &QMenu::aboutToShow, this, [] { AktivitaetMerken(); });
+    mnu_Konfiguration = KonfigurationsMenueAnlegen(this, aktionen_);
+    mnu_Ansicht = FensterMenueAnlegen(this, aktionen_);
+    for (QMenu* m : {mnu_Datei, mnu_Logger, mnu_Funktion, mnu_Konfiguration, mnu_Ansicht}) menuBar()->addMenu(m);
+    const QList<QAction*> hilfe = HilfeEintraege(this, aktionen_);
+    menuBar()->addActions(hilfe);
+    mnu_Info = hilfe.last();
     eigeneMenues_ = menuBar()->actions();
-    for (const char* name : {"mnu_DOeffnen", "mnu_DProjektOeffnen", "mnu_DProjektSpeichern", "mnu_LOeffnen"})
+    for (const char* name : {"mnu_DEnde", "mnu_LOeffnen"})
         NurOhneLesevorgang(aktion(QLatin1String(name)));
-    for (QAction* a : mnu_DLetzteDatei) NurOhneLesevorgang(a);
 
     // Next and previous child window from anywhere in the main window (Ctrl+Tab, Ctrl+F6, ...).
     for (const auto& [name, taste] : {std::pair{"mnu_ANaechstes", QKeySequence::NextChild},
@@ -235,20 +192,10 @@ void MDI::uhrAktualisieren() {
 
 void MDI::TexteSetzen() {
     mnu_Datei->setTitle(LeseText(100));
-    aktionen_[QStringLiteral("mnu_DOeffnen")]->setText(LeseText(102));
-    aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setText(LeseText(1416));
-    aktionen_[QStringLiteral("mnu_KArchiv")]->setText(LeseText(1417));
-    aktionen_[QStringLiteral("mnu_KAutoread")]->setText(LeseText(153));
-    aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setText(LeseText(110));
-    aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setText(LeseText(111));
-    aktionen_[QStringLiteral("mnu_DEnde")]->setText(LeseText(106));
     mnu_Logger->setTitle(LeseText(160));
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setText(LeseText(161));
     FunktionsMenueTexteSetzen(mnu_Funktion, aktionen_);
-    mnu_Konfiguration->setTitle(LeseText(150));
-    aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setText(LeseText(151));
-    aktionen_[QStringLiteral("mnu_KSprache")]->setText(LeseText(152));
-    mnu_Info->setText(LeseText(199));
+    GemeinsameTexteSetzen(aktionen_);
     aktionen_[QStringLiteral("mnu_ANaechstes")]->setText(LeseText(1358));
     aktionen_[QStringLiteral("mnu_AVorheriges")]->setText(LeseText(1359));
     static const QList<QPair<QString, int>> tipps{{"open", 310}, {"save", 311}, {"print", 316}, {"search", 312},
@@ -267,14 +214,8 @@ void MDI::TexteSetzen() {
     panels_[2]->setAccessibleName(LeseText(303));
     panels_[3]->setAccessibleName(LeseText(409).trimmed());
     // Commands whose subsystem is not part of this build stay disabled.
-    aktionen_[QStringLiteral("mnu_DOeffnen")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
-    aktionen_[QStringLiteral("mnu_DProjektOeffnen")]->setEnabled(bool(Aktionen().AnsichtOeffnen));
-    aktionen_[QStringLiteral("mnu_DProjektSpeichern")]->setEnabled(bool(Aktionen().AnsichtSpeichern));
-    aktionen_[QStringLiteral("mnu_DArchivOeffnen")]->setVisible(bool(Aktionen().ArchivOeffnen));
-    aktionen_[QStringLiteral("mnu_KArchiv")]->setVisible(bool(Aktionen().ArchivKonfigurieren));
-    aktionen_[QStringLiteral("mnu_KAutoread")]->setVisible(bool(Aktionen().AutoreadKonfigurieren));
+    GemeinsameEintraegePruefen(aktionen_);
     aktionen_[QStringLiteral("mnu_LOeffnen")]->setEnabled(bool(Aktionen().VerbindungsDialog));
-    aktionen_[QStringLiteral("mnu_KSchnittstelle")]->setEnabled(bool(Aktionen().VerbindungsDialog));
     knoepfe_[QStringLiteral("open")]->setEnabled(bool(Aktionen().DatendateiOeffnenDialog));
     knoepfe_[QStringLiteral("search")]->setEnabled(bool(Aktionen().VerbindungsDialog));
     knoepfe_[QStringLiteral("interface")]->setEnabled(bool(Aktionen().VerbindungsDialog));
@@ -343,17 +284,7 @@ void MDI::LoggerLoeschen() {
     if (zeigen && Aktionen().LoggerLoeschen) Aktionen().LoggerLoeschen();
 }
 
-void MDI::LetzteDateienZeigen() {
-    const QStringList liste = LetzteDateien();
-    if (liste.isEmpty() && !mnu_DLetzteDatei[0]->isVisible()) return;
-    for (int k = 0; k < 4; ++k) {
-        QAction* a = mnu_DLetzteDatei[k];
-        const bool da = k < liste.size();
-        a->setText(da ? QStringLiteral("&%1 %2").arg(k + 1).arg(QString(liste[k]).replace(u'&', QStringLiteral("&&"))) : QString());
-        a->setData(da ? liste[k] : QString());
-        a->setVisible(da);
-    }
-}
+void MDI::LetzteDateienZeigen() { LetzteDateienFuellen(mnu_DLetzteDatei); }
 
 void MDI::datenDateiOeffnen(const QString& pfad) {
     if (Aktionen().DatendateiOeffnen) Aktionen().DatendateiOeffnen(pfad);
@@ -386,7 +317,7 @@ void MDI::menueleisteFuer(KindFenster* kind) {
     QMenuBar* mb = menuBar();
     for (QAction* a : mb->actions()) mb->removeAction(a);
     mb->addActions(eintraege.isEmpty() ? eigeneMenues_ : eintraege);
-    for (QAction* a : mb->actions()) StandardKuerzelSetzen(a);   // the About command of a child, too
+    for (QAction* a : mb->actions()) StandardKuerzelSetzen(a);   // the Help command of a child, too
 }
 
 bool MDI::eventFilter(QObject* o, QEvent* e) {

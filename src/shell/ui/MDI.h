@@ -102,6 +102,7 @@ private:
     QMenu* mnu_Logger = nullptr;
     QMenu* mnu_Funktion = nullptr;
     QMenu* mnu_Konfiguration = nullptr;
+    QMenu* mnu_Ansicht = nullptr;
     QAction* mnu_Info = nullptr;
     QList<QAction*> eigeneMenues_;
     QList<QAction*> mnu_DLetzteDatei;

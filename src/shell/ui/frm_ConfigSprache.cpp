@@ -82,7 +82,8 @@ void frm_ConfigSprache::btn_Language_Click(int i) {
     if (ersterStart_) {
         SetzeSprachBasis(neu);
     } else if (geaendert) {
-        Meldung(LeseText(700), MB_ICONINFORMATION);
+        // Said in the language just chosen: the person chose it because they read it.
+        Meldung(LeseTextIn(neu, 700), MB_ICONINFORMATION);
     }
     accept();
 }

@@ -49,10 +49,19 @@ frm_SoftInfo::frm_SoftInfo(QWidget* eltern)
     form->addRow(LeseText(859) + u':', new QLabel(bus, this));
     if (Aktionen().KomponentenVersionen)
         for (const QString& v : Aktionen().KomponentenVersionen()) form->addRow(QString(), new QLabel(v, this));
+    // The interface in use now (port and converter), and the last dial-up connection where one was made.
+    auto* schnittstelle = new QLabel(G.SchnittstellenText.isEmpty() ? QStringLiteral("—") : G.SchnittstellenText, this);
+    schnittstelle->setObjectName(QStringLiteral("lbl_Schnittstelle"));
+    schnittstelle->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    form->addRow(LeseText(932) + u':', schnittstelle);
     const QString letzte = Aktionen().LetzteVerbindung ? Aktionen().LetzteVerbindung() : QString();
-    auto* verbindung = new QLabel(letzte.isEmpty() ? QStringLiteral("—") : letzte, this);
-    verbindung->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    form->addRow(LeseText(932) + u':', verbindung);
+    if (!letzte.isEmpty()) {
+        auto* verbindung = new QLabel(letzte, this);
+        verbindung->setObjectName(QStringLiteral("lbl_LetzteVerbindung"));
+        verbindung->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        verbindung->setWordWrap(true);
+        form->addRow(QString(), verbindung);
+    }
     haupt->addLayout(form);
 
     auto* knoepfe = new QDialogButtonBox(this);

@@ -1,4 +1,4 @@
-#include "loggerfenster/FensterAnordnung.h"
+#include "shell/ui/FensterAnordnung.h"
 
 #include "shell/ui/Fenstertabellen.h"
 
