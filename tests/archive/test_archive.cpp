@@ -816,7 +816,7 @@ private slots:
             QVERIFY(a.importData(aufzeichnung(2, 0, 100, haupt.ID, 1), "early").ok);
             QVERIFY(a.importData(aufzeichnung(2, 30'000'000, 100, haupt.ID, 1), "late").ok);
             QVERIFY(!a.load(haupt.ID, 0, 0, zurueck, {}, &bericht));
-            QCOMPARE(a.error(), LeseText(1412).arg(30'000'100));
+            QCOMPARE(a.error(), LeseTextZahl(2009, 30'000'100));
             QCOMPARE(zurueck.P_Daten_Datensaetze(), 0);
         }
     }
