@@ -163,7 +163,9 @@ const CliBefehl befehl(
     "  --settings-dir DIR the settings folder of a program started with --settings-dir DIR\n"
     "\n"
     "Questions a logger window would ask (clock deviation, system error) are answered No.\n"
-    "Dial-up connections log in with the password stored for the connection.\n"
+    "Dial-up connections log in with the password stored for the connection; under systemd (or\n"
+    "with CREDENTIALS_DIRECTORY set) a file korvedat.dialup.NAME there, readable by the user alone,\n"
+    "gives it first: a server without a desktop session has no credential store.\n"
     "\n"
     "Exit status: 0 every logger of the run was read and saved (also: nothing was due); 1 a logger\n"
     "could not be read or saved, or a connection could not be opened; 2 wrong arguments.",
