@@ -120,6 +120,8 @@ chroot_too=1
 [ "$(id -u)" -eq 0 ] || { echo "package-test.sh installs a package: run it as root" >&2; exit 2; }
 [ -f build/CPackConfig.cmake ] || { echo "no build/ here: run scripts/build.sh first" >&2; exit 2; }
 scripts/deps.sh --package
+# The package comes from what build/ holds now: an edited packaging list re-runs CMake first.
+cmake --build build -j"${JOBS:-2}" >/dev/null
 start=$SECONDS
 tmp=$(mktemp -d /var/tmp/korvedat-package-test.XXXXXX)
 was_installed=0
@@ -233,7 +235,11 @@ if [ "$chroot_too" = 1 ]; then
   mirror=${KV_DEBIAN_MIRROR:-http://deb.debian.org/debian}
   sys=$tmp/minimal
   echo "== a minimal $suite (debootstrap --variant=minbase) with the package and its dependencies only"
-  debootstrap --variant=minbase "$suite" "$sys" "$mirror" >"$tmp/debootstrap.log" 2>&1 ||
+  # Packages already fetched (apt's own cache here) are not fetched again, by debootstrap nor by
+  # apt inside, which sees the same folder.
+  debcache=${KV_PACKAGE_CACHE:-/var/cache/apt/archives}
+  mkdir -p "$debcache/partial"
+  debootstrap --variant=minbase --cache-dir="$debcache" "$suite" "$sys" "$mirror" >"$tmp/debootstrap.log" 2>&1 ||
     { tail -20 "$tmp/debootstrap.log"; exit 1; }
   printf 'deb %s %s main\ndeb %s %s-updates main\ndeb %s-security %s-security main\n' \
     "$mirror" "$suite" "$mirror" "$suite" "$mirror" "$suite" >"$sys/etc/apt/sources.list"
@@ -241,11 +247,15 @@ if [ "$chroot_too" = 1 ]; then
   cp "$self" "$sys/tmp/package-test.sh"
   echo "(debootstrap done, ${SECONDS}s so far)"
   # A mount namespace of its own: /proc goes away with it, whatever happens.
-  in_sys() { unshare --mount --propagation private sh -c 'mount -t proc proc "$1/proc" && shift && exec chroot "$@"' \
-               sh "$sys" "$sys" "$@"; }
+  in_sys() {
+    unshare --mount --propagation private sh -c \
+      'mount -t proc proc "$1/proc" && mount --bind "$2" "$1/var/cache/apt/archives" && shift 2 && exec chroot "$@"' \
+      sh "$sys" "$debcache" "$sys" "$@"
+  }
   in_sys sh -c "apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends /tmp/$(basename "$deb")" \
     >"$tmp/apt-min.log" 2>&1 || { tail -30 "$tmp/apt-min.log"; exit 1; }
   grep -E "^Need to get|newly installed" "$tmp/apt-min.log" || true
+  echo "(installed in the minimal system, ${SECONDS}s so far)"
   echo "\$ dpkg-query -W korvedat libqt6sql6-sqlite libqt6sql6-psql"
   in_sys dpkg-query -W -f='    ${Package} ${Status}\n' korvedat libqt6sql6-sqlite libqt6sql6-psql 2>&1 || true
   in_sys bash /tmp/package-test.sh --installed-run /tmp/run || failures+=("installed run in the minimal system")
