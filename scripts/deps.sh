@@ -17,6 +17,8 @@ pkgs=(cmake g++ ninja-build pkg-config
       libxlsxwriter-dev python3-openpyxl)
 # --fuzz: also clang with its libFuzzer runtime, for scripts/fuzz.sh
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-dev); fi
+# --package: also debootstrap, for scripts/package-test.sh (a minimal system to install into)
+if [ "${1:-}" = "--package" ]; then pkgs+=(debootstrap); fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -12,6 +12,8 @@
 #include "shell/core/Zeit.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -71,18 +73,19 @@ class TestAutoreadCli : public QObject {
     QProcess sim;
     QString knoten;
 
-    void cliVorbereiten(QProcess& p, const QStringList& args) {
+    void cliVorbereiten(QProcess& p, const QStringList& args, const QMap<QString, QString>& zusatz = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.filePath(QStringLiteral("run")));
         env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        for (auto it = zusatz.cbegin(); it != zusatz.cend(); ++it) env.insert(it.key(), it.value());
         p.setProcessEnvironment(env);
         p.setProgram(QStringLiteral(KORVEDAT_CLI));
         p.setArguments(QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
     }
-    Lauf cli(const QStringList& args) {
+    Lauf cli(const QStringList& args, const QMap<QString, QString>& zusatz = {}) {
         QProcess p;
-        cliVorbereiten(p, args);
+        cliVorbereiten(p, args, zusatz);
         p.start();
         p.waitForFinished(120000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -411,6 +414,70 @@ private slots:
         } else {
             QVERIFY2(l.aus.contains(LeseText(1834).arg(pfad, QString()).section(u':', 0, 0)), qPrintable(l.aus));
         }
+    }
+
+    // A server without a desktop session has no credential store: the service manager hands the
+    // dial-up password over as a file only the user can read ($CREDENTIALS_DIRECTORY).
+    void einwahlMitZugangsdatei_data() {
+        QTest::addColumn<bool>("ordner");      // CREDENTIALS_DIRECTORY set
+        QTest::addColumn<QByteArray>("inhalt");   // the connection's file; empty: none
+        QTest::addColumn<bool>("nurEigentuemer");
+        QTest::addColumn<int>("rc");
+        QTest::addColumn<int>("meldung");      // text key expected on stdout (report) or stderr
+        QTest::newRow("password file of the user alone") << true << QByteArray("secret\n") << true << 0 << 884;
+        QTest::newRow("readable by others: refused") << true << QByteArray("secret\n") << false << 1 << 1930;
+        QTest::newRow("no file for this connection") << true << QByteArray() << true << 1 << 1713;
+        QTest::newRow("no credentials at all") << false << QByteArray() << true << 1 << 1713;
+    }
+    void einwahlMitZugangsdatei() {
+        QFETCH(bool, ordner);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(bool, nurEigentuemer);
+        QFETCH(int, rc);
+        QFETCH(int, meldung);
+
+        QJsonObject sz = QJsonDocument::fromJson(kSzenario).object();
+        sz[QStringLiteral("modem")] = QJsonObject{{QStringLiteral("rufnummer"), QStringLiteral("0301234")},
+                                                 {QStringLiteral("passwort"), QStringLiteral("secret")}};
+        const QString modemSzenario = dir.filePath(QStringLiteral("modem.json"));
+        QFile f(modemSzenario);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(sz).toJson());
+        f.close();
+        Verbindung v;
+        v.Name = QStringLiteral("Remote site");
+        v.Port = QStringLiteral("SIM:") + modemSzenario;
+        v.IstModem = true;
+        v.Rufnummer = QStringLiteral("0301234");
+        QVERIFY(VerbindungenSchreiben({v}));
+        Operation op;
+        op.name = QStringLiteral("Dial");
+        op.connection = v.Name;
+        op.loggers << LoggerRef{1, 0x01210001, QString()};
+        op.folder = dir.filePath(QStringLiteral("dial-") + QTest::currentDataTag());
+        QVERIFY(saveOperations({op}));
+
+        QTemporaryDir zugang;
+        QVERIFY(zugang.isValid());
+        if (!inhalt.isEmpty()) {
+            QFile pw(zugang.filePath(QStringLiteral("korvedat.dialup.remote site")));
+            QVERIFY(pw.open(QIODevice::WriteOnly));
+            pw.write(inhalt);
+            pw.close();
+            QVERIFY(pw.setPermissions(nurEigentuemer ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                           QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        // No session bus: the credential store behind the folder has nothing to offer, quickly.
+        QMap<QString, QString> env{{QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/kv-bus")},
+                                   {QStringLiteral("DISPLAY"), QString()}};
+        if (ordner) env.insert(QStringLiteral("CREDENTIALS_DIRECTORY"), zugang.path());
+        const Lauf l = cli({"autoread", "run", "--operation", "Dial"}, env);
+        QVERIFY2(l.rc == rc, qPrintable(l.aus + l.fehler));
+        const QString erwartet = LeseText(meldung).section(QStringLiteral("%1"), 0, 0);
+        QVERIFY2((l.aus + l.fehler).contains(erwartet), qPrintable(erwartet + " not in\n" + l.aus + l.fehler));
+        QCOMPARE(QDir(op.folder).entryList({QStringLiteral("*.kv1")}).size(), rc == 0 ? 1 : 0);
+        QVERIFY(!(l.aus + l.fehler).contains(QStringLiteral("secret")));
     }
 };
 

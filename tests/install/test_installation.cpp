@@ -50,7 +50,8 @@ private slots:
         QStringList erwartet{"bin/korvedat", "bin/korvedat-cli", "share/applications/org.korvedat.Korvedat.desktop",
                              "share/metainfo/org.korvedat.Korvedat.metainfo.xml", "share/mime/packages/korvedat.xml",
                              "share/icons/hicolor/scalable/apps/korvedat.svg", "share/man/man1/korvedat.1",
-                             "share/man/man1/korvedat-cli.1"};
+                             "share/man/man1/korvedat-cli.1", "share/systemd/user/korvedat-autoread.service",
+                             "share/systemd/user/korvedat-autoread.timer"};
         for (int px : {16, 22, 24, 32, 48, 64, 128, 256})
             erwartet << QStringLiteral("share/icons/hicolor/%1x%1/apps/korvedat.png").arg(px);
         if (KV_MIT_SIM) erwartet << "bin/sentrax-sim" << "share/man/man1/sentrax-sim.1";
@@ -115,6 +116,33 @@ private slots:
         QFile magic(mime + QStringLiteral("/magic"));
         QVERIFY(magic.open(QIODevice::ReadOnly));
         QVERIFY(magic.readAll().contains("Tremlin KalvoFormat-Datei"));
+    }
+
+    // The autoread units of a prefix other than /usr start the program of that prefix, and
+    // systemd accepts them as they are.
+    void systemdEinheiten() {
+        const QString einheiten = prefix.filePath(QStringLiteral("share/systemd/user"));
+        QFile dienst(einheiten + QStringLiteral("/korvedat-autoread.service"));
+        QVERIFY(dienst.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(dienst.readAll());
+        QVERIFY2(text.contains(QStringLiteral("\nExecStart=") + prefix.filePath(QStringLiteral("bin/korvedat-cli")) +
+                               QStringLiteral(" autoread run --due\n")),
+                 qPrintable(text));
+        const QString analyse = werkzeug("systemd-analyze");
+        if (analyse.isEmpty()) QSKIP("systemd-analyze missing");
+        QTemporaryDir laufzeit;   // verify --user wants a runtime folder, as a session has one
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), laufzeit.path());
+        // The units name their manual page, which this prefix holds.
+        env.insert(QStringLiteral("MANPATH"), prefix.filePath(QStringLiteral("share/man")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(einheiten);
+        p.start(analyse, {"verify", "--user", "korvedat-autoread.service", "korvedat-autoread.timer"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString aus = QString::fromLocal8Bit(p.readAll());
+        QVERIFY2(p.exitCode() == 0 && !aus.contains(QStringLiteral("korvedat-autoread")), qPrintable(aus));
     }
 
     void manualseitenLesbar() {

@@ -64,7 +64,12 @@ private slots:
             QVERIFY2(depends.contains(QLatin1String(lib)), qPrintable(lib + (" not in " + depends)));
         const Lauf info = ausfuehren(QStringLiteral("dpkg-deb"), {"-I", deb});
         QCOMPARE(info.rc, 0);
-        QVERIFY(info.aus.contains(QStringLiteral("Recommends: qt6-translations-l10n")));
+        // What the programs load by name at run time (packaging/runtime-packages.txt).
+        for (const char* p : {"libqt6sql6-sqlite", "libsecret-1-0", "tzdata"})
+            QVERIFY2(depends.contains(QLatin1String(p)), qPrintable(p + (" not in " + depends)));
+        const QString recommends = info.aus.section(QStringLiteral("Recommends: "), 1).section(u'\n', 0, 0);
+        for (const char* p : {"libqt6sql6-psql", "qt6-translations-l10n", "fonts-dejavu-core"})
+            QVERIFY2(recommends.contains(QLatin1String(p)), qPrintable(p + (" not in " + recommends)));
     }
 
     void inhalt() {
@@ -78,7 +83,8 @@ private slots:
                              "./usr/share/metainfo/org.korvedat.Korvedat.metainfo.xml",
                              "./usr/share/mime/packages/korvedat.xml", "./usr/share/icons/hicolor/scalable/apps/korvedat.svg",
                              "./usr/share/icons/hicolor/48x48/apps/korvedat.png", "./usr/share/man/man1/korvedat.1",
-                             "./usr/share/man/man1/korvedat-cli.1"};
+                             "./usr/share/man/man1/korvedat-cli.1", "./usr/lib/systemd/user/korvedat-autoread.service",
+                             "./usr/lib/systemd/user/korvedat-autoread.timer"};
         if (KV_MIT_SIM) erwartet << "./usr/bin/sentrax-sim" << "./usr/share/man/man1/sentrax-sim.1";
         for (const QString& e : erwartet) QVERIFY2(dateien.contains(e), qPrintable(e + " missing in\n" + l.aus));
         // Nothing outside /usr: a package of a program for all users.
@@ -89,6 +95,10 @@ private slots:
         QFile bin(tmp.filePath(QStringLiteral("x/usr/bin/korvedat")));
         QVERIFY(bin.open(QIODevice::ReadOnly));
         QVERIFY(!bin.readAll().contains(".debug_info"));
+        // The timer's service starts the packaged program, wherever the build was configured to go.
+        QFile dienst(tmp.filePath(QStringLiteral("x/usr/lib/systemd/user/korvedat-autoread.service")));
+        QVERIFY(dienst.open(QIODevice::ReadOnly));
+        QVERIFY(dienst.readAll().contains("\nExecStart=/usr/bin/korvedat-cli autoread run --due\n"));
     }
 };
 

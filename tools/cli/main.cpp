@@ -15,6 +15,11 @@
 #include "bus/datentexte/BusGeraeteTexte.h"
 #define KV_MIT_BUSTEXTEN 1
 #endif
+#if __has_include("bus/verbindungen/OrdnerPasswortSpeicher.h")
+#include "bus/verbindungen/KeychainPasswortSpeicher.h"
+#include "bus/verbindungen/OrdnerPasswortSpeicher.h"
+#define KV_MIT_PASSWORTORDNER 1
+#endif
 #if __has_include("simtransport/SimulatorPorts.h")
 #include "simtransport/SimulatorPorts.h"
 #define KV_MIT_SIMULATOR 1
@@ -102,6 +107,15 @@ int main(int argc, char** argv) {
 #ifdef KV_MIT_SIMULATOR
     // The ports DEMO and SIM:<scenario.json> for --port.
     sentrax::SimulatorRegistrieren();
+#endif
+#ifdef KV_MIT_PASSWORTORDNER
+    // Run by a service manager that hands over credentials (systemd's LoadCredential=): dial-up
+    // passwords come from there first, so a server without a desktop session can dial.
+    const QString zugangsdaten = qEnvironmentVariable("CREDENTIALS_DIRECTORY");
+    if (!zugangsdaten.isEmpty())
+        kv::SetzePasswortSpeicher(std::make_shared<kv::OrdnerPasswortSpeicher>(
+            zugangsdaten, std::make_shared<kv::KeychainPasswortSpeicher>(),
+            [](const QString& text) { err() << text << Qt::endl; }));
 #endif
     kv::Region() = kv::RegionAusSystem();
     kv::ZeitzoneLesen();
