@@ -14,6 +14,7 @@
 #include "views/Ansichtformat.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
