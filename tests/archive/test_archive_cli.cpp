@@ -187,7 +187,7 @@ private slots:
                                     << "usage:";
         QTest::newRow("bad date") << QStringList{"archive", "export", "--serial", "00123456", "--from", "März",
                                                  "--out", "a.kv1"}
-                                  << 2 << "--from and --to";
+                                  << 2 << "--from 'März':";
         QTest::newRow("no subcommand") << QStringList{"archive"} << 2 << "usage:";
         // Reading creates nothing: the default archive does not exist before the first import.
         QTest::newRow("no archive yet") << QStringList{"archive", "list"} << 1
@@ -296,7 +296,10 @@ private slots:
         QByteArray erwartet;
         QBuffer b(&erwartet);
         b.open(QIODevice::WriteOnly);
-        QVERIFY(ExportSchreiben(b, alles, archiveCaption(alles), ExportFormatAus(ExportEinstellungenLesen())));
+        // The archive's export: the stored settings with the UTC column beside the clock time.
+        ExportFormat format = ExportFormatAus(ExportEinstellungenLesen());
+        format.utcSpalte = true;
+        QVERIFY(ExportSchreiben(b, alles, archiveCaption(alles), format));
         QFile csv(pfad("raster.csv"));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QByteArray geschrieben = csv.readAll();
