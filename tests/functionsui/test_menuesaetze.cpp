@@ -182,6 +182,8 @@ private slots:
             }
         });
         wache.start(20);
+        // The person works in the main window: it is the active window when the key comes.
+        QApplication::setActiveWindow(u.mdi.get());
         QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : u.mdi.get();
         QTest::keyClick(ziel, Qt::Key_F1);
         QCoreApplication::processEvents();

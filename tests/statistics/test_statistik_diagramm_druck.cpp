@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 
@@ -100,14 +101,16 @@ private slots:
         a->trigger();
         QCOMPARE(d->findChildren<frm_DiagrammStatistik*>().size(), 1);
 
-        // Every column shows at the opening size, without sideways scrolling, and a button closes it.
+        // The window opens as wide as its row names and columns need (no sideways scrolling), as far
+        // as the screen allows.
         QCoreApplication::processEvents();
-        QVERIFY(!t->horizontalScrollBar()->isVisible());
-        int spalten = 0;
+        int noetig = t->verticalHeader()->width() + 2 * t->frameWidth() + t->verticalScrollBar()->sizeHint().width();
         for (int c = 0; c < t->columnCount(); ++c)
-            if (!t->isColumnHidden(c)) spalten += t->columnWidth(c);
-        QVERIFY2(spalten <= t->viewport()->width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(spalten).arg(t->viewport()->width())));
+            if (!t->isColumnHidden(c)) noetig += t->columnWidth(c);
+        const int grenze = s->screen()->availableGeometry().width() * 9 / 10;
+        if (noetig <= grenze - 40) QVERIFY(!t->horizontalScrollBar()->isVisible());
+        else QCOMPARE(s->width(), grenze);
+        QVERIFY2(t->width() >= std::min(noetig, grenze - 40), qPrintable(QStringLiteral("%1 < %2").arg(t->width()).arg(noetig)));
         auto* zu = s->findChild<QPushButton*>(QStringLiteral("btn_Schliessen"));
         QVERIFY(zu);
         QCOMPARE(zu->text(), LeseText(105));

@@ -105,6 +105,9 @@ void MDI::menuesAnlegen() {
     menuBar()->addActions(hilfe);
     mnu_Info = hilfe.last();
     eigeneMenues_ = menuBar()->actions();
+    // Subsystems may be wired after start-up: the shared items follow when their menu opens.
+    for (QMenu* m : {mnu_Datei, mnu_Konfiguration})
+        connect(m, &QMenu::aboutToShow, this, [this] { GemeinsameEintraegePruefen(aktionen_); });
     for (const char* name : {"mnu_DEnde", "mnu_LOeffnen"})
         NurOhneLesevorgang(aktion(QLatin1String(name)));
 
@@ -316,6 +319,7 @@ void MDI::menueleisteFuer(KindFenster* kind) {
     const QList<QAction*> eintraege = kind ? kind->MenueleistenEintraege() : QList<QAction*>{};
     QMenuBar* mb = menuBar();
     for (QAction* a : mb->actions()) mb->removeAction(a);
+    if (eintraege.isEmpty()) GemeinsameEintraegePruefen(aktionen_);
     mb->addActions(eintraege.isEmpty() ? eigeneMenues_ : eintraege);
     for (QAction* a : mb->actions()) StandardKuerzelSetzen(a);   // the Help command of a child, too
 }
