@@ -121,11 +121,14 @@ private slots:
             for (int ueberlappung = 0; ueberlappung <= k; ueberlappung += 3) {
                 ChannelState st;
                 Speicher s;
-                s.aufnehmen(judgeSeries(view(werte.mid(0, k), 5, 10, 2), QStringLiteral("L"), 2, verzoegerung, st), st);
+                // The views point into these lists, so they must outlive the judging.
+                const QList<double> erste = werte.mid(0, k);
+                s.aufnehmen(judgeSeries(view(erste, 5, 10, 2), QStringLiteral("L"), 2, verzoegerung, st), st);
                 // The second readout starts earlier than the first ended; its records before the
                 // split were judged already.
                 const int ab = k - ueberlappung;
-                SeriesView zweite = view(werte.mid(ab), 5, 10, 2);
+                const QList<double> rest = werte.mid(ab);
+                SeriesView zweite = view(rest, 5, 10, 2);
                 zweite.start = T0 + ab * 5.0 / 1440.0;
                 s.aufnehmen(judgeSeries(zweite, QStringLiteral("L"), 2, verzoegerung, st), st);
                 QVERIFY2(s.kurz(5) == erwartet.kurz(5),
