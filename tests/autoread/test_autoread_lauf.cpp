@@ -206,10 +206,10 @@ private slots:
         aufbauen();
         QVERIFY(laufen().ok);
         u->sim.bus().uhr.vorstellen(3000.0 * kZyklus);   // 3000 new records: several block reads
-        // After some blocks every attempt at the next one finds the line dead.
+        // After some blocks the line is found dead (no answer); the run gives up on it at once.
         int meldungen = 0;
         RunResult r = laufen([&](int, const QString&) {
-            if (++meldungen == 10) u->sim.bus().statusAntwort(1, 224, -37, 4);
+            if (++meldungen == 10) u->sim.bus().statusAntwort(1, 224, -37, 1);
         });
         QVERIFY(!r.ok);
         QVERIFY(!r.loggers.value(0).read);

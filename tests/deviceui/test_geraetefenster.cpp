@@ -550,6 +550,9 @@ private slots:
         frm_Logger* b = oeffnen(13);
         frm_LoggerLesen dlg;
         QVERIFY(dlg.opt_Alle()->isVisibleTo(&dlg));
+        // Only the window in front comes ticked; the user ticks the other one too.
+        QVERIFY(!dlg.Logger1()->Markiert(1) && dlg.Logger1()->Markiert(2));
+        dlg.Logger1()->setMarkiert(1, true);
         dlg.opt_Alle()->setChecked(true);
         const qint32 vorher = a->Daten().P_Datensaetze;
         bus().uhr.vorstellen(900);   // three more records of 5 minutes while the dialog is open

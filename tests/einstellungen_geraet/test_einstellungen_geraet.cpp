@@ -227,16 +227,29 @@ private slots:
         }
     }
 
-    // A settings read that breaks off names the step and leaves the settings unread for next time.
+    // A settings read that breaks off leaves the settings unread for next time and says why once:
+    // a logger error names the step, a silent logger is a lost connection.
+    void lesefehler_data() {
+        QTest::addColumn<bool>("stumm");
+        QTest::addColumn<QString>("titelEnde");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("logger error") << false << QStringLiteral("Altitude") << QString();
+        QTest::newRow("logger silent") << true << QString() << LeseText(703);
+    }
     void lesefehler() {
+        QFETCH(bool, stumm);
+        QFETCH(QString, titelEnde);
+        QFETCH(QString, text);
         frm_Logger* f = oeffnen(1);
         QVERIFY(f);
-        bus().stummeAdresse(1);
+        if (stumm) bus().stummeAdresse(1);
+        else bus().statusAntwort(1, int(befehl::Hoehe), -3, 0);
         f->Register()->setCurrentIndex(SeiteEinstellungen);
         QCoreApplication::processEvents();
         QVERIFY(!f->Daten().EinstellungenGeladen);
         QCOMPARE(meldungen->gezeigt.size(), 1);
-        QVERIFY(meldungen->gezeigt[0].titel.endsWith(QStringLiteral("Altitude")));
+        if (!titelEnde.isEmpty()) QVERIFY2(meldungen->gezeigt[0].titel.endsWith(titelEnde), qPrintable(meldungen->gezeigt[0].titel));
+        if (!text.isEmpty()) QCOMPARE(meldungen->gezeigt[0].text, text);
     }
 
     // The extended information: pulse channels show period and pulses; a non-interface logger's

@@ -56,6 +56,8 @@ MDI::MDI(QWidget* eltern) : QMainWindow(eltern) {
 }
 
 MDI::~MDI() {
+    // The frames close while the window is torn down; the menu bar is gone by then.
+    disconnect(mdi_, nullptr, this, nullptr);
     if (g_instanz == this) g_instanz = nullptr;
     Fenstertabellen::instanz().setzeMdiBereich(nullptr);
 }

@@ -270,7 +270,12 @@ void GemeinsameEintraegePruefen(const QHash<QString, QAction*>& register_) {
         QAction* a = register_.value(QLatin1String(name));
         if (!a) return;
         if (sichtbarStattAktiv) a->setVisible(an);
-        else a->setEnabled(an);
+        // During a readout an item that waits for it stays grey, and is given back when its menu hides.
+        const bool wartet = an && G.LeseVorgangAktiv && a->property(kNurOhneLesevorgang).toBool();
+        if (!sichtbarStattAktiv || wartet) {
+            a->setEnabled(an && !wartet);
+            a->setProperty(kGegraut, wartet);
+        }
     };
     const ShellAktionen& s = Aktionen();
     setzen("mnu_DOeffnen", bool(s.DatendateiOeffnenDialog));
