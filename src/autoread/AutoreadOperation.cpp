@@ -1,7 +1,10 @@
 #include "autoread/AutoreadOperation.h"
 
+#include "bus/sentrax/Sentrax.h"
 #include "bus/verbindungen/Verbindung.h"
+#include "data/GeraeteTexte.h"
 #include "shell/core/Einstellungen.h"
+#include "shell/core/Texte.h"
 
 namespace kv::autoread {
 
@@ -229,6 +232,38 @@ int findOperation(const QList<Operation>& ops, const QString& name) {
     for (int i = 0; i < ops.size(); ++i)
         if (NamenGleich(ops[i].name, name.trimmed())) return i;
     return -1;
+}
+
+namespace {
+// The bus library's name of a logger type in a language (German, English, ...).
+QString typIn(qint32 id, int sprachBasis) {
+    // The library names types in the language of the text asked for last.
+    sentrax::GetUnit(BusSprachOffsetFuer(sprachBasis));
+    const QString t = sentrax::GetType(quint32(id)).trimmed();
+    sentrax::GetUnit(BusSprachOffset());
+    return t;
+}
+} // namespace
+
+QString loggerDesignation(const LoggerRef& l) {
+    if (l.id == 0) return l.label.trimmed();
+    // The type names of this ID in every language: a label stored as "<type> <designation>" while
+    // another language was chosen still loses its type.
+    QStringList typen{LoggerTypAnzeige(l.id, QString())};
+    for (int basis : {int(Deutsch), int(Englisch), int(Tschechisch), int(Franzoesisch)}) typen << typIn(l.id, basis);
+    const QString label = l.label.trimmed();
+    for (const QString& t : std::as_const(typen)) {
+        if (t.isEmpty() || t == u"?") continue;
+        if (label == t) return QString();
+        if (label.startsWith(t + u' ')) return label.mid(t.size() + 1).trimmed();
+    }
+    return label;
+}
+
+QString loggerText(const LoggerRef& l) {
+    const QString bezeichnung = loggerDesignation(l);
+    const QString typ = l.id != 0 ? LoggerTypAnzeige(l.id, typIn(l.id, SprachBasis())) : QString();
+    return (typ + u' ' + bezeichnung).trimmed();
 }
 
 } // namespace kv::autoread

@@ -29,7 +29,8 @@ enum class Overlap : int { None = 0, Hour = 1, Day = 2, Week = 3, Month = 4 };
 struct LoggerRef {
     int address = 0;     // bus address of its first channel
     qint32 id = 0;       // the logger ID the address must answer with (0: not checked)
-    QString label;       // what the person knows it by (type and name when chosen)
+    QString label;       // what the person knows it by: the designation when chosen from a search
+                         // (older operations hold the type in front, in the language of that day)
     bool operator==(const LoggerRef&) const = default;
 };
 
@@ -97,5 +98,11 @@ bool saveRunState(const Operation& op, SpeicherFehler* fehler = nullptr);
 bool loadRunState(const QString& name, Operation& op);
 // The operation of that name (names compare without regard to case), or -1.
 int findOperation(const QList<Operation>& ops, const QString& name);
+
+// A logger's designation as stored, without a type name in front (in whatever language it was
+// stored): the type is named from the ID at the time it is shown.
+QString loggerDesignation(const LoggerRef& l);
+// What the editor and the report call a logger: its type in the language in use and its designation.
+QString loggerText(const LoggerRef& l);
 
 } // namespace kv::autoread

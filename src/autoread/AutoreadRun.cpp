@@ -1,5 +1,6 @@
 #include "autoread/AutoreadRun.h"
 
+#include "archive/Archive.h"
 #include "archive/ArchiveSettings.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/BusOberflaeche.h"
@@ -173,10 +174,11 @@ public:
 
 private:
     void zeile(const QString& text);
-    void loggerZeile(const LoggerRef& l, const QString& text) { zeile(u'\t' + loggerName(l) + QStringLiteral(": ") + text); }
-    static QString loggerName(const LoggerRef& l) {
-        return (l.id ? IDText(l.id) : QString::number(l.address)) + (l.label.isEmpty() ? QString() : u' ' + l.label);
+    void loggerZeile(const LoggerRef& l, const QString& text) {
+        notizen_ << text;
+        zeile(u'\t' + loggerName(l) + QStringLiteral(": ") + text);
     }
+    static QString loggerName(const LoggerRef& l) { return reportName(l); }
     int stopGrund() const { return o_.stop ? o_.stop() : 0; }
     bool verbinden(const Verbindung& v);
     LoggerOutcome loggerLesen(LoggerRef l, int index);
@@ -198,6 +200,7 @@ private:
     ResponderTausch meldungen_;
     bool berichtFehler_ = false;
     bool fortsetzung_ = false;   // the records being saved go on from the newest record saved
+    QStringList notizen_;        // the report texts of the logger being read
 };
 
 void Lauf::zeile(const QString& text) {
@@ -316,7 +319,9 @@ RunResult Lauf::ausfuehren() {
             alle = false;
             break;
         }
-        const LoggerOutcome e = loggerLesen(op_.loggers[i], i);
+        notizen_.clear();
+        LoggerOutcome e = loggerLesen(op_.loggers[i], i);
+        e.notes = notizen_;
         r_.loggers << e;
         alle = alle && e.read && e.saved;
         if (r_.stopped) {
@@ -327,6 +332,7 @@ RunResult Lauf::ausfuehren() {
     }
     if (!warOffen) SchnittstelleSchliessen();
     r_.ok = alle && r_.loggers.size() == op_.loggers.size();
+    zeile(runSummary(r_, int(op_.loggers.size())));
     return r_;
 }
 
@@ -357,7 +363,13 @@ LoggerOutcome Lauf::loggerLesen(LoggerRef l, int index) {
         g.AufzeichnungenDarstellen();
         if (!d.Info_LMA_InfosGeladen && d.Info_LMA_Anzahl > 0) return fehler({});
     }
-    if (d.P_Datensaetze <= 0 && d.Info_LMA_Anzahl <= 0) return fehler(LeseText(778));
+    if (d.P_Datensaetze <= 0 && d.Info_LMA_Anzahl <= 0) {
+        // Nothing recorded (yet, or since the memory was cleared): nothing to read, nothing failed.
+        meldungen_.r->abholen();
+        e.read = e.saved = e.empty = true;
+        loggerZeile(l, LeseText(884) + u' ' + DatumZeitText(nominal_) + QStringLiteral(" (") + LeseText(2070) + u')');
+        return e;
+    }
 
     // What to read: after the newest record saved, as long as the logger still holds its recording.
     const bool seitLetztem = !op_.readAll && op_.newestSaved.contains(d.ID);
@@ -514,10 +526,10 @@ bool Lauf::abschnittLesen(Geraet& g, LoggerDaten& d, const LoggerRef& l, Abschni
     e.records += neu;
     const bool gemerkt = markeSpeichern(l);
     if (gelesen)
-        loggerZeile(l, LeseText(884) + u' ' + DatumZeitText(nominal_) + QStringLiteral(" (") + LeseText(1708).arg(neu) +
+        loggerZeile(l, LeseText(884) + u' ' + DatumZeitText(nominal_) + QStringLiteral(" (") + LeseTextZahl(2014, neu) +
                            QStringLiteral(" -> ") + ziele.join(QStringLiteral(", ")) + u')');
     else
-        loggerZeile(l, LeseText(1708).arg(neu) + QStringLiteral(" -> ") + ziele.join(QStringLiteral(", ")));
+        loggerZeile(l, LeseTextZahl(2014, neu) + QStringLiteral(" -> ") + ziele.join(QStringLiteral(", ")));
     if (!gemerkt) e.saved = false;
     return gelesen && gemerkt;
 }
@@ -597,7 +609,7 @@ bool Lauf::neueDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
         if (!neueste.isEmpty() && DateiLaden(neueste, f) == 0) {
             const qint32 i = dateiEndetIn(d, f, fortsetzung_);
             if (i > ab) {
-                loggerZeile(l, LeseText(1840).arg(i - ab).arg(QFileInfo(neueste).fileName()));
+                loggerZeile(l, LeseTextZahl(2075, i - ab).arg(QFileInfo(neueste).fileName()));
                 ab = i;
                 // Its export may not have been written before the run ended.
                 const QString csv = csvBeside(neueste);
@@ -652,7 +664,7 @@ bool Lauf::einzelDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, Logge
         if (i > 0) {
             // The file ends inside what was read: the records after its end are added to it.
             anhaengen = true;
-            if (i > bekannt) loggerZeile(l, LeseText(1840).arg(i - bekannt).arg(QFileInfo(pfad).fileName()));
+            if (i > bekannt) loggerZeile(l, LeseTextZahl(2075, i - bekannt).arg(QFileInfo(pfad).fileName()));
             ab = i;
         } else {
             // Another recording, or a gap it cannot hold: the file so far is kept beside it.
@@ -709,7 +721,7 @@ bool Lauf::speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
             ok = false;
             warum = a.error;
         } else {
-            ziele << LeseText(1714).arg(a.added).arg(a.present).arg(a.conflicts);
+            ziele << LeseText(2008).arg(archive::importCounts(a));
         }
     }
     if (!ok) {
@@ -721,6 +733,38 @@ bool Lauf::speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
 }
 
 } // namespace
+
+QString reportName(const LoggerRef& l) {
+    const QString text = loggerText(l);
+    return (l.id ? IDText(l.id) : QString::number(l.address)) + (text.isEmpty() ? QString() : u' ' + text);
+}
+
+QString loggerSummary(const LoggerOutcome& e) {
+    QString text;
+    if (e.read && e.saved) {
+        text = e.empty          ? LeseText(2070)
+               : e.records > 0 ? LeseText(884).section(u',', 0, 0) + QStringLiteral(": ") + LeseTextZahl(2014, e.records)
+                                : LeseText(1707);
+        if (e.memoryShort) text += QStringLiteral(" / ") + LeseText(803);
+    } else {
+        // What went wrong, as the report says it.
+        text = e.notes.join(QStringLiteral(" / "));
+        if (text.isEmpty()) text = LeseText(885);
+    }
+    return reportName(e.logger) + QStringLiteral(": ") + text;
+}
+
+QString runSummary(const RunResult& r, int loggers) {
+    if (!r.connected) {
+        // The run read no logger: its last line says why.
+        const QString letzte = r.lines.isEmpty() ? LeseText(882) : r.lines.last().section(u'\t', 1).trimmed();
+        return letzte.isEmpty() ? LeseText(882) : letzte;
+    }
+    int gut = 0;
+    for (const LoggerOutcome& e : r.loggers)
+        if (e.read && e.saved) ++gut;
+    return LeseTextZahl(2015, loggers).arg(gut);
+}
 
 QString targetFile(const Operation& op, const QString& serial, double zeit, int loggers) {
     if (op.singleFile) {

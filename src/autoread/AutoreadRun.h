@@ -36,8 +36,10 @@ struct LoggerOutcome {
     bool saved = false;         // and everything read was saved to every target
     bool memoryShort = false;   // the logger no longer held the records since the last run (803)
     bool newRecording = false;  // it held another recording than the newest record saved belongs to
+    bool empty = false;         // it holds no records at all: nothing to read, and no failure
     qint32 records = 0;         // records saved (new ones)
     QStringList files;
+    QStringList notes;          // what the report says of it, in order (without time and name)
 };
 
 struct RunResult {
@@ -56,6 +58,13 @@ struct RunResult {
 // the store once the run holds the line, then updated and stored as the run goes, so a run that
 // ends midway remembers what it saved.
 RunResult runOperation(Operation& op, double nominal, const RunOptions& options = {});
+
+// What a logger of a run came to, in one line for the person ("<ID> <type> <name>: ...").
+QString loggerSummary(const LoggerOutcome& e);
+// What the run came to: "n of m loggers read and saved", or why it read none.
+QString runSummary(const RunResult& r, int loggers);
+// The name of a logger in the report: its ID (or address) with its type and designation.
+QString reportName(const LoggerRef& l);
 
 // The data file a run writes for a logger (serial number as text) at the given PC clock time.
 QString targetFile(const Operation& op, const QString& serial, double zeit, int loggers);

@@ -355,6 +355,25 @@ private slots:
         QCOMPARE(datensaetze(op.folder + QStringLiteral("/logger.kv1")), ref);
     }
 
+    // A logger that holds no records is no failure: the run ends with exit status 0, its report
+    // says why there is no file.
+    void leererLogger() {
+        const QString leer = dir.filePath(QStringLiteral("empty.json"));
+        QFile f(leer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(R"({"uhr": {"simuliert": true, "start": "2026-12-10T12:00:00"},
+                    "logger": [{"id": "01210001", "adresse": 1, "zyklus": 60, "zustand": 0, "aufzeichnungen": [],
+                                "kanaele": [{"bezeichner": "A", "dp": 1}]}]})");
+        f.close();
+        QVERIFY(simStarten({}, leer));
+        const Operation op = neueOperation(QStringLiteral("Empty"), QStringLiteral("empty"));
+        const Lauf l = cli({"autoread", "run", "--operation", "Empty"});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus + l.fehler));
+        QVERIFY2(l.aus.contains(LeseText(2070)), qPrintable(l.aus));
+        QVERIFY2(l.aus.contains(LeseTextZahl(2015, 1).arg(1)), qPrintable(l.aus));
+        QVERIFY(kv1(op.folder).isEmpty());
+    }
+
     // A run killed once the first logger's data file is in place (its export and its mark may be
     // missing), on a line that still carries its lock: the next run takes the lock of the dead
     // process over, saves no record twice and writes any missing export.

@@ -200,6 +200,75 @@ private slots:
         QCOMPARE(gelesen, folge(0, 499) + folge(600, 1199));
     }
 
+    // A logger that holds no records is no failure: the report says so, no file is written, nothing
+    // is remembered for it, and the run (and the command line's exit status) is fine.
+    void leererLogger_data() {
+        QTest::addColumn<QString>("logger");
+        QTest::newRow("stopped, memory cleared") << QStringLiteral(R"("zustand": 0, "aufzeichnungen": [])");
+        QTest::newRow("waiting for its start") << QStringLiteral(R"("zustand": 2, "start": 3600, "aufzeichnungen": [])");
+        QTest::newRow("several recordings, none kept") << QStringLiteral(R"("zustand": 0, "mehrfach": true, "aufzeichnungen": [])");
+    }
+    void leererLogger() {
+        QFETCH(QString, logger);
+        aufbauen();
+        u = std::make_unique<GeraetUmgebung>();
+        QVERIFY(u->oeffnen(QJsonDocument::fromJson(QStringLiteral(R"({"logger": [{"id": "01210001", "adresse": 1, "zyklus": 60, %1,
+                                                   "kanaele": [{"bezeichner": "A"}]}]})")
+                                                       .arg(logger)
+                                                       .toUtf8())
+                               .object(),
+                           0));
+        Verbindung v;
+        v.Name = QStringLiteral("Line");
+        v.Port = QStringLiteral("SIM:") + u->sim.pfad;
+        QVERIFY(VerbindungenSchreiben({v}));
+        const RunResult r = laufen();
+        QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
+        const LoggerOutcome e = r.loggers.value(0);
+        QVERIFY(e.empty && e.read && e.saved);
+        QCOMPARE(e.records, 0);
+        QVERIFY(e.files.isEmpty());
+        QVERIFY(!QDir(op.folder).exists());
+        QVERIFY(!op.newestSaved.contains(qint32(kId)));
+        QVERIFY2(bericht().contains(LeseText(2070)), qPrintable(bericht()));
+        QVERIFY(!bericht().contains(LeseText(885)));
+        QVERIFY2(loggerSummary(e).endsWith(QStringLiteral(": ") + LeseText(2070)), qPrintable(loggerSummary(e)));
+        // The run's last report line says what it came to.
+        QCOMPARE(r.lines.last().section(u'\t', 1), LeseTextZahl(2015, 1).arg(1));
+    }
+
+    // Where a count meets a noun the report uses the form that fits the number in each language.
+    void zaehlTexte_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<int>("neu");
+        QTest::addColumn<QString>("gesagt");
+        QTest::addColumn<QString>("zusammen");
+        QTest::newRow("en 1") << int(Englisch) << 1 << QStringLiteral("(1 data set -> ") << QStringLiteral("1 of 2 loggers read and saved");
+        QTest::newRow("en 3") << int(Englisch) << 3 << QStringLiteral("(3 data sets -> ") << QStringLiteral("1 of 2 loggers read and saved");
+        QTest::newRow("de 1") << int(Deutsch) << 1 << QStringLiteral("(1 Datensatz -> ") << QStringLiteral("1 von 2 Loggern gelesen und gespeichert");
+        QTest::newRow("cs 1") << int(Tschechisch) << 1 << QStringLiteral("(1 datová sada -> ") << QStringLiteral("1 z 2 záznamníků načteno a uloženo");
+        QTest::newRow("cs 3") << int(Tschechisch) << 3 << QStringLiteral("(3 datové sady -> ") << QStringLiteral("1 z 2 záznamníků načteno a uloženo");
+        QTest::newRow("cs 5") << int(Tschechisch) << 5 << QStringLiteral("(5 datových sad -> ") << QStringLiteral("1 z 2 záznamníků načteno a uloženo");
+        QTest::newRow("fr 1") << int(Franzoesisch) << 1 << QStringLiteral("(1 jeu de données -> ") << QStringLiteral("1 sur 2 enregistreurs lus et enregistrés");
+    }
+    void zaehlTexte() {
+        QFETCH(int, sprache);
+        QFETCH(int, neu);
+        QFETCH(QString, gesagt);
+        QFETCH(QString, zusammen);
+        aufbauen();
+        QVERIFY(laufen().ok);
+        u->sim.bus().uhr.vorstellen(double(neu) * kZyklus);
+        op.loggers << LoggerRef{7, 0, QString()};   // nobody answers there
+        const int vorher = SprachBasis();
+        SetzeSprachBasis(sprache);
+        const RunResult r = laufen();
+        SetzeSprachBasis(vorher);
+        QCOMPARE(r.loggers.value(0).records, neu);
+        QVERIFY2(r.loggers.value(0).notes.join(u'\n').contains(gesagt), qPrintable(r.lines.join(u'\n')));
+        QCOMPARE(r.lines.last().section(u'\t', 1), zusammen);
+    }
+
     // The line is lost midway: the blocks read before are saved whole, the run fails, and the next
     // run reads from the newest record saved.
     void leitungWegMitten() {
@@ -337,7 +406,9 @@ private slots:
         u->sim.bus().uhr.vorstellen(100.0 * kZyklus);
         const RunResult r = laufen();
         QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
-        QVERIFY2(r.lines.last().contains(LeseText(1714).arg(200).arg(0).arg(0)), qPrintable(r.lines.join(u'\n')));
+        const QString zaehler = LeseTextZahl(2004, 200) + QStringLiteral(", ") + LeseTextZahl(2005, 0) + QStringLiteral(", ") +
+                                LeseTextZahl(2006, 0);
+        QVERIFY2(r.loggers.value(0).notes.join(u'\n').contains(LeseText(2008).arg(zaehler)), qPrintable(r.lines.join(u'\n')));
         archive::Archive a;
         QVERIFY(a.open(url));
         QList<archive::LoggerSummary> liste;
@@ -580,7 +651,7 @@ private slots:
         QVERIFY2(r.ok, qPrintable(r.lines.join(u'\n')));
         QCOMPARE(indizes(ordner), folge(0, 509));
         if (fall == u"archive" || fall == u"mark")
-            QVERIFY(bericht().contains(LeseText(1840).arg(500).arg(QFileInfo(kv1(ordner).value(0)).fileName())));
+            QVERIFY(bericht().contains(LeseTextZahl(2075, 500).arg(QFileInfo(kv1(ordner).value(0)).fileName())));
         if (fall == u"export")
             QCOMPARE(QDir(ordner).entryList({QStringLiteral("*.csv")}, QDir::Files).size(), 1);
         if (fall == u"archive") {

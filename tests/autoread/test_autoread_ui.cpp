@@ -4,16 +4,20 @@
 
 #include "device/GeraetFixture.h"
 
+#include "autoread/AutoreadRun.h"
 #include "autoread/AutoreadSchedule.h"
 #include "autoread/ui/AutoreadController.h"
 #include "autoread/ui/AutoreadDueQuestion.h"
 #include "autoread/ui/AutoreadEditor.h"
 #include "autoread/ui/AutoreadListDialog.h"
 #include "bus/dialoge/CheckSchnittstelle.h"
+#include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "shell/core/EinstellungsSpeicher.h"
 
 #include "shell/core/Einstellungen.h"
+#include "shell/core/Texte.h"
+#include "shell/ui/MDI.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +30,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace kv;
 using namespace kv::autoread;
@@ -129,13 +135,35 @@ private slots:
         QVERIFY(c.panelText().startsWith(LeseText(818)));
     }
 
-    // A readout or a dialog holds the bus: the operation waits without asking.
+    // Something holds the bus or the person's attention: the operation waits without asking, and
+    // the status bar names what it waits for (only a readout or a window connecting holds the bus).
+    void wartetAufDenBus_data() {
+        QTest::addColumn<int>("fall");
+        QTest::addColumn<int>("text");
+        QTest::newRow("readout") << 0 << 1732;
+        QTest::newRow("message open") << 1 << 2072;
+        QTest::newRow("dialog open") << 2 << 2071;
+        QTest::newRow("view being restored") << 3 << 2073;
+        QTest::newRow("window connecting") << 4 << 1732;
+    }
     void wartetAufDenBus() {
+        QFETCH(int, fall);
+        QFETCH(int, text);
         Operation op = einrichten();
         op.created = Jetzt() - 1;
         QVERIFY(saveOperations({op}));
         auto& c = AutoreadController::instance();
-        G.LeseVorgangAktiv = true;
+        QDialog dialog;
+        switch (fall) {
+        case 0: G.LeseVorgangAktiv = true; break;
+        case 1: G.MeldungOffen = true; break;
+        case 2:
+            dialog.setModal(true);
+            dialog.show();
+            break;
+        case 3: G.PauseAnsichtLaden = true; break;
+        default: G.PauseVerbinden = true; break;
+        }
         bool gefragt = false;
         QTimer::singleShot(0, this, [&] {
             if (AutoreadDueQuestion* f = frage()) {
@@ -145,9 +173,70 @@ private slots:
         });
         c.tick();
         QVERIFY(!gefragt);
-        QCOMPARE(c.panelText(), LeseText(1732));
-        G.LeseVorgangAktiv = false;
+        QCOMPARE(c.panelText(), LeseText(text));
+        QCOMPARE(dateien(), 0);
+        dialog.hide();
+        G.LeseVorgangAktiv = G.MeldungOffen = G.PauseAnsichtLaden = G.PauseVerbinden = false;
         QApplication::processEvents();
+    }
+
+    // A run the program started says what it came to in words: a line in the status bar, and behind
+    // it a message with one line per logger.
+    void ergebnisInWorten() {
+        MDI mdi;
+        Operation op = einrichten();
+        op.loggers << LoggerRef{5, 0, QString()};   // nobody answers there
+        QVERIFY(saveOperations({op}));
+        auto meldungen = SkriptMeldungen::installieren();
+        auto& c = AutoreadController::instance();
+        QVERIFY(!c.runNow(QStringLiteral("Night")));
+        QCOMPARE(c.resultText(), QStringLiteral("Night: ") + LeseTextZahl(2015, 2).arg(1));
+        QToolButton* knopf = c.resultButton();
+        QVERIFY(knopf);
+        QVERIFY(mdi.statusBar()->isAncestorOf(knopf));
+        QCOMPARE(knopf->text(), c.resultText());
+        const qsizetype vorher = meldungen->gezeigt.size();
+        knopf->click();
+        QCOMPARE(meldungen->gezeigt.size(), vorher + 1);
+        const QStringList zeilen = meldungen->gezeigt.last().text.split(u'\n');
+        QCOMPARE(zeilen.size(), 4);
+        QVERIFY2(zeilen[0].startsWith(LeseText(880) + QStringLiteral(" \"Night\"")), qPrintable(zeilen[0]));
+        QCOMPARE(zeilen[1], IDText(0x01210001) + u' ' + GeraetetypText(0x01210001) + QStringLiteral(" A: ") +
+                                LeseText(884).section(u',', 0, 0) + QStringLiteral(": ") + LeseTextZahl(2014, 100));
+        QVERIFY2(zeilen[2].startsWith(QStringLiteral("5: ") + LeseText(885)), qPrintable(zeilen[2]));
+        QCOMPARE(zeilen[3], c.resultText());
+        QCOMPARE(meldungen->gezeigt.last().knoepfe & 0xF0, int(MB_ICONWARNING));
+        // The list dialog's Run now says the same.
+        AutoreadListDialog dlg;
+        dlg.table()->selectRow(0);
+        dlg.runNow();
+        QCOMPARE(dlg.status()->text(), QStringLiteral("Night: ") + LeseTextZahl(2015, 2).arg(1));
+    }
+
+    // The editor names the logger types in the language in use, whatever language the last search
+    // (or an older operation) stored them in, and keeps the designation alone.
+    void typInAktuellerSprache() {
+        const int vorher = SprachBasis();
+        SetzeSprachBasis(Deutsch);
+        const QString deutsch = GeraetetypText(0x01210001), deutsch2 = GeraetetypText(0x01230001);
+        SetzeSprachBasis(Englisch);
+        const QString englisch = GeraetetypText(0x01210001), englisch2 = GeraetetypText(0x01230001);
+        QVERIFY(deutsch != englisch && deutsch2 != englisch2);
+        QVERIFY(LetzteLoggerSpeichern({{1, deutsch, 0x01210001, true, {QStringLiteral("Cold")}},
+                                       {4, deutsch2, 0x01230001, false, {QStringLiteral("Lab")}}},
+                                      QStringLiteral("Line")));
+        Operation op = einrichten();
+        op.loggers = {LoggerRef{1, 0x01210001, deutsch + QStringLiteral(" Cold")}};
+        AutoreadEditor e(op, {});
+        QCOMPARE(e.loggers()->count(), 2);
+        QVERIFY2(e.loggers()->item(0)->text().endsWith(englisch + QStringLiteral(" Cold")), qPrintable(e.loggers()->item(0)->text()));
+        QVERIFY2(e.loggers()->item(1)->text().endsWith(englisch2 + QStringLiteral(" Lab")), qPrintable(e.loggers()->item(1)->text()));
+        QCOMPARE(e.operation().loggers, (QList<LoggerRef>{{1, 0x01210001, QStringLiteral("Cold")}}));
+        // The report names it so too, also from the older operation's label.
+        QCOMPARE(reportName(op.loggers[0]), IDText(0x01210001) + u' ' + englisch + QStringLiteral(" Cold"));
+        SetzeSprachBasis(Tschechisch);
+        QCOMPARE(reportName(op.loggers[0]), IDText(0x01210001) + u' ' + GeraetetypText(0x01210001) + QStringLiteral(" Cold"));
+        SetzeSprachBasis(vorher);
     }
 
     void listenBefehle() {
@@ -234,7 +323,7 @@ private slots:
         QCOMPARE(int(meldungen->gezeigt.size()), vorher);
         QCOMPARE(e.result(), int(QDialog::Accepted));
         const Operation r = e.operation();
-        QCOMPARE(r.loggers, (QList<LoggerRef>{{4, 0x01230001, QStringLiteral("SX-H Lab")}, {9, 0, QString()}}));
+        QCOMPARE(r.loggers, (QList<LoggerRef>{{4, 0x01230001, QStringLiteral("Lab")}, {9, 0, QString()}}));
         QCOMPARE(r.interval, Interval::Weekly);
         QCOMPARE(r.weekday, 6);
         QCOMPARE(r.overlap, Overlap::Day);

@@ -6,6 +6,7 @@
 #include "autoread/ui/AutoreadListDialog.h"
 #include "bus/dialoge/CheckSchnittstelle.h"
 #include "shell/core/Globales.h"
+#include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "shell/ui/MDI.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
 
 namespace kv::autoread {
 
@@ -35,10 +38,16 @@ AutoreadController::AutoreadController() {
     timer_.start();
 }
 
-bool AutoreadController::busFree() const {
-    // A dialog (the connection dialog, a readout, a question) holds the bus or the person's attention.
-    return !G.LeseVorgangAktiv && !G.MeldungOffen && !G.PollingPausiert() && !G.PauseAnsichtLaden &&
-           QApplication::activeModalWidget() == nullptr && OffenerSuchDialog() == nullptr;
+int AutoreadController::waitText() const {
+    // The status bar names what the operation waits for: only a readout or a window connecting
+    // really holds the bus; a dialog, a message or a view being restored holds the person's
+    // attention (or the windows) until it is done.
+    if (G.LeseVorgangAktiv) return 1732;
+    if (G.MeldungOffen) return 2072;
+    if (QApplication::activeModalWidget() != nullptr || OffenerSuchDialog() != nullptr) return 2071;
+    if (G.PauseAnsichtLaden || G.PauseAnsichtOeffnen) return 2073;
+    if (G.PollingPausiert()) return 1732;
+    return 0;
 }
 
 void AutoreadController::panelSetzen(const QString& text) {
@@ -87,8 +96,8 @@ void AutoreadController::tick() {
                     QStringLiteral(" (") + naechsterName + u')');
         return;
     }
-    if (!busFree()) {
-        panelSetzen(LeseText(1732));
+    if (const int warten = waitText()) {
+        panelSetzen(LeseText(warten));
         return;
     }
     Operation& op = ops[faellig];
@@ -103,8 +112,8 @@ void AutoreadController::tick() {
         return;
     }
     // The question took its time: something may have taken the bus meanwhile.
-    if (!busFree()) {
-        panelSetzen(LeseText(1732));
+    if (const int warten = waitText()) {
+        panelSetzen(LeseText(warten));
         return;
     }
     ausfuehren(op, latestNominalUpTo(op, Jetzt()), true);
@@ -124,6 +133,7 @@ bool AutoreadController::runNow(const QString& name) {
 
 bool AutoreadController::ausfuehren(Operation& op, double nominal, bool geplant) {
     running_ = true;
+    ++runCount_;
     schliessen_ = false;
     panelSetzen(LeseText(976) + QStringLiteral(": ") + op.name);
     // The device windows stop polling, and no other command may use the bus meanwhile.
@@ -165,6 +175,7 @@ bool AutoreadController::ausfuehren(Operation& op, double nominal, bool geplant)
         mdi->CheckSchnittstelle();
         mdi->CheckMDIMenues();
     }
+    if (!r.skipped) ergebnisZeigen(op, nominal, r);
     emit runFinished(op.name, r.ok);
     if (schliessen_) {
         // The program was closed during the run: it closes now that the run has ended.
@@ -174,6 +185,39 @@ bool AutoreadController::ausfuehren(Operation& op, double nominal, bool geplant)
         tick();
     }
     return r.ok;
+}
+
+void AutoreadController::ergebnisZeigen(const Operation& op, double nominal, const RunResult& r) {
+    resultOk_ = r.ok;
+    resultText_ = op.name + QStringLiteral(": ") + runSummary(r, int(op.loggers.size()));
+    QStringList zeilen{LeseText(880) + QStringLiteral(" \"") + op.name + QStringLiteral("\" (") + DatumZeitText(nominal) + u')'};
+    for (const LoggerOutcome& e : r.loggers) zeilen << loggerSummary(e);
+    // Loggers the run did not come to (stopped, or the line did not open).
+    for (qsizetype i = r.loggers.size(); i < op.loggers.size(); ++i)
+        zeilen << reportName(op.loggers[i]) + QStringLiteral(": ") + LeseText(882);
+    zeilen << resultText_;
+    resultDetails_ = zeilen.join(u'\n');
+    MDI* mdi = MDI::instanz();
+    if (!mdi) return;
+    if (!resultButton_) {
+        resultButton_ = new QToolButton(mdi);
+        resultButton_->setObjectName(QStringLiteral("autoreadResult"));
+        resultButton_->setAutoRaise(true);
+        connect(resultButton_, &QToolButton::clicked, this, &AutoreadController::showResult);
+        mdi->statusBar()->addPermanentWidget(resultButton_);
+    }
+    resultButton_->setToolTip(LeseText(2074));
+    resultButton_->setAccessibleName(LeseText(2074));
+    resultButton_->setIcon(QApplication::style()->standardIcon(r.ok ? QStyle::SP_MessageBoxInformation : QStyle::SP_MessageBoxWarning));
+    resultButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    resultButton_->setText(resultText_);
+    resultButton_->show();
+}
+
+void AutoreadController::showResult() {
+    if (resultDetails_.isEmpty()) return;
+    AktivitaetMerken();
+    Meldung(resultDetails_, resultOk_ ? MB_ICONINFORMATION : MB_ICONWARNING, OhneKuerzel(LeseText(153)).remove(QStringLiteral("..")));
 }
 
 bool AutoreadController::eventFilter(QObject* o, QEvent* e) {

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QToolButton>
 
 class QLabel;
 
@@ -37,6 +38,16 @@ public:
     QString panelText() const { return panelText_; }
     // Postponed operations: name (folded) -> PC clock time until which it waits.
     QHash<QString, double> postponed;
+    // The text of what a due operation waits for now (a readout, a dialog, a message, a view being
+    // restored), 0 when nothing holds it back.
+    int waitText() const;
+    // The result of the last run the program started: one line (shown in the status bar) and one
+    // line per logger (the message that button opens).
+    QString resultText() const { return resultText_; }
+    QString resultDetails() const { return resultDetails_; }
+    QToolButton* resultButton() const { return resultButton_; }
+    int runCount() const { return runCount_; }   // runs started by the program so far
+    void showResult();
 
 signals:
     void runFinished(const QString& name, bool ok);
@@ -46,12 +57,15 @@ protected:
 
 private:
     AutoreadController();
-    bool busFree() const;
     void panelSetzen(const QString& text);
+    void ergebnisZeigen(const Operation& op, double nominal, const RunResult& r);
     bool ausfuehren(Operation& op, double nominal, bool geplant);
     QTimer timer_;
     QPointer<QLabel> panel_;
-    QString panelText_;
+    QPointer<QToolButton> resultButton_;
+    QString panelText_, resultText_, resultDetails_;
+    bool resultOk_ = true;
+    int runCount_ = 0;
     bool running_ = false, asking_ = false, schliessen_ = false;
 };
 

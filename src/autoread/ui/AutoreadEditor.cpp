@@ -31,14 +31,16 @@ namespace {
 constexpr int kAdresse = Qt::UserRole, kId = Qt::UserRole + 1, kText = Qt::UserRole + 2;
 
 QListWidgetItem* loggerEintrag(const LoggerRef& l, bool gewaehlt) {
+    // The type is named from the ID in the language in use, whatever language the search that
+    // found the logger (or an older operation) stored it in; only the designation is kept.
     auto* e = new QListWidgetItem(QStringLiteral("%1  %2  %3")
                                       .arg(l.address, 3)
-                                      .arg(l.id ? IDText(l.id) : QStringLiteral("--------"), l.label));
+                                      .arg(l.id ? IDText(l.id) : QStringLiteral("--------"), loggerText(l)));
     e->setFlags(e->flags() | Qt::ItemIsUserCheckable);
     e->setCheckState(gewaehlt ? Qt::Checked : Qt::Unchecked);
     e->setData(kAdresse, l.address);
     e->setData(kId, l.id);
-    e->setData(kText, l.label);
+    e->setData(kText, loggerDesignation(l));
     return e;
 }
 
@@ -202,7 +204,7 @@ void AutoreadEditor::loggerListeFuellen() {
     QList<LetzterLogger> gefunden;
     LetzteLoggerLesen(verbindung_->currentText(), gefunden);
     for (const LetzterLogger& l : gefunden) {
-        LoggerRef r{l.Adresse, l.ID, (l.Typ + u' ' + l.Labels.value(0)).trimmed()};
+        LoggerRef r{l.Adresse, l.ID, l.ID != 0 ? l.Labels.value(0).trimmed() : (l.Typ + u' ' + l.Labels.value(0)).trimmed()};
         const auto it = std::find_if(gewaehlt.begin(), gewaehlt.end(), [&](const LoggerRef& g) { return g.address == r.address; });
         if (it != gewaehlt.end()) {
             logger_->addItem(loggerEintrag(*it, true));

@@ -176,8 +176,12 @@ void AutoreadListDialog::runNow() {
         return;
     }
     const QString name = ops_[i].name;
-    const bool ok = AutoreadController::instance().runNow(name);
-    status_->setText(name + QStringLiteral(": ") + (ok ? LeseText(884).section(u',', 0, 0) : LeseText(882)));
+    AutoreadController& c = AutoreadController::instance();
+    const int laeufe = c.runCount();
+    c.runNow(name);
+    // What the run came to, in words (each logger's result is behind the status bar's button); when
+    // it could not start, what it waits for.
+    status_->setText(c.runCount() != laeufe ? c.resultText() : name + QStringLiteral(": ") + c.panelText());
     ops_ = loadOperations();
     fuellen(i);
 }
