@@ -298,7 +298,7 @@ void LoggerEinstellungen::BezeichnerSchreiben(int kanal, const QString& eingabe)
     const int r = BusTextBefehl(d.Kanal[kanal - 1].Adresse, 2, text);
     if (!schreibAntwort(r, QString())) return;
     d.SetzeBezeichner(kanal, text);
-    LoggerBezeichnerMerken(d.ID, text);
+    LoggerBezeichnerMerken(d.ID, text, kanal);
     if (BezeichnerGeaendert) BezeichnerGeaendert();
 }
 

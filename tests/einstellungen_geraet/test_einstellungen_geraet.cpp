@@ -3,6 +3,8 @@
 // standard-signal input dialog.
 
 #include "bus/datentexte/BusGeraeteTexte.h"
+#include "bus/dialoge/frm_LoggerOeffnen.h"
+#include "bus/ui/CL_Logger.h"
 #include "bus/transaktion/BusBibliothek.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "device/LoggerEinstellungen.h"
@@ -487,6 +489,26 @@ private slots:
         QVERIFY(eingeben(f, ZeileBezeichner, 1, QStringLiteral("A designation far too long")));
         QCOMPARE(zaehlen(776), 1);
         QCOMPARE(f->Daten().Kanal[0].Bezeichner, QStringLiteral("A designation far to"));
+    }
+
+    // The connect dialog shows a stored search list without asking the bus: a channel renamed since
+    // shows its new designation there, at its own channel, for every connection that listed it.
+    void bezeichnerImSuchdialog() {
+        QCOMPARE(BusBefehl(2, 227, 0, 0), 0);
+        QCOMPARE(BusBefehl(2, 227, 7, 0), 0);
+        const LetzterLogger drei{2, QStringLiteral("T"), qint32(kDreikanal), true, {"A", "B", "C"}};
+        const LetzterLogger einzel{1, QStringLiteral("T"), qint32(kEinzel), true, {"Cold store"}};
+        QVERIFY(LetzteLoggerSpeichern({einzel, drei}, QStringLiteral("Line 1")));
+        QVERIFY(LetzteLoggerSpeichern({drei}, QStringLiteral("Line 2")));
+        frm_Logger* f = einstellungen(2);
+        QVERIFY(f);
+        QVERIFY(eingeben(f, ZeileBezeichner, 2, QStringLiteral("Door")));
+        QCOMPARE(simLogger(kDreikanal).kanaele[1].bezeichner, QByteArray("Door"));
+        frm_LoggerOeffnen eins(QStringLiteral("Line 1")), zwei(QStringLiteral("Line 2"));
+        QCOMPARE(eins.cl_Logger()->Bezeichner(1), QStringList{"Cold store"});
+        QCOMPARE(eins.cl_Logger()->Bezeichner(2), (QStringList{"A", "Door", "C"}));
+        QCOMPARE(zwei.cl_Logger()->Bezeichner(1), (QStringList{"A", "Door", "C"}));
+        QVERIFY(meldungen->gezeigt.isEmpty());
     }
 
     // A renamed logger shows its new name at once: the name label, the caption its frame and the

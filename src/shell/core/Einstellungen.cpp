@@ -388,16 +388,26 @@ bool LetzteLoggerUmbenennen(const QString& alt, const QString& neu) {
     return w.ende();
 }
 
-bool LoggerBezeichnerMerken(qint32 id, const QString& text) {
-    // Only the plain section (connection without a name) is kept current. The label is written to
-    // the key the list reads back ("Label<i>_1"), so a renamed channel shows at the next search.
-    const QString abschnitt = LoggerAbschnitt(QString());
-    Schreiber w(kApp, abschnitt, QStringLiteral(" (Recent Loggers)"));
-    for (int i = 1; Vorhanden(kApp, abschnitt, QStringLiteral("ID%1").arg(i)); ++i) {
-        if (qint32(Lesen(kApp, abschnitt, QStringLiteral("ID%1").arg(i)).toLongLong()) == id)
-            w(QStringLiteral("Label%1_1").arg(i), text);
+bool LoggerBezeichnerMerken(qint32 id, const QString& text, int kanal) {
+    // The search lists of every connection that found the logger (its ID names it wherever it is
+    // listed): the connect dialog and the autoread editor show them without asking the bus, so they
+    // must not keep the name the logger had when it was last searched for.
+    const QString plain = LoggerAbschnitt(QString());
+    Buendel buendel;
+    SpeicherFehler f;
+    bool ok = true;
+    for (const QString& abschnitt : Abschnitte(kApp)) {
+        if (abschnitt != plain && !abschnitt.startsWith(plain + u'_')) continue;
+        for (int i = 1; ok && Vorhanden(kApp, abschnitt, QStringLiteral("ID%1").arg(i)); ++i) {
+            if (qint32(Lesen(kApp, abschnitt, QStringLiteral("ID%1").arg(i)).toLongLong()) != id) continue;
+            if (kanal < 1 || kanal > qMax(1, LeseZahl(kApp, abschnitt, QStringLiteral("Labels%1").arg(i), 1))) continue;
+            ok = Schreiben(kApp, abschnitt, QStringLiteral("Label%1_%2").arg(i).arg(kanal), text, &f);
+        }
     }
-    return w.ende();
+    if (ok) ok = buendel.abschliessen(&f);
+    else buendel.abschliessen();
+    if (!ok) SpeicherfehlerMelden(QStringLiteral(" (Recent Loggers)"), f.nummer, f.beschreibung);
+    return ok;
 }
 
 } // namespace kv

@@ -110,6 +110,8 @@ int LetzteLoggerLesen(const QString& verbindungsName, QList<LetzterLogger>& list
 bool LetzteLoggerSpeichern(const QList<LetzterLogger>& liste, const QString& verbindungsName);
 bool LetzteLoggerLoeschen(const QString& verbindungsName);
 bool LetzteLoggerUmbenennen(const QString& alt, const QString& neu);
-bool LoggerBezeichnerMerken(qint32 id, const QString& text);
+// A designation written to channel kanal (from 1) of a logger: every stored search list that holds
+// the logger shows it from now on.
+bool LoggerBezeichnerMerken(qint32 id, const QString& text, int kanal = 1);
 
 } // namespace kv

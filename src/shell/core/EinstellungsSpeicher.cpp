@@ -153,6 +153,12 @@ QStringList Schluessel(const QString& app, const QString& abschnitt) {
     return out;
 }
 
+QStringList Abschnitte(const QString& app) {
+    QStringList out;
+    for (const QString& g : oeffnen(app)->childGroups()) out << dekodieren(g);
+    return out;
+}
+
 bool Leer(const QString& app) {
     return oeffnen(app)->allKeys().isEmpty();
 }

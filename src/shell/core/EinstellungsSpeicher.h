@@ -19,6 +19,7 @@ QString Lesen(const QString& app, const QString& abschnitt, const QString& schlu
               const QString& standard = QString());
 bool Vorhanden(const QString& app, const QString& abschnitt, const QString& schluessel);
 QStringList Schluessel(const QString& app, const QString& abschnitt);
+QStringList Abschnitte(const QString& app); // every section that holds a key
 bool Leer(const QString& app); // nothing at all is stored for the application
 // Writers return false and fill the error when the store could not be written.
 bool Schreiben(const QString& app, const QString& abschnitt, const QString& schluessel, const QString& wert,
