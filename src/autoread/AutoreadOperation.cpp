@@ -139,6 +139,7 @@ QList<Operation> loadOperations() {
         op.singleFile = Speicher::LeseWahr(kApp, a, QStringLiteral("SingleFile"), false);
         op.singleFilePath = lesen(a, QStringLiteral("SingleFilePath"));
         op.exportCsv = Speicher::LeseWahr(kApp, a, QStringLiteral("Export"), false);
+        op.exportXlsx = lesen(a, QStringLiteral("ExportFormat")).trimmed().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0;
         op.toArchive = Speicher::LeseWahr(kApp, a, QStringLiteral("ToArchive"), false);
         op.reportFile = lesen(a, QStringLiteral("ReportFile"));
         op.created = Speicher::LeseGleitzahl(kApp, a, QStringLiteral("Created"), 0);
@@ -200,6 +201,7 @@ bool saveOperations(const QList<Operation>& ops, SpeicherFehler* f) {
         w(QStringLiteral("SingleFile"), Speicher::WahrText(op.singleFile));
         w(QStringLiteral("SingleFilePath"), op.singleFilePath);
         w(QStringLiteral("Export"), Speicher::WahrText(op.exportCsv));
+        w(QStringLiteral("ExportFormat"), op.exportXlsx ? QStringLiteral("xlsx") : QStringLiteral("csv"));
         w(QStringLiteral("ToArchive"), Speicher::WahrText(op.toArchive));
         w(QStringLiteral("ReportFile"), op.reportFile);
         w(QStringLiteral("Created"), zahl(op.created));

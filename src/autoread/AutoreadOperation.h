@@ -63,7 +63,8 @@ struct Operation {
     QString folder, prefix;      // one new .kv1 per logger and run: <prefix>_<serial>_<time>.kv1
     bool singleFile = false;     // instead: this one file per logger ...
     QString singleFilePath;      // ... overwritten by every run (serial added when several loggers)
-    bool exportCsv = false;      // the stored export choices, beside each data file
+    bool exportCsv = false;      // an export with the stored export choices, beside each data file ...
+    bool exportXlsx = false;     // ... as an Excel workbook (.xlsx) instead of delimited text (.csv)
     bool toArchive = false;      // into the configured archive as well (or instead of files)
     QString reportFile;          // lines appended per run; empty: no report file
 

@@ -9,6 +9,7 @@
 #include "bus/verbindungen/VerbindungsSpeicher.h"
 #include "data/DatenDatei.h"
 #include "data/Export.h"
+#include "data/ExportXlsx.h"
 #include "device/Geraet.h"
 #include "shell/core/Einstellungen.h"
 #include "shell/core/Globales.h"
@@ -544,13 +545,17 @@ bool Lauf::markeSpeichern(const LoggerRef& l) {
 
 bool Lauf::exportieren(const LoggerDaten& d, const QString& pfad, QString& warum) {
     meldungen_.r->abholen();
-    if (DateiExport(d, IDText(d.ID), pfad, ExportFormatAus(ExportEinstellungenLesen()))) return true;
+    // Delimited text or a workbook, by the ending the operation's choice gave the path.
+    if (DateiExportNachEndung(d, IDText(d.ID), pfad, ExportFormatAus(ExportEinstellungenLesen()))) return true;
     const QString m = meldungen_.r->abholen();
     warum = LeseText(866) + (m.isEmpty() ? QString() : QStringLiteral(": ") + m);
     return false;
 }
 
-QString csvBeside(const QString& kv1) { return kv1.left(kv1.size() - 4) + QStringLiteral(".csv"); }
+// The export beside a data file, in the format the operation chose.
+QString exportBeside(const QString& kv1, bool xlsx) {
+    return kv1.left(kv1.size() - 4) + (xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv"));
+}
 
 // The newest data file an operation's runs wrote for a logger into its folder (by the time in its
 // name), empty when there is none.
@@ -612,7 +617,7 @@ bool Lauf::neueDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
                 loggerZeile(l, LeseTextZahl(2075, i - ab).arg(QFileInfo(neueste).fileName()));
                 ab = i;
                 // Its export may not have been written before the run ended.
-                const QString csv = csvBeside(neueste);
+                const QString csv = exportBeside(neueste, op_.exportXlsx);
                 if (op_.exportCsv && !QFileInfo::exists(csv)) {
                     if (!exportieren(f, csv, warum)) return false;
                     e.files << csv;
@@ -634,7 +639,7 @@ bool Lauf::neueDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
         return false;
     }
     if (op_.exportCsv) {
-        const QString csv = csvBeside(pfad);
+        const QString csv = exportBeside(pfad, op_.exportXlsx);
         if (!exportieren(neu, csv, warum)) {
             // The file and its export are one step: without the export the next run writes both.
             QFile::remove(pfad);
@@ -651,7 +656,7 @@ bool Lauf::neueDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
 
 bool Lauf::einzelDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerOutcome& e, QStringList& ziele, QString& warum) {
     const QString pfad = targetFile(op_, IDText(d.ID), Jetzt(), int(op_.loggers.size()));
-    const QString csv = csvBeside(pfad);
+    const QString csv = exportBeside(pfad, op_.exportXlsx);
     QDir().mkpath(QFileInfo(pfad).absolutePath());
     LoggerDaten neu = d;
     qint32 ab = bekannt;
@@ -677,7 +682,9 @@ bool Lauf::einzelDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, Logge
                 warum = LeseText(1839).arg(QDir::toNativeSeparators(beiseite));
                 return false;
             }
-            if (QFileInfo::exists(csv)) QFile::rename(csv, csvBeside(beiseite));
+            // Its export goes with it, whichever format it was written in.
+            for (bool xlsx : {false, true})
+                if (QFileInfo::exists(exportBeside(pfad, xlsx))) QFile::rename(exportBeside(pfad, xlsx), exportBeside(beiseite, xlsx));
             loggerZeile(l, LeseText(1836).arg(QFileInfo(beiseite).fileName()));
         }
     }

@@ -12,8 +12,10 @@
 #include "shell/core/Zeit.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -372,6 +374,52 @@ private slots:
         QVERIFY2(l.aus.contains(LeseText(2070)), qPrintable(l.aus));
         QVERIFY2(l.aus.contains(LeseTextZahl(2015, 1).arg(1)), qPrintable(l.aus));
         QVERIFY(kv1(op.folder).isEmpty());
+    }
+
+    // The export beside each data file as an Excel workbook: the choice is kept with the operation,
+    // the tool's run writes the workbook (no CSV), and an independent reader finds in it every
+    // record of the data file, with its time as a real date and its value as a number.
+    void exportAlsXlsx() {
+        QVERIFY(simStarten({}));
+        const Operation neu = neueOperation(QStringLiteral("Workbook"), QStringLiteral("workbook"));
+        QList<Operation> ops = loadOperations();
+        ops[findOperation(ops, neu.name)].exportCsv = true;
+        ops[findOperation(ops, neu.name)].exportXlsx = true;
+        QVERIFY(saveOperations(ops));
+        const Lauf l = cli({"autoread", "run", "--operation", "Workbook"});
+        QVERIFY2(l.rc == 0, qPrintable(l.aus + l.fehler));
+        const QStringList dateien = kv1(neu.folder);
+        QCOMPARE(dateien.size(), 1);
+        const QString mappe = dateien[0].chopped(4) + QStringLiteral(".xlsx");
+        QVERIFY2(l.aus.contains(QFileInfo(mappe).fileName()), qPrintable(l.aus));
+        QVERIFY(QDir(neu.folder).entryList({QStringLiteral("*.csv")}).isEmpty());
+        const Datensaetze erwartet = datensaetze(dateien[0]);
+        QCOMPARE(erwartet.size(), 500);
+
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
+        QVERIFY2(!python.isEmpty(), "python3 is missing (scripts/deps.sh installs it)");
+        // The records below the title row "No" and its unit row: number, date, value.
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"), QStringLiteral(
+            "import json, sys, datetime, openpyxl\n"
+            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+            "rows = [[c.value for c in r] for r in ws.iter_rows()]\n"
+            "t = [i for i, r in enumerate(rows) if r and r[0] == 'No'][0]\n"
+            "out = []\n"
+            "for r in rows[t + 2:]:\n"
+            "    out.append([r[0], r[1].isoformat() if isinstance(r[1], datetime.datetime) else str(r[1]), r[2]])\n"
+            "print(json.dumps(out))\n"), mappe});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        const QJsonArray zeilen = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        QCOMPARE(zeilen.size(), erwartet.size());
+        for (int i = 0; i < zeilen.size(); ++i) {
+            const QJsonArray z = zeilen[i].toArray();
+            QCOMPARE(z[0].toInt(), i + 1);
+            // The tool runs in UTC: clock time is logger time.
+            QCOMPARE(z[1].toString(), DatumZeitAusSerial(double(erwartet[i].first) / SekundenProTag).toString(Qt::ISODate).left(19));
+            QCOMPARE(z[2].toDouble(), erwartet[i].second.value(0));
+        }
     }
 
     // A run killed once the first logger's data file is in place (its export and its mark may be

@@ -394,6 +394,28 @@ private slots:
 #endif
     }
 
+    // The export's format is shown and chosen in the editor and kept with the operation.
+    void exportFormatImEditor() {
+        Operation op = einrichten();
+        op.exportCsv = true;
+        op.exportXlsx = true;
+        AutoreadEditor e(op, {});
+        QCOMPARE(e.exportFormat()->currentIndex(), 1);
+        QCOMPARE(e.exportFormat()->currentText(), LeseText(2078));
+        QVERIFY(e.exportFormat()->isEnabled());
+        e.exportCsv()->setChecked(false);
+        QVERIFY(!e.exportFormat()->isEnabled());
+        e.exportCsv()->setChecked(true);
+        e.exportFormat()->setCurrentIndex(0);
+        QVERIFY(!e.operation().exportXlsx);
+        e.exportFormat()->setCurrentIndex(1);
+        QVERIFY(saveOperations({e.operation()}));
+        QVERIFY(loadOperations().value(0).exportXlsx);
+        op.exportXlsx = false;
+        QVERIFY(saveOperations({op}));
+        QVERIFY(!loadOperations().value(0).exportXlsx);
+    }
+
     // The editor says what a single target file will hold.
     void einzelDateiHinweis() {
         Operation op;

@@ -164,7 +164,17 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     z->addRow(QString(), mitWahl(einzelPfad_, false, QStringLiteral("*.kv1"), ziel));
     export_ = new QCheckBox(LeseText(866), ziel);
     export_->setChecked(op.exportCsv);
-    z->addRow(export_);
+    exportFormat_ = new QComboBox(ziel);
+    exportFormat_->setObjectName(QStringLiteral("exportFormat"));
+    exportFormat_->addItem(LeseText(2077));
+    exportFormat_->addItem(LeseText(2078));
+    exportFormat_->setCurrentIndex(op.exportXlsx ? 1 : 0);
+    exportFormat_->setAccessibleName(LeseText(2076));
+    exportFormat_->setToolTip(LeseText(2076));
+    auto* exportZeile = new QHBoxLayout;
+    exportZeile->addWidget(export_);
+    exportZeile->addWidget(exportFormat_, 1);
+    z->addRow(exportZeile);
     archiv_ = new QCheckBox(LeseText(1724), ziel);
     archiv_->setChecked(op.toArchive);
     z->addRow(archiv_);
@@ -191,7 +201,7 @@ AutoreadEditor::AutoreadEditor(const Operation& op, const QStringList& andereNam
     lay->addWidget(einzelHinweis_, 4, 0, 1, 2);
     lay->addWidget(knoepfe, 5, 0, 1, 2);
 
-    for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{taeglich_, woechentlich_, monatlich_, alle_, seit_, dateien_, einzeln_})
+    for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{taeglich_, woechentlich_, monatlich_, alle_, seit_, dateien_, einzeln_, export_})
         connect(k, &QAbstractButton::toggled, this, &AutoreadEditor::freigeben);
     loggerListeFuellen();
     freigeben();
@@ -236,6 +246,7 @@ void AutoreadEditor::freigeben() {
     einzeln_->setEnabled(dateien);
     einzelPfad_->parentWidget()->setEnabled(dateien && einzeln_->isChecked());
     export_->setEnabled(dateien);
+    exportFormat_->setEnabled(dateien && export_->isChecked());
     // With "since the last autoread" the runs add to the single file; "all data" replaces it.
     einzelHinweis_->setText(LeseText(alle_->isChecked() ? 1838 : 1837));
     einzelHinweis_->setVisible(dateien && einzeln_->isChecked());
@@ -263,6 +274,7 @@ Operation AutoreadEditor::operation() const {
     op.singleFile = einzeln_->isChecked();
     op.singleFilePath = einzelPfad_->text().trimmed();
     op.exportCsv = export_->isChecked();
+    op.exportXlsx = exportFormat_->currentIndex() == 1;
     op.toArchive = archiv_->isChecked();
     op.reportFile = bericht_->text().trimmed();
     return op;

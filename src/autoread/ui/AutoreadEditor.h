@@ -47,6 +47,8 @@ public:
     // What the single target file will hold, for the data to be read as chosen.
     QLabel* singleFileNote() const { return einzelHinweis_; }
     QCheckBox* exportCsv() const { return export_; }
+    // The export's format: 0 delimited text (.csv), 1 Excel workbook (.xlsx).
+    QComboBox* exportFormat() const { return exportFormat_; }
     QCheckBox* toArchive() const { return archiv_; }
     QLineEdit* reportFile() const { return bericht_; }
 
@@ -72,6 +74,7 @@ private:
     QLineEdit* einzelPfad_;
     QLabel* einzelHinweis_;
     QCheckBox* export_;
+    QComboBox* exportFormat_;
     QCheckBox* archiv_;
     QLineEdit* bericht_;
 };
