@@ -171,7 +171,10 @@ StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e,
 
     // Start time and delay.
     const double jetzt = Jetzt();
-    qint32 verzoegerung = StartverzoegerungMinuten(e.start, jetzt);
+    // The delay is real minutes: counted in logger time, so a clock change before the start (an hour
+    // skipped or repeated) is not counted, and the second pass of a repeated hour is an hour later.
+    const double startNormal = e.startNormal > 0 ? e.startNormal : OrtszeitZuNormalzeit(e.start);
+    qint32 verzoegerung = StartverzoegerungMinuten(startNormal, OrtszeitZuNormalzeit(jetzt));
     const double spaetestOhneUhr = jetzt + kMaxStartverzoegerungMinuten * kMinute;
     if (e.start > spaetestOhneUhr) {
         for (const StartLogger& l : logger) {
@@ -194,15 +197,21 @@ StartErgebnis LoggerStarten(QList<StartLogger>& logger, const StartEingabe& e,
         Geraet& g = *l.geraet;
         LoggerDaten& d = g.Daten();
         const int adresse = d.P_Basisadresse();
-        double t = e.start;
-        if (alteExternStartFirmware(d, e.aktion) && t < d.P_Loggertime) t += 2 * kMinute;
+        double t = e.start, normal = startNormal;
+        if (alteExternStartFirmware(d, e.aktion) && t < d.P_Loggertime) {
+            t += 2 * kMinute;
+            normal += 2 * kMinute;
+        }
         qint32 minuten = verzoegerung;
         if (mitUhr(l)) {
             g.UhrBezugPc = g.UhrBezugLogger = 0;
             g.LeseEchtzeit();
             // The logger cannot start before its own clock.
-            if (d.P_IsEchtzeitLogger && t < d.P_Loggertime) t = d.P_Loggertime;
-            const int r = BusBefehl(adresse, befehl::StartzeitSetzen, verzoegerung, OrtszeitZuNormalzeit(t));
+            if (d.P_IsEchtzeitLogger && t < d.P_Loggertime) {
+                t = d.P_Loggertime;
+                normal = OrtszeitZuNormalzeit(t);
+            }
+            const int r = BusBefehl(adresse, befehl::StartzeitSetzen, verzoegerung, normal);
             if (r != 0) {
                 Meldung(BusFehlertext(r), MB_ICONWARNING, l.titel + QStringLiteral(", LoggerStart"));
                 return StartErgebnis::Angehalten;

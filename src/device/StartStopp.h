@@ -49,6 +49,9 @@ struct StartLogger {
 
 struct StartEingabe {
     double start = 0; // entered start, PC clock time (date serial)
+    // The same moment as logger time, where the clock time alone does not say it (the hour the clock
+    // shows twice in autumn: the pass the person chose); 0: taken from start.
+    double startNormal = 0;
     int aktion = aktion::Zeitpunkt;
     qint32 zyklus = 900; // seconds
     bool ring = true;

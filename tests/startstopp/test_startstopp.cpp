@@ -22,6 +22,7 @@
 #include "shell/core/Globales.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/MDI.h"
 #include "shell/ui/ShellAktionen.h"
@@ -31,6 +32,7 @@
 #include "support/Skript.h"
 
 #include <QAction>
+#include <QTimeZone>
 #include <QCheckBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -273,6 +275,79 @@ private slots:
             f->geraeteSeite()->lbl_LoggerMeldung()->text().startsWith(LeseText(zustand == 1 ? 671 : 678)),
             true);
         QVERIFY(mdi->knopf(QStringLiteral("stop"))->isVisible());
+    }
+
+    // A start typed at the clock changes (Berlin): a time the clock skips is refused with the reason
+    // every time entry gives; a time it shows twice means its first pass unless the person chooses
+    // the second (or writes the offset). A logger with clock is given that moment, one without the
+    // real minutes until it.
+    void startzeitUmstellung_data() {
+        QTest::addColumn<int>("adresse");
+        QTest::addColumn<QDateTime>("jetzt");   // the simulated clock, logger time (standard time)
+        QTest::addColumn<QDate>("datum");
+        QTest::addColumn<QString>("zeit");
+        QTest::addColumn<int>("antwort");       // to the question which pass; 0: none asked
+        QTest::addColumn<QDateTime>("start");   // logger time the logger with clock gets; invalid: refused
+        QTest::addColumn<int>("verzoegerung");  // minutes sent with the start; -1: not started
+        const QDateTime fruehling(QDate(2026, 3, 28), QTime(22, 0)), herbst(QDate(2026, 10, 24), QTime(23, 0));
+        const QDateTime keiner;
+        QTest::newRow("spring gap") << 2 << fruehling << QDate(2026, 3, 29) << "02:30" << 0 << keiner << -1;
+        QTest::newRow("spring gap, no clock") << 6 << fruehling << QDate(2026, 3, 29) << "02:30" << 0 << keiner << -1;
+        QTest::newRow("spring, after the gap") << 2 << fruehling << QDate(2026, 3, 29) << "03:30" << 0
+                                              << QDateTime(QDate(2026, 3, 29), QTime(2, 30)) << 0;
+        QTest::newRow("spring, after the gap, no clock") << 6 << fruehling << QDate(2026, 3, 29) << "03:30" << 0 << keiner << 270;
+        QTest::newRow("autumn, first pass") << 2 << herbst << QDate(2026, 10, 25) << "02:30" << int(ID_YES)
+                                           << QDateTime(QDate(2026, 10, 25), QTime(1, 30)) << 0;
+        QTest::newRow("autumn, second pass") << 2 << herbst << QDate(2026, 10, 25) << "02:30" << int(ID_NO)
+                                            << QDateTime(QDate(2026, 10, 25), QTime(2, 30)) << 0;
+        QTest::newRow("autumn, first pass, no clock") << 6 << herbst << QDate(2026, 10, 25) << "02:30" << int(ID_YES) << keiner << 150;
+        QTest::newRow("autumn, second pass, no clock") << 6 << herbst << QDate(2026, 10, 25) << "02:30" << int(ID_NO) << keiner << 210;
+        QTest::newRow("autumn, offset written") << 2 << herbst << QDate(2026, 10, 25) << "02:30+01:00" << 0
+                                               << QDateTime(QDate(2026, 10, 25), QTime(2, 30)) << 0;
+    }
+    void startzeitUmstellung() {
+        QFETCH(int, adresse);
+        QFETCH(QDateTime, jetzt);
+        QFETCH(QDate, datum);
+        QFETCH(QString, zeit);
+        QFETCH(int, antwort);
+        QFETCH(QDateTime, start);
+        QFETCH(int, verzoegerung);
+        const QTimeZone berlin("Europe/Berlin");
+        if (!berlin.isValid()) QSKIP("the time zone database (tzdata) is not installed");
+        SetzeZeitzonenQuelle([berlin] { return ZeitzoneAusDatenbank(berlin); });
+        ZeitzoneLesen();
+        bus().uhr.setzen(SerialAusDatumZeit(jetzt) * 86400.0);
+        SetzeJetztFunktion([this] { return NormalzeitZuOrtszeit(bus().uhr.serial()); });
+        frm_Logger* f = oeffnen(adresse);
+        QVERIFY(f);
+        QCOMPARE(f->Daten().P_IsEchtzeitLogger, adresse == 2);
+        frm_LoggerStarten dlg;
+        dlg.txb_StartDatum()->setText(DatumText(SerialAusDatum(datum.year(), datum.month(), datum.day())));
+        dlg.txb_StartZeit()->setText(zeit);
+        dlg.txb_Zyklus()->setText(QStringLiteral("5 min"));
+        gesendet.clear();
+        meldungen->gezeigt.clear();
+        if (antwort) meldungen->antwortQueue.enqueue(antwort);
+        meldungen->antwortQueue.enqueue(ID_YES);   // the running recording may go
+        const bool gestartet = dlg.Starten();
+        QCOMPARE(gestartet, verzoegerung >= 0);
+        const QString frage = LeseText(1951).section(u'%', 1, 1).mid(1);   // " occurs twice: ..."
+        int gefragt = 0;
+        for (const auto& m : meldungen->gezeigt) gefragt += m.text.contains(frage) ? 1 : 0;
+        QCOMPARE(gefragt, antwort ? 1 : 0);
+        if (!gestartet) {
+            QCOMPARE(meldungen->gezeigt.value(0).text, ZeitLueckeText(SerialAusDatum(2026, 3, 29, 2, 30)));
+            QVERIFY(!aktionen(adresse).contains(6));
+            QVERIFY(!letzter(adresse, 232));
+            return;
+        }
+        QCOMPARE(aktionen(adresse).last(), 6);
+        QCOMPARE(letzter(adresse, 227)->wert, double(verzoegerung));
+        if (start.isValid()) {
+            QVERIFY(letzter(adresse, 232));
+            QCOMPARE(qRound64(letzter(adresse, 232)->wert * 86400.0), qRound64(SerialAusDatumZeit(start) * 86400.0));
+        }
     }
 
     void startbedingungen_data() {

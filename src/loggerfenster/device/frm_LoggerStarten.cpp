@@ -9,6 +9,7 @@
 #include "shell/core/Meldung.h"
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
+#include "shell/core/ZeitBasis.h"
 #include "shell/ui/Fenstertabellen.h"
 #include "shell/ui/MDI.h"
 
@@ -333,14 +334,18 @@ bool frm_LoggerStarten::Starten() {
         ~Zeiger() { QApplication::restoreOverrideCursor(); }
     } zeiger;
 
-    const DatumZeitPruefung p = PruefeDatumZeitTexte(startZeit_->text(), startDatum_->text());
+    DatumZeitPruefung p = PruefeDatumZeitTexte(startZeit_->text(), startDatum_->text());
     if (p.code != 0) {
-        Meldung(LeseText(p.code > 0 ? p.code : 715), MB_ICONWARNING, Produktname());
+        // A time the clock skips is named with the reason, as every other time entry does.
+        Meldung(p.code == 1950 ? ZeitLueckeText(p.wert) : LeseText(p.code > 0 ? p.code : 715), MB_ICONWARNING, Produktname());
         (p.fokus == 1 ? startZeit_ : startDatum_)->setFocus();
         return false;
     }
+    // A time in the hour the clock shows twice: its first pass unless the person chooses the second.
+    DurchgangWaehlen(p, windowTitle());
     StartEingabe e;
     e.start = p.wert;
+    e.startNormal = p.normal;
     for (int i = 0; i < 3; ++i)
         if (start_[i]->isChecked()) e.aktion = kStartAktion[i];
     e.zyklus = ZyklusAusText(zyklus_->text());
