@@ -32,6 +32,7 @@ struct RunOptions {
 
 struct LoggerOutcome {
     LoggerRef logger;
+    bool answered = false;      // the logger answered at its address with the ID wanted
     bool read = false;          // every record wanted came in
     bool saved = false;         // and everything read was saved to every target
     bool memoryShort = false;   // the logger no longer held the records since the last run (803)
