@@ -25,6 +25,18 @@ public:
         return {};
     }
 
+    // A certificate for the loopback (127.0.0.1 and localhost), trusted by targets that name it
+    // as their CA file. Empty when made, else why not.
+    static QString makeCertificate(const QString& cert, const QString& key) {
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty()) return QStringLiteral("openssl is not installed (scripts/deps.sh installs it)");
+        QProcess p;
+        p.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
+                          "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key, "-out", cert});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString::fromUtf8(p.readAllStandardError());
+        return {};
+    }
+
     // mode "smtp" or "http", then the script's options.
     bool start(const QString& mode, const QStringList& options = {}) {
         p_.start(QStringLiteral("/usr/bin/python3"),

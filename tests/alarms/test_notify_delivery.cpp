@@ -94,16 +94,11 @@ private slots:
         }
         const QString grund = NotifyReceiver::missing();
         if (!grund.isEmpty()) QSKIP(qPrintable(grund));
-        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-        if (openssl.isEmpty()) QSKIP("openssl is not installed (scripts/deps.sh installs it)");
-        // A certificate for the loopback, trusted by the targets that name it as their CA file.
         cert = dir.filePath(QStringLiteral("cert.pem"));
         key = dir.filePath(QStringLiteral("key.pem"));
-        QProcess p;
-        p.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=localhost",
-                          "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost", "-keyout", key, "-out", cert});
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        const QString ohne = NotifyReceiver::makeCertificate(cert, key);
+        if (ohne.startsWith(QStringLiteral("openssl is not"))) QSKIP(qPrintable(ohne));
+        QVERIFY2(ohne.isEmpty(), qPrintable(ohne));
     }
     void init() {
         SetzeSprachBasis(Englisch);
