@@ -477,6 +477,16 @@ bool AlarmStore::delivered(qint64 queueId, const QString& target) {
     return true;
 }
 
+bool AlarmStore::notWanted(qint64 queueId, const QString& target) {
+    QSqlQuery q(a_.database());
+    const QString jetzt = jetztUtc();
+    if (!binden(q, QStringLiteral("INSERT INTO alarm_deliveries (outbox_id, target, attempts, last_error, last_try_utc, delivered_utc) "
+                                  "VALUES (?, ?, 0, '', ?, ?) ON CONFLICT (outbox_id, target) DO NOTHING"),
+                {queueId, target, jetzt, jetzt}))
+        return a_.fail(q.lastError().text());
+    return true;
+}
+
 bool AlarmStore::failed(qint64 queueId, const QString& target, const QString& error) {
     QSqlQuery q(a_.database());
     if (!binden(q, QStringLiteral("INSERT INTO alarm_deliveries (outbox_id, target, attempts, last_error, last_try_utc) "

@@ -16,8 +16,6 @@ class LoggerDaten;
 
 namespace kv::alarms {
 
-// What an event that reaches the queue did: it began (was raised), or it ended.
-enum class Phase { Start, End };
 QString phaseKey(Phase p);
 
 // One entry of the queue: an event in one of its phases, to be told to the targets that want it.
@@ -83,6 +81,8 @@ public:
     bool pending(const QString& target, const QDateTime& since, QList<Queued>& out);
     bool delivered(qint64 queueId, const QString& target);
     bool failed(qint64 queueId, const QString& target, const QString& error);
+    // The target does not want this entry (its kinds, loggers or phases): settled without a message.
+    bool notWanted(qint64 queueId, const QString& target);
     struct Undelivered {
         Queued entry;
         QString target, error;

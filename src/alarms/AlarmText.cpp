@@ -7,7 +7,7 @@
 namespace kv::alarms {
 
 QString kindText(Kind k) {
-    return LeseText(2150 + int(k) - int(Kind::Above));
+    return LeseText(2105 + int(k) - int(Kind::Above));
 }
 
 namespace {

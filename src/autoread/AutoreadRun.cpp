@@ -338,7 +338,7 @@ RunResult Lauf::ausfuehren() {
         }
     }
     if (!warOffen) SchnittstelleSchliessen();
-    r_.ok = alle && r_.loggers.size() == op_.loggers.size();
+    r_.ok = alle && r_.loggers.size() == op_.loggers.size() && !r_.alarmsFailed;
     return r_;
 }
 
@@ -714,19 +714,14 @@ void Lauf::laufAlarm(const LoggerRef& l, bool geantwortet) {
     alarms::AlarmStore st;
     const alarms::JudgeResult r = st.open() ? st.runOutcome(IDText(l.id), geantwortet, alarms::silentAfterRuns(), op_.name)
                                             : alarms::JudgeResult::failure(st.error());
-    if (!r.ok) loggerZeile(l, LeseText(2168).arg(r.error));
+    if (!r.ok) {
+        loggerZeile(l, LeseText(2168).arg(r.error));
+        r_.alarmsFailed = true;
+    }
     for (const alarms::Event& ev : r.events) loggerZeile(l, alarms::describe(ev));
 }
 
 bool Lauf::speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerOutcome& e, QStringList& ziele) {
-    // The records are judged for alarms before anything is saved: when that fails, nothing is, and
-    // the next run reads them again.
-    const alarms::JudgeResult alarme = alarms::judgeIntoArchive(d);
-    if (!alarme.ok) {
-        loggerZeile(l, LeseText(885).section(u':', 0, 0) + LeseText(883) + u' ' + LeseText(2168).arg(alarme.error));
-        return false;
-    }
-    for (const alarms::Event& ev : alarme.events) loggerZeile(l, alarms::describe(ev));
     bool ok = true;
     QString warum;
     if (op_.toFiles) ok = op_.singleFile ? einzelDatei(d, bekannt, l, e, ziele, warum) : neueDatei(d, bekannt, l, e, ziele, warum);
@@ -746,6 +741,14 @@ bool Lauf::speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
         loggerZeile(l, LeseText(885).section(u':', 0, 0) + LeseText(883) + (warum.isEmpty() ? QString() : u' ' + warum));
         return false;
     }
+    // The records are judged for alarms once they are saved: an archive that cannot judge them
+    // (a server away) must not keep records from their files. The run then fails and says why.
+    const alarms::JudgeResult alarme = alarms::judgeIntoArchive(d);
+    if (!alarme.ok) {
+        loggerZeile(l, LeseText(2168).arg(alarme.error));
+        r_.alarmsFailed = true;
+    }
+    for (const alarms::Event& ev : alarme.events) loggerZeile(l, alarms::describe(ev));
     vorneKuerzen(d, bekannt);
     return true;
 }

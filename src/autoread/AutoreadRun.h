@@ -50,6 +50,7 @@ struct RunResult {
     QStringList lines;          // the report lines of this run
     bool reportFailed = false;  // the report file could not be written (the run has failed)
     bool stateFailed = false;   // what the run remembers could not be stored (the run has failed)
+    bool alarmsFailed = false;  // alarms could not be judged or counted (the records are saved)
 };
 
 // Runs op for the nominal time given (PC clock time; the report and the file names show it). op's

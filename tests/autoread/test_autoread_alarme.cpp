@@ -1,10 +1,15 @@
 // Autoread judges what it reads for alarms: an excursion longer than the channel's delay is one
 // event however often its records are read, a shorter one none; a logger that does not answer
-// several runs in a row is one silent-logger event, and a failed run is an event of its own.
+// several runs in a row is one silent-logger event, and a failed run is an event of its own. Each
+// reaches the targets that want it once, by e-mail (a real SMTP server) and webhook (a real HTTP
+// server); what could not be delivered is delivered the next time.
 
 #include "device/GeraetFixture.h"
 
 #include "alarms/AlarmStore.h"
+#include "alarms/notify/Notify.h"
+#include "alarms/notify/Pending.h"
+#include "alarms/NotifyReceiver.h"
 #include "archive/ArchiveSettings.h"
 #include "autoread/AutoreadRun.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
@@ -12,6 +17,7 @@
 #include "simtransport/SimulatorPorts.h"
 
 #include <QDir>
+#include <QTcpServer>
 
 using namespace kv;
 using namespace kv::autoread;
@@ -31,6 +37,12 @@ QJsonObject szenario() {
         .object();
 }
 
+int freierPort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost);
+    return s.serverPort();
+}
+
 } // namespace
 
 class TestAutoreadAlarme : public QObject {
@@ -40,6 +52,14 @@ class TestAutoreadAlarme : public QObject {
     Operation op;
     QString archiv;
     int lauf = 0;
+    std::unique_ptr<NotifyReceiver> smtp, http;
+    QList<Target> ziele;
+
+    PendingOutcome zustellen() {
+        AlarmStore st;
+        if (!st.open(archiv)) return {false, 0, 0, {st.error()}};
+        return deliverPending(st);
+    }
 
     RunResult laufen() {
         RunOptions o;
@@ -80,6 +100,30 @@ private slots:
         op.reportFile = dir.filePath(QStringLiteral("report.txt"));
         op.readAll = true;   // every run reads every record again: the whole recording overlaps
         QVERIFY(saveOperations({op}));
+
+        // The targets are set up before anything happens: an e-mail for excursions and silent
+        // loggers, and a webhook for excursions whose receiver is not there yet.
+        const QString fehlt = NotifyReceiver::missing();
+        if (!fehlt.isEmpty()) QFAIL(qPrintable(fehlt));
+        smtp = std::make_unique<NotifyReceiver>();
+        http = std::make_unique<NotifyReceiver>();
+        QVERIFY2(smtp->start(QStringLiteral("smtp")), qPrintable(smtp->error));
+        QVERIFY2(http->start(QStringLiteral("http")), qPrintable(http->error));
+        Target mail;
+        mail.name = QStringLiteral("night-shift");
+        mail.address = QStringLiteral("ops@example.org");
+        mail.sender = QStringLiteral("logger@example.org");
+        mail.smtpUrl = QStringLiteral("smtp://127.0.0.1:%1").arg(smtp->port);
+        mail.kinds = {Kind::Above, Kind::SilentLogger};
+        Target hook;
+        hook.name = QStringLiteral("hook");
+        hook.type = Target::Type::Webhook;
+        hook.address = QStringLiteral("http://127.0.0.1:%1/alarm").arg(freierPort());
+        hook.kinds = {Kind::Above};
+        ziele = {mail, hook};
+        QString warum;
+        QVERIFY2(saveTargets(ziele, &warum), qPrintable(warum));
+        ziele = loadTargets();
     }
     void cleanupTestCase() {
         u.reset();
@@ -99,6 +143,30 @@ private slots:
         QCOMPARE(qRound((oben[0].end - oben[0].start) * 1440.0), 20);
         QVERIFY(ereignisse(Kind::RunFailed).isEmpty());
         QVERIFY(ereignisse(Kind::SilentLogger).isEmpty());
+
+        // One e-mail; the webhook's receiver is away: undelivered, kept, and delivered next time.
+        PendingOutcome z = zustellen();
+        QVERIFY(!z.ok);
+        QCOMPARE(z.delivered, 1);
+        QCOMPARE(z.failed, 1);
+        QCOMPARE(smtp->messages().size(), 1);
+        QVERIFY(smtp->messages()[0].value(QStringLiteral("subject")).toString().contains(kindText(Kind::Above)));
+        ziele[1].address = QStringLiteral("http://127.0.0.1:%1/alarm").arg(http->port);
+        QString warum;
+        QVERIFY2(saveTargets(ziele, &warum), qPrintable(warum));
+        z = zustellen();
+        QVERIFY2(z.ok, qPrintable(z.errors.join(u'\n')));
+        QCOMPARE(z.delivered, 1);
+        QCOMPARE(http->messages().size(), 1);
+        const QJsonObject json = QJsonDocument::fromJson(http->messages()[0].value(QStringLiteral("body")).toString().toUtf8()).object();
+        QCOMPARE(json.value(QStringLiteral("kind")).toString(), QStringLiteral("above"));
+        QCOMPARE(json.value(QStringLiteral("logger")).toString(), QStringLiteral("01210001"));
+        // Nothing is told twice.
+        z = zustellen();
+        QVERIFY(z.ok);
+        QCOMPARE(z.delivered, 0);
+        QCOMPARE(smtp->messages().size(), 1);
+        QCOMPARE(http->messages().size(), 1);
     }
 
     void stummerLogger() {
@@ -109,6 +177,11 @@ private slots:
         QCOMPARE(stumm[0].logger, QStringLiteral("01210001"));
         QCOMPARE(stumm[0].detail, op.name);
         QCOMPARE(ereignisse(Kind::RunFailed).size(), 3);
+        const PendingOutcome z = zustellen();
+        QVERIFY2(z.ok, qPrintable(z.errors.join(u'\n')));
+        QCOMPARE(smtp->messages().size(), 2);   // the excursion's, and one for the silent logger
+        QVERIFY(smtp->messages()[1].value(QStringLiteral("subject")).toString().contains(kindText(Kind::SilentLogger)));
+        QCOMPARE(http->messages().size(), 1);
         // Answering again ends the count: two more silent runs make one new event.
         u->sim.bus().stummeAdresse(1, false);
         QVERIFY(laufen().ok);

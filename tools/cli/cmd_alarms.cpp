@@ -2,17 +2,20 @@
 // acknowledge them.
 
 #include "CliBefehl.h"
+#include "alarms_ziele.h"
 #include "cli_data_gemeinsam.h"
 #include "cli_zeitpunkt.h"
 
 #include "alarms/AlarmStore.h"
 #include "alarms/AlarmText.h"
+#include "alarms/notify/Pending.h"
 #include "shell/core/Texte.h"
 #include "shell/core/ZeitBasis.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <string>
 
 namespace kvcli {
 namespace {
@@ -189,36 +192,78 @@ int quittieren(const QStringList& args) {
     return rc;
 }
 
+int benachrichtigen(const QStringList& args) {
+    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--db")});
+    if (a.hilfe) return BefehlsHilfe("alarms"), ExitOk;
+    if (!a.ok || !a.dateien.isEmpty()) {
+        err() << "usage: korvedat-cli alarms notify [--db URL]" << Qt::endl;
+        return ExitAufruf;
+    }
+    AlarmStore st;
+    if (!st.open(a.wert(QStringLiteral("--db")), kv::archive::Archive::Access::Read)) {
+        if (st.missing()) return ExitOk;   // no archive: nothing was ever queued
+        err() << st.error() << Qt::endl;
+        return ExitFehler;
+    }
+    // Delivering writes what was delivered: the archive is opened for writing only now.
+    if (!oeffnen(st, a.wert(QStringLiteral("--db")), kv::archive::Archive::Access::ReadWrite)) return ExitFehler;
+    const PendingOutcome r = deliverPending(st);
+    out() << r.delivered << " delivered, " << r.failed << " undelivered" << Qt::endl;
+    for (const QString& f : r.errors) err() << f << Qt::endl;
+    QList<AlarmStore::Undelivered> offen;
+    if (st.undelivered(offen))
+        for (const auto& u : offen)
+            out() << "undelivered: " << u.target << "  " << describe(u.entry.event) << "  (" << u.attempts << "x: "
+                  << u.error << ")\n";
+    out().flush();
+    return r.ok ? ExitOk : ExitFehler;
+}
+
 int alarme(const QStringList& args) {
     const QString unter = args.value(0);
     const QStringList rest = args.mid(1);
     if (unter == u"list") return auflisten(rest);
     if (unter == u"check") return pruefen(rest);
     if (unter == u"ack") return quittieren(rest);
+    if (unter == u"notify") return benachrichtigen(rest);
+    if (unter == u"target") return AlarmZiele(rest);
+    if (unter == u"test") return AlarmTest(rest);
     if (unter == u"--help" || unter == u"-h" || unter == u"help") return BefehlsHilfe("alarms"), ExitOk;
-    err() << "usage: korvedat-cli alarms list|check|ack ... (korvedat-cli help alarms)" << Qt::endl;
+    err() << "usage: korvedat-cli alarms list|check|ack|notify|target|test ... (korvedat-cli help alarms)" << Qt::endl;
     return ExitAufruf;
 }
+
+// The help of the target commands lives beside them; put together once at start-up.
+const std::string hilfe = std::string(
+    "The alarm events kept in the record archive: limit excursions and sensor faults judged from the\n"
+    "records (with each channel's alarm limits and delay), the logger's own state and the unattended runs.\n"
+    "Every readout, import and autoread judges the records it brings in, once: records that come in again\n"
+    "raise nothing twice. Each event is queued for the notification targets that want it.\n"
+    "  alarms list    the events, newest first; --open only those not acknowledged, --logger one logger,\n"
+    "          --kind the kinds (above, below, sensor-error, device-alarm, low-battery, system-error,\n"
+    "          memory-nearly-full, clock-off, silent-logger, run-failed, keep-alive), --from/--to the\n"
+    "          period of their start; --json as JSON with ISO 8601 times and their UTC offsets\n"
+    "  alarms check FILE...    judges data files and stores the new events (a file read again raises\n"
+    "          nothing twice)\n"
+    "  alarms ack ID... --comment TEXT    acknowledges events; the user is the login name unless\n"
+    "          --user is given\n"
+    "  alarms notify    delivers what is queued to every target; what cannot be delivered stays queued\n"
+    "          for the next time and is listed as undelivered (a system timer can run it after\n"
+    "          \"korvedat-cli autoread run --due\", which delivers by itself too)\n") +
+    kAlarmZieleHilfe +
+    "URL: the archive as for \"korvedat-cli archive\"; without --db the configured one.\n"
+    "Exit status: 0 done (notify, test: everything due was delivered); 1 the archive, a file or a\n"
+    "delivery failed, or an ID is not there; 2 wrong arguments.";
 
 const CliBefehl befehl(
     "alarms",
     "alarms list [--open] [--logger ID] [--kind KIND[,KIND]] [--from TIME] [--to TIME] [--json] [--db URL]\n"
     "       alarms check [--db URL] FILE...\n"
-    "       alarms ack ID... --comment TEXT [--user NAME] [--db URL]",
-    "The alarm events kept in the record archive: limit excursions and sensor faults judged from the\n"
-    "records (with each channel's alarm limits and delay), the logger's own state and the unattended runs.\n"
-    "Every readout, import and autoread judges the records it brings in, once: records that come in again\n"
-    "raise nothing twice.\n"
-    "  list    the events, newest first; --open only those not acknowledged, --logger one logger,\n"
-    "          --kind the kinds (above, below, sensor-error, device-alarm, low-battery, system-error,\n"
-    "          memory-nearly-full, clock-off, silent-logger, run-failed, keep-alive), --from/--to the\n"
-    "          period of their start; --json as JSON with ISO 8601 times and their UTC offsets\n"
-    "  check   judges data files and stores the new events (a file read again raises nothing twice)\n"
-    "  ack     acknowledges events with a comment; the user is the login name unless --user is given\n"
-    "URL: the archive as for \"korvedat-cli archive\"; without --db the configured one.\n"
-    "Exit status: 0 done; 1 the archive or a file could not be used, or an ID is not there; 2 wrong\n"
-    "arguments.",
-    alarme);
+    "       alarms ack ID... --comment TEXT [--user NAME] [--db URL]\n"
+    "       alarms notify [--db URL]\n"
+    "       alarms target list|add|remove ...\n"
+    "       alarms test TARGET",
+    hilfe.c_str(), alarme);
 
 } // namespace
 } // namespace kvcli

@@ -105,7 +105,7 @@ int importieren(const QStringList& args) {
             err() << kv::LeseText(2168).arg(j.error) << Qt::endl;
             rc = ExitFehler;
         } else if (j.raised > 0) {
-            out() << kv::LeseTextZahl(2167, j.raised) << Qt::endl;
+            err() << kv::LeseTextZahl(2167, j.raised) << Qt::endl;
         }
     }
     return rc;
