@@ -1,5 +1,6 @@
 #include "Verdrahtung.h"
 
+#include "alarms/ui/AlarmWiring.h"
 #include "analysis/DiagrammVerdrahten.h"
 #include "archive/ui/ArchiveWiring.h"
 #include "autoread/ui/AutoreadController.h"
@@ -34,6 +35,7 @@ void SubsystemeVerdrahten(const Startoptionen& optionen) {
     functions::FunktionenVerdrahten();
     archive::wireArchive();
     autoread::wireAutoread();
+    alarms::wireAlarms();
 }
 
 } // namespace kv

@@ -14,7 +14,9 @@ pkgs=(cmake g++ ninja-build pkg-config
       openssl mount
 
       # the .xlsx export, and an independent reader of it for the tests
-      libxlsxwriter-dev python3-openpyxl)
+      libxlsxwriter-dev python3-openpyxl
+      # alarm notifications: SMTP and webhooks through libcurl; a real SMTP server for the tests
+      libcurl4-openssl-dev ca-certificates python3-aiosmtpd)
 # --fuzz: also clang with its libFuzzer runtime, for scripts/fuzz.sh
 if [ "${1:-}" = "--fuzz" ]; then pkgs+=(clang libclang-rt-dev); fi
 # --package: also debootstrap, for scripts/package-test.sh (a minimal system to install into)

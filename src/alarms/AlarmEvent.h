@@ -4,6 +4,7 @@
 // others. Times are logger time (standard-time date serials), like every record of the program.
 
 #include <QDateTime>
+#include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 
@@ -22,6 +23,12 @@ enum class Kind {
     RunFailed,        // an unattended run failed
     KeepAlive,        // the daily sign of life: all operations ran
 };
+
+// Qt 6.4 hashes no enum class on its own; QSet<Kind> needs this.
+inline size_t qHash(Kind k, size_t seed = 0) noexcept { return ::qHash(int(k), seed); }
+
+// What an event that reaches a person did: it began (was raised), or it ended.
+enum class Phase { Start, End };
 
 // Stable keys for files, the database and the command line ("above", "below", ...).
 QString kindKey(Kind k);

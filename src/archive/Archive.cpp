@@ -206,6 +206,30 @@ void Archive::Private::zuruecknehmen() {
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
+QSqlDatabase Archive::database() const {
+    return d_->db();
+}
+
+bool Archive::isPostgres() const {
+    return d_->postgres();
+}
+
+bool Archive::beginWrite() {
+    return d_->beginnen();
+}
+
+bool Archive::commitWrite() {
+    return d_->abschliessen();
+}
+
+void Archive::rollbackWrite() {
+    d_->zuruecknehmen();
+}
+
+bool Archive::fail(const QString& text) {
+    return d_->fehlschlag(text);
+}
+
 Archive::Archive() : d_(std::make_unique<Private>()) {
     d_->verbindung = QStringLiteral("kv-archive-%1").arg(naechsteVerbindung.fetchAndAddRelaxed(1));
 }

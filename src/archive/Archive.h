@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 
+class QSqlDatabase;
+
 namespace kv::archive {
 
 // The schema version this program writes; older archives are upgraded when opened.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // The program's mark in a SQLite archive's header (PRAGMA application_id, "KVAR"): a file that
 // carries another program's mark is never taken for an archive.
 constexpr qint32 kSqliteApplicationId = 0x4B564152;
@@ -114,6 +116,16 @@ public:
     // Records off the grid of the others are left out and counted in report (see LoadReport).
     bool load(qint32 id, double from, double to, LoggerDaten& d, const Progress& p = {},
               LoadReport* report = nullptr);
+
+    // For subsystems that keep tables of their own in the archive (alarm events): the open
+    // connection, which database it is, and a write transaction that queues behind other writers.
+    QSqlDatabase database() const;
+    bool isPostgres() const;
+    bool beginWrite();
+    bool commitWrite();
+    void rollbackWrite();
+    // Remembers a failed statement's message for error().
+    bool fail(const QString& text);
 
     struct Private;
 

@@ -1,5 +1,8 @@
 #include "autoread/AutoreadRun.h"
 
+#include "alarms/AlarmSettings.h"
+#include "alarms/AlarmStore.h"
+#include "alarms/AlarmText.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveSettings.h"
 #include "bus/transaktion/BusBibliothek.h"
@@ -185,6 +188,8 @@ private:
     LoggerOutcome loggerLesen(LoggerRef l, int index);
     bool abschnittLesen(Geraet& g, LoggerDaten& d, const LoggerRef& l, Abschnitt a, int index, LoggerOutcome& e);
     bool speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerOutcome& e, QStringList& ziele);
+    // Counts a logger's answer or silence towards the silent-logger alarm.
+    void laufAlarm(const LoggerRef& l, bool geantwortet);
     bool einzelDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerOutcome& e, QStringList& ziele, QString& warum);
     bool neueDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerOutcome& e, QStringList& ziele, QString& warum);
     bool exportieren(const LoggerDaten& d, const QString& pfad, QString& warum);
@@ -307,8 +312,13 @@ RunResult Lauf::ausfuehren() {
     }
     const bool warOffen = G.SchnittstelleBelegt;
     if (!verbinden(v)) {
-        if (r_.stopped) zeile(LeseText(r_.stopped));
-        else zeile(LeseText(882));
+        if (r_.stopped) {
+            zeile(LeseText(r_.stopped));
+        } else {
+            zeile(LeseText(882));
+            // No logger of the operation could be asked: each counts as not answering.
+            for (const LoggerRef& l : op_.loggers) laufAlarm(l, false);
+        }
         return r_;
     }
     r_.connected = true;
@@ -324,6 +334,7 @@ RunResult Lauf::ausfuehren() {
         LoggerOutcome e = loggerLesen(op_.loggers[i], i);
         e.notes = notizen_;
         r_.loggers << e;
+        if (!r_.stopped) laufAlarm(e.logger, e.answered);
         alle = alle && e.read && e.saved;
         if (r_.stopped) {
             zeile(r_.stopped == 845 ? LeseText(845) + u' ' + LeseText(882) : LeseText(882));
@@ -332,7 +343,7 @@ RunResult Lauf::ausfuehren() {
         }
     }
     if (!warOffen) SchnittstelleSchliessen();
-    r_.ok = alle && r_.loggers.size() == op_.loggers.size();
+    r_.ok = alle && r_.loggers.size() == op_.loggers.size() && !r_.alarmsFailed;
     zeile(runSummary(r_, int(op_.loggers.size())));
     return r_;
 }
@@ -360,6 +371,7 @@ LoggerOutcome Lauf::loggerLesen(LoggerRef l, int index) {
     if (l.id != 0 && d.ID != l.id) return fehler(LeseText(1709).arg(l.address).arg(IDText(d.ID)));
     if (l.id == 0) l.id = d.ID;   // an address typed in: the report names the logger that answered
     e.logger.id = d.ID;
+    e.answered = true;
     if (d.Info_LoggerMehrfach) {
         g.AufzeichnungenDarstellen();
         if (!d.Info_LMA_InfosGeladen && d.Info_LMA_Anzahl > 0) return fehler({});
@@ -715,6 +727,18 @@ bool Lauf::einzelDatei(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, Logge
     return true;
 }
 
+void Lauf::laufAlarm(const LoggerRef& l, bool geantwortet) {
+    if (l.id == 0) return;   // an address typed in that never answered: no logger to name
+    alarms::AlarmStore st;
+    const alarms::JudgeResult r = st.open() ? st.runOutcome(IDText(l.id), geantwortet, alarms::silentAfterRuns(), op_.name)
+                                            : alarms::JudgeResult::failure(st.error());
+    if (!r.ok) {
+        loggerZeile(l, LeseText(2168).arg(r.error));
+        r_.alarmsFailed = true;
+    }
+    for (const alarms::Event& ev : r.events) loggerZeile(l, alarms::describe(ev));
+}
+
 bool Lauf::speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerOutcome& e, QStringList& ziele) {
     bool ok = true;
     QString warum;
@@ -735,6 +759,14 @@ bool Lauf::speichern(LoggerDaten& d, qint32 bekannt, const LoggerRef& l, LoggerO
         loggerZeile(l, LeseText(885).section(u':', 0, 0) + LeseText(883) + (warum.isEmpty() ? QString() : u' ' + warum));
         return false;
     }
+    // The records are judged for alarms once they are saved: an archive that cannot judge them
+    // (a server away) must not keep records from their files. The run then fails and says why.
+    const alarms::JudgeResult alarme = alarms::judgeIntoArchive(d);
+    if (!alarme.ok) {
+        loggerZeile(l, LeseText(2168).arg(alarme.error));
+        r_.alarmsFailed = true;
+    }
+    for (const alarms::Event& ev : alarme.events) loggerZeile(l, alarms::describe(ev));
     vorneKuerzen(d, bekannt);
     return true;
 }
@@ -833,6 +865,19 @@ RunResult runOperation(Operation& op, double nominal, const RunOptions& options)
         r.stateFailed = true;
     }
     if (r.reportFailed || r.stateFailed) r.ok = false;
+    // A run that failed (not one the person or the program's end stopped) is an alarm of its own.
+    if (!r.ok && r.stopped == 0) {
+        alarms::Event e;
+        e.kind = alarms::Kind::RunFailed;
+        e.start = OrtszeitZuNormalzeit(nominal);
+        e.detail = op.name;
+        alarms::AlarmStore st;
+        const alarms::JudgeResult a = st.open() ? st.raise(e) : alarms::JudgeResult::failure(st.error());
+        if (!a.ok) {
+            r.lines << DatumZeitText(Jetzt()) + u'\t' + LeseText(2168).arg(a.error);
+            if (options.reportLine) options.reportLine(r.lines.last());
+        }
+    }
     return r;
 }
 

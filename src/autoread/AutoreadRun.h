@@ -32,6 +32,7 @@ struct RunOptions {
 
 struct LoggerOutcome {
     LoggerRef logger;
+    bool answered = false;      // the logger answered at its address with the ID wanted
     bool read = false;          // every record wanted came in
     bool saved = false;         // and everything read was saved to every target
     bool memoryShort = false;   // the logger no longer held the records since the last run (803)
@@ -51,6 +52,7 @@ struct RunResult {
     QStringList lines;          // the report lines of this run
     bool reportFailed = false;  // the report file could not be written (the run has failed)
     bool stateFailed = false;   // what the run remembers could not be stored (the run has failed)
+    bool alarmsFailed = false;  // alarms could not be judged or counted (the records are saved)
 };
 
 // Runs op for the nominal time given (PC clock time; the report and the file names show it). op's

@@ -27,6 +27,9 @@ struct LoggerfensterHaken {
     // The data of this logger slot changed (a memory readout): the diagrams that show it take the
     // new values and rescale.
     std::function<void(int slot)> DiagrammDatenGeaendert;
+    // Records came into this window (a memory readout, an import into the archive): the alarms
+    // judge them.
+    std::function<void(frm_Logger&)> DatenEingelesen;
 };
 
 LoggerfensterHaken& Haken();

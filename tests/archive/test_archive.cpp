@@ -245,7 +245,7 @@ private slots:
             QVERIFY(q.exec("SELECT version FROM archive_version ORDER BY version"));
             QList<int> schritte;
             while (q.next()) schritte << q.value(0).toInt();
-            QCOMPARE(schritte, QList<int>({1, 2}));
+            QCOMPARE(schritte, QList<int>({1, 2, 3}));
             q.finish();
             db.close();
         }

@@ -5,12 +5,14 @@
 #include "cli_data_gemeinsam.h"
 #include "cli_zeitpunkt.h"
 
+#include "alarms/AlarmStore.h"
 #include "archive/Archive.h"
 #include "archive/ArchiveSettings.h"
 #include "data/DatenDatei.h"
 #include "data/Export.h"
 #include "data/ExportXlsx.h"
 #include "shell/core/Einstellungen.h"
+#include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "shell/core/ZeitBasis.h"
 
@@ -92,7 +94,19 @@ int importieren(const QStringList& args) {
         const QString quelle = FensterTitelFuer(pfad);
         const kv::archive::ImportResult r = archiv.importData(d, quelle);
         (r.ok ? out() : err()) << kv::archive::importMessage(r, quelle) << Qt::endl;
-        if (!r.ok) rc = ExitFehler;
+        if (!r.ok) {
+            rc = ExitFehler;
+            continue;
+        }
+        // The imported records are judged for alarms in the same archive, once.
+        kv::alarms::AlarmStore alarme;
+        const kv::alarms::JudgeResult j = alarme.open(archiv.url().text()) ? alarme.judge(d) : kv::alarms::JudgeResult::failure(alarme.error());
+        if (!j.ok) {
+            err() << kv::LeseText(2168).arg(j.error) << Qt::endl;
+            rc = ExitFehler;
+        } else if (j.raised > 0) {
+            err() << kv::LeseTextZahl(2167, j.raised) << Qt::endl;
+        }
     }
     return rc;
 }

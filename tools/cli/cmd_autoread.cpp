@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include "alarms/AlarmStore.h"
+#include "alarms/notify/Pending.h"
 #include "autoread/AutoreadOperation.h"
 #include "autoread/AutoreadRun.h"
 #include "autoread/AutoreadSchedule.h"
@@ -70,6 +72,20 @@ int liste(const QStringList& args) {
     return ExitOk;
 }
 
+// Delivers the alarm notifications the queue holds (the runs' new events and what failed before);
+// false when something stays undelivered, which is said on stderr.
+bool alarmeZustellen() {
+    kv::alarms::AlarmStore st;
+    if (!st.open({}, kv::archive::Archive::Access::Read)) return st.missing();
+    if (!st.open()) {
+        err() << st.error() << Qt::endl;
+        return false;
+    }
+    const kv::alarms::PendingOutcome r = kv::alarms::deliverPending(st);
+    for (const QString& f : r.errors) err() << f << Qt::endl;
+    return r.ok;
+}
+
 int ausfuehren(const QStringList& args) {
     QString name;
     bool alle = false, faellig = false, fortschritt = false;
@@ -128,7 +144,8 @@ int ausfuehren(const QStringList& args) {
     if (faellig) auswahl.removeIf([&](int i) { return !isDue(ops[i], jetzt); });
     if (auswahl.isEmpty()) {
         err() << "no autoread operation is due" << Qt::endl;
-        return ExitOk;
+        // What an earlier run could not deliver is tried again at every call.
+        return alarmeZustellen() ? ExitOk : ExitFehler;
     }
     bool ok = true;
     for (int i : auswahl) {
@@ -147,7 +164,8 @@ int ausfuehren(const QStringList& args) {
         const RunResult r = runOperation(ops[i], latestNominalUpTo(ops[i], jetzt), o);
         ok = ok && r.ok;
     }
-    return ok ? ExitOk : ExitFehler;
+    const bool zugestellt = alarmeZustellen();
+    return ok && zugestellt ? ExitOk : ExitFehler;
 }
 
 int autoread(const QStringList& argsMitOrdner) {

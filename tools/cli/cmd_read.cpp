@@ -5,6 +5,8 @@
 #include "cli_device_gemeinsam.h"
 #include "cli_zeitpunkt.h"
 
+#include "alarms/AlarmStore.h"
+#include "alarms/AlarmText.h"
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "data/DatenDatei.h"
 #include "shell/core/Texte.h"
@@ -132,6 +134,15 @@ int lesen(const QStringList& args) {
     // last line says how far it got.
     if (unvollstaendig) out() << "; " << kv::LeseText(1100).arg(n).arg(d.DatenErwartet);
     out() << Qt::endl;
+    // The records read are judged for alarms in the archive, once; an alarm that could not be
+    // judged is a failure too, though the file is written.
+    const kv::alarms::JudgeResult alarme = kv::alarms::judgeIntoArchive(d);
+    if (!alarme.ok) {
+        err() << kv::LeseText(2168).arg(alarme.error) << Qt::endl;
+        return ExitFehler;
+    }
+    if (alarme.raised > 0) err() << kv::LeseTextZahl(2167, alarme.raised) << Qt::endl;
+    for (const kv::alarms::Event& e : alarme.events) err() << kv::alarms::describe(e) << Qt::endl;
     return unvollstaendig ? ExitFehler : ExitOk;
 }
 
@@ -155,9 +166,12 @@ const CliBefehl befehl("read",
                        "  --force         replace an existing data file\n"
                        "  --progress      show the progress of the readout on stderr\n"
                        "\n"
-                       "Exit status: 0 read and written; 1 nothing could be read, the connection was lost, or the\n"
+                       "The records read are judged for alarms in the configured archive (korvedat-cli help alarms);\n"
+                       "new alarms are named on stderr.\n"
+                       "\n"
+                       "Exit status: 0 read and written; 1 nothing could be read, the connection was lost, the\n"
                        "readout stopped early (the records read until then are written, the file's comment and the\n"
-                       "last line say how many of how many); 2 wrong arguments.",
+                       "last line say how many of how many), or the alarms could not be judged; 2 wrong arguments.",
                        lesen);
 
 } // namespace

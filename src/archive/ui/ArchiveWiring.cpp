@@ -63,6 +63,7 @@ void saveWindowToArchive(frm_Logger& f) {
                        : r.conflicts > 0 ? MB_ICONWARNING
                                          : MB_ICONINFORMATION;
     Meldung(importMessage(r, quelle), MB_OK + symbol, titel);
+    if (r.ok && Haken().DatenEingelesen) Haken().DatenEingelesen(f);
 }
 
 void openFromArchive() {

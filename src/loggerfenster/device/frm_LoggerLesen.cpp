@@ -2,6 +2,7 @@
 
 #include "bus/transaktion/SENTRAX_Deklarationen.h"
 #include "bus/ui/CL_Logger.h"
+#include "loggerfenster/LoggerfensterHaken.h"
 #include "loggerfenster/device/GeraeteFenster.h"
 #include "loggerfenster/frm_Logger.h"
 #include "shell/core/Globales.h"
@@ -442,6 +443,7 @@ bool frm_LoggerLesen::Lesen() {
             stop = g.LeseStopp();
         }
         g.LLS_LeseLoggerspeicher(start, stop, bisNeuester);
+        if (d.P_Daten_Datensaetze() > 0 && Haken().DatenEingelesen) Haken().DatenEingelesen(*f);
     }
     toolbarFreigeben(true);
     G.LeseVorgangAktiv = false;
