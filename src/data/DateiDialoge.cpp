@@ -60,7 +60,7 @@ int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, Datei
     return rc;
 }
 
-int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f) {
+int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f, bool utcSpalte) {
     const QString pfad = DateiSpeichernDialog(
         fensterTitel, VorschlagsPfad(d, fensterTitel, AktuelleVerzeichnisse().ausgabe, QStringLiteral(".csv")),
         LeseText(1959));
@@ -68,7 +68,9 @@ int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, con
     AktuelleVerzeichnisse().ausgabe = VerzeichnisAusPfad(pfad);
     VerzeichnisseSpeichern();
     // The file type chosen (its ending) decides: delimited text or a workbook.
-    DateiExportNachEndung(d, fensterTitel, pfad, ExportFormatAus(ExportEinstellungenLesen()), f);
+    ExportFormat format = ExportFormatAus(ExportEinstellungenLesen());
+    format.utcSpalte = format.utcSpalte || utcSpalte;
+    DateiExportNachEndung(d, fensterTitel, pfad, format, f);
     return 0;
 }
 

@@ -154,7 +154,9 @@ int DateiOeffnenDialog(DateiFensterVerwaltung& fenster);
 int DateiSpeichernUnter(const LoggerDaten& d, const QString& fensterTitel, DateiFensterVerwaltung& fenster,
                         QString* gewaehlt = nullptr);
 
-// Export as: asks for the target file and exports with the stored settings. Always 0.
-int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f = {});
+// Export as: asks for the target file and exports with the stored settings (utcSpalte adds the
+// column of UTC times, as the archive's export has). Always 0.
+int DateiExportierenUnter(const LoggerDaten& d, const QString& fensterTitel, const Fortschritt& f = {},
+                          bool utcSpalte = false);
 
 } // namespace kv

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace kv {
@@ -213,6 +214,8 @@ bool XlsxSchreiben(const QString& pfad, const LoggerDaten& d, const QString& fen
         const int blaetter = int(std::max<qint64>(1, (qint64(std::max(N, 0)) + frei - 1) / frei));
         const qint32 schritt = std::max<qint32>(1, N / 100);
         qint32 i = 1;
+        int versatz = 0;
+        QByteArray versatzText;
         for (int nummer = 1; nummer <= blaetter; ++nummer) {
             lxw_worksheet* b = workbook_add_worksheet(m.mappe(), utf8(blattName(name, nummer, blaetter)).constData());
             if (!b) {
@@ -244,9 +247,12 @@ bool XlsxSchreiben(const QString& pfad, const LoggerDaten& d, const QString& fen
             if (sp.versatz) worksheet_write_string(b, r, c++, utf8(LeseText(1963)).constData(), m.fett());
             if (sp.utc) worksheet_write_string(b, r, c++, utf8(LeseText(1958)).constData(), m.fett());
             // Rows are written one after the other (each row goes to disk when the next begins).
-            QList<lxw_col_t> wertSpalte;
+            // Each series' column and number format are looked up once, not per cell.
+            std::vector<lxw_col_t> wertSpalte;
+            std::vector<lxw_format*> wertFormat;
             for (int s = 1; s <= S; ++s) {
-                wertSpalte << c;
+                wertSpalte.push_back(c);
+                wertFormat.push_back(m.stellen(d.Kanal[s - 1].DP));
                 if (d.LoggerBezeichner)
                     worksheet_write_string(b, r, c, utf8(d.Kanal[s - 1].Bezeichner).constData(), m.fett());
                 ++c;
@@ -262,7 +268,14 @@ bool XlsxSchreiben(const QString& pfad, const LoggerDaten& d, const QString& fen
                 const Zeitpunkt p = NormalzeitEinordnen(d.P_Daten_T(i));
                 worksheet_write_number(b, r, 1, f.datum == ExportDatum::IsoUtc ? p.utc : p.ort, m.datum());
                 lxw_col_t k = 2;
-                if (sp.versatz) worksheet_write_string(b, r, k++, utf8(VersatzText(p.versatz)).constData(), nullptr);
+                if (sp.versatz) {
+                    // The offset changes twice a year at most: its text is made only then.
+                    if (p.versatz != versatz || versatzText.isEmpty()) {
+                        versatz = p.versatz;
+                        versatzText = utf8(VersatzText(versatz));
+                    }
+                    worksheet_write_string(b, r, k++, versatzText.constData(), nullptr);
+                }
                 if (sp.utc) worksheet_write_number(b, r, k++, p.utc, m.datum());
                 const double* y = d.Datensatz(i);
                 for (int s = 0; s < S; ++s) {
@@ -270,7 +283,7 @@ bool XlsxSchreiben(const QString& pfad, const LoggerDaten& d, const QString& fen
                     if (y[s] > FehlerwertgrenzeExport)
                         worksheet_write_string(b, r, wertSpalte[s] + 1, utf8(FehlerwertText(y[s])).constData(), nullptr);
                     else
-                        worksheet_write_number(b, r, wertSpalte[s], y[s], m.stellen(d.Kanal[s].DP));
+                        worksheet_write_number(b, r, wertSpalte[s], y[s], wertFormat[s]);
                 }
                 if (fortschritt && i % schritt == 0) fortschritt(int(qint64(i) * 100 / std::max(N, 1)));
             }

@@ -79,6 +79,10 @@ public:
     void setzeGeaendert(bool g);
     QString Titel() const; // the window caption (the path of a file window)
     void setzeTitel(const QString& t);
+    // Records loaded from the archive come from many readouts and perhaps across changes of the
+    // zone's rules: their export carries the UTC column, as the archive's own export does.
+    bool AusArchiv() const { return ausArchiv_; }
+    void setzeAusArchiv(bool a) { ausArchiv_ = a; }
     QMdiSubWindow* rahmen() const;
 
     // ---- display ----
@@ -169,6 +173,7 @@ private:
 
     int slot_;
     bool dateifenster_;
+    bool ausArchiv_ = false;
     LoggerDaten daten_;
     std::unique_ptr<LoggerGeraet> geraet_;
 

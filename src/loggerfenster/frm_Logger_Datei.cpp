@@ -75,7 +75,7 @@ void frm_Logger::DateiExportieren() {
     AktivitaetMerken();
     if (G.LeseVorgangAktiv || daten_.P_Daten_Datensaetze() <= 0) return;
     if (!Haken().ExportEinstellungen || !Haken().ExportEinstellungen(*this)) return;
-    kv::DateiExportierenUnter(daten_, Titel(), FortschrittsFenster(LeseText(252)));
+    kv::DateiExportierenUnter(daten_, Titel(), FortschrittsFenster(LeseText(252)), ausArchiv_);
     frm_WaitProgress::entladen();
 }
 

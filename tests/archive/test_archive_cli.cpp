@@ -13,6 +13,7 @@
 #include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 #include "support/Skript.h"
+#include "support/XlsxLesen.h"
 
 #include <QBuffer>
 #include <QSqlDatabase>
@@ -48,8 +49,13 @@ class TestArchiveCli : public QObject {
 
     QString pfad(const QString& n) const { return dir.filePath(n); }
 
-    QProcess* starten(const QStringList& args) {
+    QProcess* starten(const QStringList& args, const QString& zone = QString()) {
         auto* p = new QProcess(this);
+        if (!zone.isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TZ"), zone);
+            p->setProcessEnvironment(env);
+        }
         p->start(QStringLiteral(KV_CLI), args);
         return p;
     }
@@ -62,7 +68,7 @@ class TestArchiveCli : public QObject {
         p->deleteLater();
         return l;
     }
-    Lauf cli(const QStringList& args) { return warten(starten(args)); }
+    Lauf cli(const QStringList& args, const QString& zone = QString()) { return warten(starten(args, zone)); }
 
     QString neuesArchiv() {
         QFETCH(QString, backend);
@@ -172,6 +178,78 @@ private slots:
         QCOMPARE(geschrieben.mid(geschrieben.indexOf('\n')), erwartet.mid(erwartet.indexOf('\n')));
     }
 
+    // The archive's workbook as an independent reader sees it: every record with its clock time, the
+    // UTC time beside it, the values, and error values as empty cells with their text beside. The
+    // tool runs in Berlin and the records cross the start of summer time, so the clock jumps an hour
+    // where the UTC column does not.
+    void exportXlsx_data() {
+        QTest::addColumn<QStringList>("art");
+        QTest::addColumn<QString>("ziel");
+        QTest::newRow("--format and ending") << QStringList{"--format", "xlsx"} << "a.xlsx";
+        QTest::newRow("ending alone") << QStringList{} << "b.XLSX";
+        QTest::newRow("--format alone") << QStringList{"--format", "XLSX"} << "c-mappe";
+    }
+    void exportXlsx() {
+        QFETCH(QStringList, art);
+        QFETCH(QString, ziel);
+        const QTimeZone berlin("Europe/Berlin");
+        if (!berlin.isValid()) QSKIP("the time zone database (tzdata) has no Europe/Berlin");
+        const QString url = sqlite->neu();
+        const QString zone = QStringLiteral("Europe/Berlin");
+        Lauf l = cli({"archive", "import", "--db", url, pfad("a.kv1")}, zone);
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        ziel = pfad(ziel);
+        l = cli(QStringList{"archive", "export", "--db", url, "--serial", "00123456", "--out", ziel} + art, zone);
+        QVERIFY2(l.rc == 0, qPrintable(l.fehler));
+        QVERIFY2(l.aus.contains(QStringLiteral(" -> ") + ziel), qPrintable(l.aus));
+
+        const QJsonArray mappe = XlsxLesen(ziel);
+        QVERIFY2(mappe.size() == 1, "openpyxl (python3-openpyxl) did not read the workbook");
+        const QJsonArray zeilen = mappe[0].toObject()[QStringLiteral("rows")].toArray();
+        const int titel = XlsxZeileMit(zeilen, LeseText(908));
+        QVERIFY(titel > 0);
+        const QStringList kopf = XlsxTexte(zeilen[titel].toArray());
+        QCOMPARE(kopf.mid(0, 3), (QStringList{LeseText(908), LeseText(909), LeseText(1958)}));
+        const int w1 = int(kopf.indexOf(QStringLiteral("Kühlraum 1")));
+        QVERIFY(w1 > 2);
+        const QList<int> spalte{w1, int(kopf.indexOf(QStringLiteral("Kühlraum 2"))),
+                                int(kopf.indexOf(QStringLiteral("Kühlraum 3")))};
+        // Channel 1 holds error values: their texts stand in the column beside it.
+        QCOMPARE(kopf.value(w1 + 1), LeseText(1960));
+
+        const LoggerDaten a = aufzeichnung(3, 0, 1000);
+        QCOMPARE(zeilen.size(), titel + 2 + a.P_Daten_Datensaetze());
+        int sprung = 0;
+        for (qint32 i = 1; i <= a.P_Daten_Datensaetze(); ++i) {
+            const QJsonArray z = zeilen[titel + 1 + i].toArray();
+            const QString wo = QStringLiteral("record %1").arg(i);
+            QVERIFY2(z[0].toObject()[QStringLiteral("n")].toInt() == i, qPrintable(wo));
+            // Logger times are the zone's standard time, an hour ahead of UTC in Berlin.
+            QDateTime utc = DatumZeitAusSerial(a.P_Daten_T(i));
+            utc.setTimeZone(QTimeZone::utc());
+            utc = utc.addSecs(-3600);
+            const QString ort = utc.toTimeZone(berlin).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+            QCOMPARE(z[1].toObject()[QStringLiteral("d")].toString(), ort);
+            QCOMPARE(z[1].toObject()[QStringLiteral("f")].toString(), QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+            QCOMPARE(z[2].toObject()[QStringLiteral("d")].toString(), utc.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+            QCOMPARE(z[2].toObject()[QStringLiteral("f")].toString(), QStringLiteral("yyyy-mm-dd hh:mm:ss"));
+            if (utc.toTimeZone(berlin).offsetFromUtc() == 7200) ++sprung;
+            for (int s = 1; s <= 3; ++s) {
+                const double y = a.P_Daten_Y(s, i);
+                const int k = spalte[s - 1];
+                if (y > FehlerwertgrenzeExport) {
+                    QVERIFY2(z[k].isNull(), qPrintable(wo));
+                    QCOMPARE(z[k + 1].toObject()[QStringLiteral("s")].toString(), FehlerwertText(y));
+                } else {
+                    QCOMPARE(z[k].toObject()[QStringLiteral("n")].toDouble(), y);
+                    QCOMPARE(z[k].toObject()[QStringLiteral("f")].toString(), QStringLiteral("0.00"));
+                }
+            }
+        }
+        // The records reach into summer time: the clock column had to leave UTC + 1.
+        QVERIFY(sprung > 0 && sprung < a.P_Daten_Datensaetze());
+    }
+
     void aufrufFehler_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("rc");
@@ -185,6 +263,12 @@ private slots:
                                     << "--serial takes";
         QTest::newRow("bad target") << QStringList{"archive", "export", "--serial", "00123456", "--out", "a.txt"} << 2
                                     << "usage:";
+        QTest::newRow("format against ending")
+            << QStringList{"archive", "export", "--serial", "00123456", "--format", "xlsx", "--out", "a.csv"} << 2
+            << "--format xlsx does not match";
+        QTest::newRow("unknown format")
+            << QStringList{"archive", "export", "--serial", "00123456", "--format", "pdf", "--out", "a.pdf"} << 2
+            << "--format takes kv1|csv|xlsx";
         QTest::newRow("bad date") << QStringList{"archive", "export", "--serial", "00123456", "--from", "März",
                                                  "--out", "a.kv1"}
                                   << 2 << "--from 'März':";

@@ -5,7 +5,10 @@
 #include "archive/ui/ArchiveSettingsDialog.h"
 #include "archive/ui/ArchiveWiring.h"
 #include "archive/ui/OpenFromArchiveDialog.h"
+#include "data/LoggerDaten.h"
 #include "loggerfenster/Umgebung.h"
+#include "shell/core/ZeitBasis.h"
+#include "support/XlsxLesen.h"
 #include "verbindungen/FakePasswortSpeicher.h"
 
 #include <QCheckBox>
@@ -113,6 +116,73 @@ private slots:
         QCOMPARE(u.dialoge->aufrufe.size(), 1);
         QVERIFY(u.dialoge->aufrufe[0].speichern);
         QCOMPARE(g->Titel(), u.pfad("aus-archiv.kv1"));
+    }
+
+    // File > Export of a window opened from the archive carries the UTC column the archive's own
+    // export has; a file window's export does not. Read back from the workbook by openpyxl, in
+    // Berlin, with records across the start of summer time.
+    void exportAusArchiv_data() {
+        QTest::addColumn<bool>("ausArchiv");
+        QTest::newRow("window from the archive") << true;
+        QTest::newRow("file window") << false;
+    }
+    void exportAusArchiv() {
+        QFETCH(bool, ausArchiv);
+        starten();
+        const QTimeZone berlin("Europe/Berlin");
+        if (!berlin.isValid()) QSKIP("the time zone database (tzdata) has no Europe/Berlin");
+        SetzeZeitzonenQuelle([berlin] { return ZeitzoneAusDatenbank(berlin); });
+        ZeitzoneLesen();
+        Haken().ExportEinstellungen = [](frm_Logger&) { return true; };
+        frm_Logger* f = u.oeffnen(u.datei("a.kv1", 2, 50));
+        QVERIFY(f);
+        f->aktion("mnu_DArchivSpeichern")->trigger();
+        beiDialog<OpenFromArchiveDialog>([](OpenFromArchiveDialog* d) { d->accept(); });
+        u.mdi->aktion("mnu_DArchivOeffnen")->trigger();
+        Umgebung::aufraeumen();
+        QCOMPARE(u.fenster().size(), 2);
+        frm_Logger* g = ausArchiv ? u.fenster().last() : f;
+        QCOMPARE(g->AusArchiv(), ausArchiv);
+        QCOMPARE(g->Daten().P_Daten_Datensaetze(), 50);
+
+        const QString ziel = u.pfad(QStringLiteral("export.xlsx"));
+        u.dialoge->speichernAntworten.enqueue(ziel);
+        g->aktion("mnu_DExport")->trigger();
+        const QJsonArray mappe = XlsxLesen(ziel);
+        QVERIFY2(mappe.size() == 1, "openpyxl (python3-openpyxl) did not read the workbook");
+        const QJsonArray zeilen = mappe[0].toObject()[QStringLiteral("rows")].toArray();
+        const int titel = XlsxZeileMit(zeilen, LeseText(908));
+        QVERIFY(titel > 0);
+        const QStringList kopf = XlsxTexte(zeilen[titel].toArray());
+        QCOMPARE(kopf.contains(LeseText(1958)), ausArchiv);
+        const int w1 = int(kopf.indexOf(QStringLiteral("Raum 1"))), w2 = int(kopf.indexOf(QStringLiteral("Raum 2")));
+        QCOMPARE(w1, ausArchiv ? 3 : 2);
+        QVERIFY(w2 > w1);
+
+        const LoggerDaten& d = g->Daten();
+        QCOMPARE(zeilen.size(), titel + 2 + 50);
+        int sommer = 0;
+        for (qint32 i = 1; i <= 50; ++i) {
+            const QJsonArray z = zeilen[titel + 1 + i].toArray();
+            QCOMPARE(z[0].toObject()[QStringLiteral("n")].toInt(), i);
+            const Zeitpunkt p = NormalzeitEinordnen(d.P_Daten_T(i));
+            QCOMPARE(z[1].toObject()[QStringLiteral("d")].toString(), DatumZeitAusSerial(p.ort).toString(Qt::ISODate).left(19));
+            if (ausArchiv)
+                QCOMPARE(z[2].toObject()[QStringLiteral("d")].toString(), DatumZeitAusSerial(p.utc).toString(Qt::ISODate).left(19));
+            if (p.versatz == 7200) ++sommer;
+            for (const auto& [s, w] : {std::pair{1, w1}, std::pair{2, w2}}) {
+                // An error value leaves its cell empty, its text in the column beside.
+                const double y = d.P_Daten_Y(s, i);
+                if (y > FehlerwertgrenzeExport) {
+                    QVERIFY(z[w].isNull());
+                    QCOMPARE(z[w + 1].toObject()[QStringLiteral("s")].toString(), FehlerwertText(y));
+                } else {
+                    QCOMPARE(z[w].toObject()[QStringLiteral("n")].toDouble(), y);
+                }
+            }
+        }
+        // Both sides of the change are in the file: a clock column equal to UTC would have failed.
+        QVERIFY(sommer > 0 && sommer < 50);
     }
 
     void leeresUndKaputtesArchiv() {

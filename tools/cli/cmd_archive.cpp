@@ -141,17 +141,28 @@ int auflisten(const QStringList& args) {
     return ExitOk;
 }
 
+// The kinds of file an export writes, by --format or by the target's ending.
+bool bekannteArt(const QString& art) { return art == u"kv1" || art == u"csv" || art == u"xlsx"; }
+
 int exportieren(const QStringList& args) {
-    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--db"), QStringLiteral("--serial"),
-                                           QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--out")});
+    const Aufruf a = AufrufZerlegen(args, {QStringLiteral("--db"), QStringLiteral("--serial"), QStringLiteral("--from"),
+                                           QStringLiteral("--to"), QStringLiteral("--out"), QStringLiteral("--format")});
     if (a.hilfe) return BefehlsHilfe("archive"), ExitOk;
     const QString ziel = a.wert(QStringLiteral("--out"));
     const QString endung = QFileInfo(ziel).suffix().toLower();
-    if (!a.ok || !a.dateien.isEmpty() || !a.hat(QStringLiteral("--serial")) || ziel.isEmpty() ||
-        (endung != u"kv1" && endung != u"csv" && endung != u"xlsx")) {
+    // --format names the kind; without it the target's ending does.
+    const bool formatGenannt = a.hat(QStringLiteral("--format"));
+    const QString art = formatGenannt ? a.wert(QStringLiteral("--format")).toLower() : endung;
+    if (!a.ok || !a.dateien.isEmpty() || !a.hat(QStringLiteral("--serial")) || ziel.isEmpty() || !bekannteArt(art)) {
+        if (formatGenannt && !bekannteArt(art)) err() << "--format takes kv1|csv|xlsx" << Qt::endl;
         err() << "usage: korvedat-cli archive export [--db URL] --serial ID [--from DATE] [--to DATE] "
-                 "--out FILE.kv1|FILE.csv|FILE.xlsx"
+                 "--out FILE.kv1|FILE.csv|FILE.xlsx [--format kv1|csv|xlsx]"
               << Qt::endl;
+        return ExitAufruf;
+    }
+    // A target named for another kind would mislead whoever opens it.
+    if (bekannteArt(endung) && endung != art) {
+        err() << "--format " << art << " does not match the ending of " << ziel << Qt::endl;
         return ExitAufruf;
     }
     qint32 id = 0;
@@ -177,13 +188,20 @@ int exportieren(const QStringList& args) {
         err() << archiv.error() << Qt::endl;
         return ExitFehler;
     }
-    const bool ok = endung == u"kv1"
-                        ? kv::DateiSchreiben(d, ziel, true) == 0
-                        : kv::DateiExportNachEndung(d, kv::archive::archiveCaption(d), ziel, archivFormat());
+    const QString titel = kv::archive::archiveCaption(d);
+    const kv::ExportFormat format = archivFormat();
+    const bool ok = art == u"kv1"   ? kv::DateiSchreiben(d, ziel, true) == 0
+                    : art == u"xlsx" ? kv::DateiExportXlsx(d, titel, ziel, format)
+                                     : kv::DateiExport(d, titel, ziel, format);
     if (!ok) return ExitFehler;
     out() << kv::IDText(id) << ": " << d.P_Daten_Datensaetze() << " records of " << d.P_Daten_Serien()
-          << " channel(s), " << zeitText(d.Kopf().Start) << " .. " << zeitText(d.Kopf().Stopp) << " -> " << ziel
-          << Qt::endl;
+          << " channel(s), " << zeitText(d.Kopf().Start) << " .. " << zeitText(d.Kopf().Stopp) << " -> " << ziel;
+    // A workbook whose records fill more than one sheet says so.
+    if (art == u"xlsx") {
+        if (const int blaetter = kv::XlsxBlattAnzahl(d, format); blaetter > 1)
+            out() << " (" << d.P_Daten_Datensaetze() << " records on " << blaetter << " sheets)";
+    }
+    out() << Qt::endl;
     if (bericht.offGrid > 0) err() << kv::archive::loadReportMessage(bericht) << Qt::endl;
     return ExitOk;
 }
@@ -201,7 +219,7 @@ int archiv(const QStringList& args) {
 const CliBefehl befehl(
     "archive",
     "archive import [--db URL] FILE... | archive list [--db URL] [--json] | archive export [--db URL] --serial ID "
-    "[--from DATE] [--to DATE] --out FILE.kv1|FILE.csv|FILE.xlsx",
+    "[--from DATE] [--to DATE] --out FILE.kv1|FILE.csv|FILE.xlsx [--format kv1|csv|xlsx]",
     "The record archive: every record of every imported data file kept once.\n"
     "  import   adds the data files' records; records already there are counted as present, and a\n"
     "           stored record with another value is kept and counted as a conflict. Each file is one\n"
@@ -212,7 +230,9 @@ const CliBefehl befehl(
     "  export   one logger's records (optionally from/to, the PC's clock time, YYYY-MM-DD[ HH:MM[:SS]])\n"
     "           as a data file (.kv1), as the delimited text of the export (.csv, stored settings,\n"
     "           with a column of the times in UTC and the time zone named in the header) or as a\n"
-    "           workbook (.xlsx, the same columns).\n"
+    "           workbook (.xlsx, the same columns, real date-time cells; records beyond one sheet\n"
+    "           continue on numbered sheets). --format names the kind where the name's ending does\n"
+    "           not; an ending of another kind is refused.\n"
     "           Records off the recording grid of the others (a clock set by a few seconds) are left\n"
     "           out and counted in a warning on standard error; the archive keeps them.\n"
     "  list and export only read: they open the archive read-only (a read-only file or medium\n"

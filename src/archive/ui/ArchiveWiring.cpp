@@ -111,8 +111,10 @@ void openFromArchive() {
     d->DatenGeladen = true;
     auto& tabellen = Fenstertabellen::instanz();
     for (int i = 1; i <= tabellen.letzterLoggerSlot(); ++i)
-        if (auto* f = dynamic_cast<frm_Logger*>(tabellen.logger(i)); f && &f->Daten() == d)
+        if (auto* f = dynamic_cast<frm_Logger*>(tabellen.logger(i)); f && &f->Daten() == d) {
             f->setzeTitel(archiveCaption(*d));
+            f->setzeAusArchiv(true);
+        }
     fenster.DateiGeladen(d);
     if (MDI* mdi = MDI::instanz()) mdi->CheckMDIMenues();
     if (bericht.offGrid > 0) Meldung(loadReportMessage(bericht), MB_OK + MB_ICONWARNING, titel);
