@@ -72,22 +72,24 @@ ChannelState zustandAusJson(const QJsonObject& o) {
 const char* const kSpalten = "id, device_id, channel, kind, start_std, end_std, extreme, extreme_std, limit_value, code, "
                              "detail, ack_user, ack_utc, ack_comment";
 
-Event ereignisAusZeile(const QSqlQuery& q) {
+// The event's columns in the order of kSpalten, from column `ab` of the row on.
+Event ereignisAusZeile(const QSqlQuery& q, int ab = 0) {
+    const auto v = [&q, ab](int i) { return q.value(ab + i); };
     Event e;
-    e.id = q.value(0).toLongLong();
-    e.logger = IDText(qint32(quint32(q.value(1).toLongLong())));
-    e.channel = q.value(2).toInt();
-    kindFromKey(q.value(3).toString(), e.kind);
-    e.start = serial(q.value(4).toLongLong());
-    e.end = q.value(5).isNull() ? 0 : serial(q.value(5).toLongLong());
-    e.extreme = q.value(6).toDouble();
-    e.extremeTime = q.value(7).isNull() ? 0 : serial(q.value(7).toLongLong());
-    e.limit = q.value(8).toDouble();
-    e.code = q.value(9).toInt();
-    e.detail = q.value(10).toString();
-    e.ackUser = q.value(11).toString();
-    if (!q.value(12).isNull()) e.ackTime = QDateTime::fromString(q.value(12).toString(), Qt::ISODateWithMs);
-    e.ackComment = q.value(13).toString();
+    e.id = v(0).toLongLong();
+    e.logger = IDText(qint32(quint32(v(1).toLongLong())));
+    e.channel = v(2).toInt();
+    kindFromKey(v(3).toString(), e.kind);
+    e.start = serial(v(4).toLongLong());
+    e.end = v(5).isNull() ? 0 : serial(v(5).toLongLong());
+    e.extreme = v(6).toDouble();
+    e.extremeTime = v(7).isNull() ? 0 : serial(v(7).toLongLong());
+    e.limit = v(8).toDouble();
+    e.code = v(9).toInt();
+    e.detail = v(10).toString();
+    e.ackUser = v(11).toString();
+    if (!v(12).isNull()) e.ackTime = QDateTime::fromString(v(12).toString(), Qt::ISODateWithMs);
+    e.ackComment = v(13).toString();
     return e;
 }
 
@@ -424,11 +426,11 @@ int AlarmStore::unacknowledged() {
 bool AlarmStore::pending(const QString& target, const QDateTime& since, QList<Queued>& out) {
     out.clear();
     QString sql = QStringLiteral(
-        "SELECT o.id, o.phase, o.created_utc, e.id, e.device_id, e.channel, e.kind, e.start_std, e.end_std, e.extreme, "
-        "e.extreme_std, e.limit_value, e.code, e.detail, e.ack_user, e.ack_utc, e.ack_comment "
+        "SELECT o.id, o.phase, o.created_utc, %1 "
         "FROM alarm_outbox o JOIN alarm_events e ON e.id = o.event_id "
         "WHERE NOT EXISTS (SELECT 1 FROM alarm_deliveries d WHERE d.outbox_id = o.id AND d.target = ? "
-        "AND d.delivered_utc IS NOT NULL)");
+        "AND d.delivered_utc IS NOT NULL)")
+                      .arg(QStringLiteral("e.") + QString::fromLatin1(kSpalten).split(QStringLiteral(", ")).join(QStringLiteral(", e.")));
     QVariantList werte{target};
     if (since.isValid()) {
         // ISO texts of UTC times sort as the times do.
@@ -444,22 +446,7 @@ bool AlarmStore::pending(const QString& target, const QDateTime& since, QList<Qu
         w.id = q.value(0).toLongLong();
         w.phase = q.value(1).toString() == u"end" ? Phase::End : Phase::Start;
         w.created = QDateTime::fromString(q.value(2).toString(), Qt::ISODateWithMs);
-        // The event's columns follow in the order ereignisAusZeile reads them.
-        Event& e = w.event;
-        e.id = q.value(3).toLongLong();
-        e.logger = IDText(qint32(quint32(q.value(4).toLongLong())));
-        e.channel = q.value(5).toInt();
-        kindFromKey(q.value(6).toString(), e.kind);
-        e.start = serial(q.value(7).toLongLong());
-        e.end = q.value(8).isNull() ? 0 : serial(q.value(8).toLongLong());
-        e.extreme = q.value(9).toDouble();
-        e.extremeTime = q.value(10).isNull() ? 0 : serial(q.value(10).toLongLong());
-        e.limit = q.value(11).toDouble();
-        e.code = q.value(12).toInt();
-        e.detail = q.value(13).toString();
-        e.ackUser = q.value(14).toString();
-        if (!q.value(15).isNull()) e.ackTime = QDateTime::fromString(q.value(15).toString(), Qt::ISODateWithMs);
-        e.ackComment = q.value(16).toString();
+        w.event = ereignisAusZeile(q, 3);
         out << w;
     }
     return true;
