@@ -3,6 +3,7 @@
 
 #include "analysis/Achsen.h"
 #include "analysis/DiagrammZeichner.h"
+#include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
 #include <QPainter>
@@ -32,9 +33,18 @@ void AchsenZeichner::zeichnen(QPainter& p, const DiagrammLayout& l, const Diagra
     }
 
     // Time axis: curves stand in logger time; every tick reads the clock time of its own place.
+    // Without a single record there is no time range to label (the range then is a stand-in
+    // around date serial 0): the plot says that its data are missing instead.
+    const bool daten = m.HatDaten();
     const double textBreite = fm.horizontalAdvance(QStringLiteral("00:00:00")) + 24 * e;
     const double schritt = ZeitSchritt((tmax - tmin) * textBreite / std::max(r.width(), 1));
-    const QList<ZeitTick> ticks = UhrzeitTicks(tmin, tmax, schritt);
+    const QList<ZeitTick> ticks = daten ? UhrzeitTicks(tmin, tmax, schritt) : QList<ZeitTick>{};
+    if (!daten && m.NumGroups() > 0) {
+        p.save();
+        p.setPen(Qt::darkGray);
+        p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, LeseText(2051));
+        p.restore();
+    }
     p.setPen(raster);
     for (const ZeitTick& t : ticks) {
         const int x = int(std::lround(xVon(t.position)));
@@ -86,7 +96,9 @@ void AchsenZeichner::zeichnen(QPainter& p, const DiagrammLayout& l, const Diagra
         }
         const QRect er = links ? QRect(ax - breite, r.top() - zeile * 3 / 2 - 2, breite, zeile)
                                : QRect(ax, r.top() - zeile * 3 / 2 - 2, breite, zeile);
-        p.drawText(er, (links ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, u'[' + gr->einheit + u']');
+        // Series whose source could not be opened have no unit yet: no empty brackets for them.
+        if (!gr->einheit.isEmpty())
+            p.drawText(er, (links ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, u'[' + gr->einheit + u']');
     }
     p.setPen(linie);
     p.setBrush(Qt::NoBrush);

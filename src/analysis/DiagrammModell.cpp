@@ -99,6 +99,7 @@ std::vector<MinMax> SpaltenHuelle(const Kurve& k, double tmin, double tmax, int 
 
 bool DiagrammModell::kurveEinfuegen(std::shared_ptr<Kurve> k) {
     k->farbe = KurvenFarbe(naechsteFarbe_++);
+    k->folge = naechsteFolge_++;
     auto it = std::find_if(gruppen_.begin(), gruppen_.end(), [&](const Gruppe& g) { return g.einheit == k->einheit; });
     if (it == gruppen_.end()) {
         gruppen_.append(Gruppe{k->einheit, {}, 0, 1, true});
@@ -202,6 +203,64 @@ bool DiagrammModell::KurveEntfernen(int g, int s) {
     return !gruppen_.isEmpty();
 }
 
+int DiagrammModell::QuelleErsetzen(int art, int modul, int neueArt, int neuesModul,
+                                   const std::function<std::optional<KurvenKopf>(int kanal)>& kopf) {
+    int n = 0;
+    QList<std::shared_ptr<Kurve>> umziehen;
+    for (Gruppe& g : gruppen_)
+        for (const auto& k : g.kurven) {
+            if (k->art != art || k->modul != modul) continue;
+            const std::optional<KurvenKopf> neu = kopf(k->kanal);
+            if (!neu) continue;
+            k->art = neueArt;
+            k->modul = neuesModul;
+            k->name = neu->name;
+            k->messart = neu->messart;
+            k->bereichMin = neu->bereichMin;
+            k->bereichMax = neu->bereichMax;
+            k->stellen = neu->stellen;
+            if (neu->einheit != k->einheit) {
+                k->einheit = neu->einheit;
+                umziehen << k;
+            }
+            ++n;
+        }
+    if (!umziehen.isEmpty()) gruppenNeuOrdnen();
+    if (!umziehen.isEmpty()) verlauf_.clear();
+    if (n > 0) werteNachfuehren();
+    return n;
+}
+
+void DiagrammModell::gruppenNeuOrdnen() {
+    QList<std::pair<Datenlabel, const Kurve*>> mit;
+    for (const Datenlabel& l : labels) mit.append({l, kurve(l.gruppe, l.serie)});
+    QList<std::shared_ptr<Kurve>> alle;
+    for (const Gruppe& g : gruppen_) alle.append(g.kurven);
+    std::stable_sort(alle.begin(), alle.end(), [](const auto& a, const auto& b) { return a->folge < b->folge; });
+    QList<Gruppe> neu;
+    for (const auto& k : alle) {
+        auto it = std::find_if(neu.begin(), neu.end(), [&](const Gruppe& g) { return g.einheit == k->einheit; });
+        if (it == neu.end()) {
+            // A unit that had a group keeps its value range.
+            auto alt = std::find_if(gruppen_.cbegin(), gruppen_.cend(), [&](const Gruppe& g) { return g.einheit == k->einheit; });
+            neu.append(alt != gruppen_.cend() ? Gruppe{k->einheit, {}, alt->ymin, alt->ymax, alt->yAuto} : Gruppe{k->einheit, {}, 0, 1, true});
+            it = neu.end() - 1;
+        }
+        it->kurven.append(k);
+    }
+    gruppen_ = neu;
+    labels.clear();
+    for (auto& [l, k] : mit)
+        for (int g = 0; g < gruppen_.size() && k; ++g)
+            for (int s = 0; s < gruppen_[g].kurven.size(); ++s)
+                if (gruppen_[g].kurven[s].get() == k) {
+                    Datenlabel neuesLabel = l;
+                    neuesLabel.gruppe = g + 1;
+                    neuesLabel.serie = s + 1;
+                    labels.append(neuesLabel);
+                }
+}
+
 Kurve* DiagrammModell::kurve(int g, int s) {
     if (!gueltig(g) || s < 1 || s > gruppen_[g - 1].kurven.size()) return nullptr;
     return gruppen_[g - 1].kurven[s - 1].get();
@@ -224,6 +283,13 @@ void DiagrammModell::GesamtZeit(double& von, double& bis) const {
         von -= 1.0 / 1440;
         bis += 1.0 / 1440;
     }
+}
+
+bool DiagrammModell::HatDaten() const {
+    for (const Gruppe& g : gruppen_)
+        for (const auto& k : g.kurven)
+            if (k->daten.anzahl > 0) return true;
+    return false;
 }
 
 bool DiagrammModell::ZoomedX() const {
@@ -341,7 +407,9 @@ void DiagrammModell::WerteSetzen(int g, std::optional<std::pair<double, double>>
 
 bool DiagrammModell::LabelSetzen(int g, int s, qint32 punkt, const QString& text) {
     const Kurve* k = kurve(g, s);
-    if (!k || punkt < 1 || punkt > k->daten.anzahl) return false;
+    // A series still without records keeps its labels until its data come (a restored view whose
+    // logger has not been read yet); only then do they show.
+    if (!k || punkt < 1 || (k->daten.anzahl > 0 && punkt > k->daten.anzahl)) return false;
     labels.append(Datenlabel{text, g, s, punkt});
     return true;
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Kurve {
     int art = 0;     // source kind: 0 = logger window
     int modul = 0;   // the source window's slot
     int kanal = 0;   // channel within that window, from 1
+    int folge = 0;   // order in which the series were added (the groups follow it)
     ReihenDaten daten;                    // shared with the source, never copied
     std::shared_ptr<const Huelle> huelle;  // over daten's values
     double bereichMin = 0, bereichMax = 0;   // the channel's display range
@@ -60,6 +62,14 @@ bool GleicheSaetze(const ReihenDaten& a, const ReihenDaten& b);
 void SpaltenHuellen(const std::vector<const Kurve*>& kurven, double tmin, double tmax, int breite,
                     std::vector<std::vector<MinMax>>& spalten);
 
+// What a series shows of its source besides the values: set again when a series takes another
+// source (see QuelleErsetzen).
+struct KurvenKopf {
+    QString name, einheit, messart;
+    double bereichMin = 0, bereichMax = 0;
+    int stellen = -1;
+};
+
 class DiagrammModell {
 public:
     // ---- series ----
@@ -81,6 +91,13 @@ public:
     // False when no series is left afterwards (also for an index that does not exist and an
     // empty diagram).
     bool KurveEntfernen(int gruppe, int serie);
+    // The series of source (art, modul) whose channel `kopf` describes take source (neueArt,
+    // neuesModul) and that description. When a unit changes the groups are made again as adding
+    // the series in their order would have made them (so a view's group numbers mean what they
+    // meant when it was saved); data labels stay with their series. Their values stay until the new source hands its data over.
+    // The number of series that changed.
+    int QuelleErsetzen(int art, int modul, int neueArt, int neuesModul,
+                       const std::function<std::optional<KurvenKopf>(int kanal)>& kopf);
 
     int NumGroups() const { return int(gruppen_.size()); }
     int NumSeries(int g) const { return gueltig(g) ? int(gruppen_[g - 1].kurven.size()) : 0; }
@@ -115,6 +132,9 @@ public:
     // A fixed value range for a group (the settings), or back to following the data.
     void WerteSetzen(int g, std::optional<std::pair<double, double>> bereich);
     void GesamtZeit(double& von, double& bis) const;
+    // At least one series holds a record. A diagram without any (its sources not read yet) has
+    // no time range: it draws no time axis and reads out no times.
+    bool HatDaten() const;
 
     // ---- data labels ----
     QList<Datenlabel> labels;
@@ -128,6 +148,7 @@ private:
     };
     bool gueltig(int g) const { return g >= 1 && g <= gruppen_.size(); }
     void werteNachfuehren();   // value ranges of the groups that follow the visible window
+    void gruppenNeuOrdnen();   // groups again by unit, in the order the series were added
     bool kurveEinfuegen(std::shared_ptr<Kurve> k);
     Zustand zustand() const;
 
@@ -135,6 +156,7 @@ private:
     QList<Zustand> verlauf_;
     double tmin_ = 0, tmax_ = 1;
     int naechsteFarbe_ = 0;
+    int naechsteFolge_ = 0;
 };
 
 // The colour of the n-th series added to a diagram.

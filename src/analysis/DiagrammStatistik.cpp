@@ -128,7 +128,8 @@ void frm_DiagrammStatistik::aktualisieren() {
     const QList<SeriesStatistics> r =
         ComputeStatistics(reihen, StatisticsRange::between(von, bis), StoredActivationEnergy());
     tabelle_->fill(reihen, r);
-    bereich_->setText(LeseText(1670).arg(StatisticsTime(von), StatisticsTime(bis)));
+    bereich_->setText(diagramm_.modell().HatDaten() ? LeseText(1670).arg(StatisticsTime(von), StatisticsTime(bis))
+                                                    : LeseText(2051));
 }
 
 } // namespace kv

@@ -54,7 +54,8 @@ DatenBlock KurvenBlock(const LoggerDaten& d) {
 bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal) {
     frm_Diagramm* f = DiagrammInSlot(diagramm);
     const LoggerDaten& d = logger.Daten();
-    if (!f || kanal < 1 || kanal > d.P_Daten_Serien()) return false;
+    // Without records the channels are those the logger reported (its window not read yet).
+    if (!f || kanal < 1 || kanal > std::max<qsizetype>(d.P_Daten_Serien(), d.Kanal.size())) return false;
     DiagrammControl& c = *f->Diagram1;
     const bool warAus = c.ZeichnenAus();
     c.setZeichnenAus(true);
@@ -69,6 +70,30 @@ bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal) {
     c.setZeichnenAus(warAus);
     logger.unsetCursor();
     return true;
+}
+
+bool ZeigeDiagrammOhneQuelle(int diagramm, int modul, int kanal, const QString& name) {
+    frm_Diagramm* f = DiagrammInSlot(diagramm);
+    if (!f || modul < 1 || kanal < 1) return false;
+    DiagrammControl& c = *f->Diagram1;
+    c.KurveHinzufuegen(name, kFehlendeQuelle, modul, kanal, DatenBlock{}, QString(), QString(), 0, 0);
+    if (QMdiSubWindow* r = f->rahmen()) r->show();
+    else f->show();
+    return true;
+}
+
+void DiagrammQuelleGefunden(int modul, frm_Logger& logger) {
+    const LoggerDaten& d = logger.Daten();
+    auto kopf = [&d](int kanal) -> std::optional<KurvenKopf> {
+        if (kanal < 1 || kanal > std::max<qsizetype>(d.P_Daten_Serien(), d.Kanal.size())) return std::nullopt;
+        const KanalDaten& k = d.Kanal[kanal - 1];
+        return KurvenKopf{KurvenName(d, kanal), k.Einheit, k.Messart, k.AnzeigeMin, k.AnzeigeMax, GueltigeDP(k.DP)};
+    };
+    auto& t = Fenstertabellen::instanz();
+    for (int i = 1; i <= t.letzterDiagrammSlot(); ++i)
+        if (frm_Diagramm* f = DiagrammInSlot(i); f && f->Diagram1->modell().QuelleErsetzen(kFehlendeQuelle, modul, 0, logger.MyIndex(), kopf) > 0)
+            f->Diagram1->geaendert();
+    DiagrammeAktualisieren(0, logger.MyIndex(), d);
 }
 
 void DiagrammeAktualisieren(int slot) {
@@ -115,10 +140,19 @@ void DiagrammeAktualisieren(int art, int modul, const LoggerDaten& d) {
         if (!zeigtIhn) continue;
         // Whether the time axis was zoomed is judged on the old data: new records widen the range.
         const bool zoomed = c.ZoomedX();
+        const bool hatteDaten = c.modell().HatDaten();
         c.setZeichnenAus(true);
         for (int k = 1; k <= d.P_Daten_Serien(); ++k)
             c.KurveAktualisieren(art, modul, k, block);
-        if (!zoomed) c.ZoomAllesX();
+        // A diagram restored without data (or with series whose source could not be opened): the
+        // view's zoom comes once it has records and every series its source, its groups then
+        // being those the view was saved with.
+        bool ohneQuelle = false;
+        for (int g = 1; g <= c.NumGroups(); ++g)
+            for (int s = 1; s <= c.NumSeries(g); ++s) ohneQuelle = ohneQuelle || c.QuellFormArt(g, s) == kFehlendeQuelle;
+        const bool wartet = !hatteDaten || !f->vorgemerkterZoom.schluessel.isEmpty();
+        if (wartet && c.modell().HatDaten() && !ohneQuelle) f->ErsteDaten();
+        else if (!zoomed) c.ZoomAllesX();
         c.setZeichnenAus(false);
     }
 }

@@ -24,8 +24,18 @@ std::vector<double> KurvenZeiten(const LoggerDaten& d);
 
 DatenBlock KurvenBlock(const LoggerDaten& d);
 
-// Adds channel `kanal` of a logger window to the diagram window in slot `diagramm`.
+// Adds channel `kanal` of a logger window to the diagram window in slot `diagramm`. A window
+// that holds no records yet (a device window not read) gives a series without data that fills
+// when the window is read.
 bool ZeigeDiagramm(frm_Logger& logger, int diagramm, int kanal);
+// Series kind of a source a restored view named but that could not be opened (a data file gone,
+// a logger not answering): `modul` numbers such sources, the series has no data and no unit
+// until DiagrammQuelleGefunden hands it a window.
+constexpr int kFehlendeQuelle = 2;
+bool ZeigeDiagrammOhneQuelle(int diagramm, int modul, int kanal, const QString& name);
+// The missing source `modul` came as logger window `logger`: its series take that window's
+// channels (name, unit, values) and follow it from now on.
+void DiagrammQuelleGefunden(int modul, frm_Logger& logger);
 // New data in logger slot `slot`: every diagram showing it takes them; diagrams whose time axis
 // is not zoomed show the whole time range again.
 void DiagrammeAktualisieren(int slot);

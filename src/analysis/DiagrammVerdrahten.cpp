@@ -32,7 +32,8 @@ QList<DiagramRange> DiagrammeMitLogger(int loggerSlot) {
     auto& t = Fenstertabellen::instanz();
     for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot) {
         const frm_Diagramm* d = DiagrammInSlot(slot);
-        if (!d) continue;
+        // A diagram without records has no time range a statistic could take over.
+        if (!d || !d->Diagram1->modell().HatDaten()) continue;
         bool zeigt = false;
         for (int g = 1; g <= d->NumGroups() && !zeigt; ++g)
             for (int s = 1; s <= d->NumSeries(g) && !zeigt; ++s)

@@ -2,6 +2,7 @@
 
 #include "analysis/Achsen.h"
 #include "data/LoggerDaten.h"
+#include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
 #include <QPaintDevice>
@@ -31,7 +32,13 @@ QList<std::pair<int, const Kurve*>> AlleKurven(const DiagrammModell& m) {
     return l;
 }
 
-QString LegendenText(const Kurve& k) { return k.name + QStringLiteral(" [") + k.einheit + u']'; }
+QString LegendenText(const Kurve& k) {
+    // A series whose source could not be opened has no unit to show yet.
+    QString t = k.einheit.isEmpty() && k.daten.anzahl <= 0 ? k.name : k.name + QStringLiteral(" [") + k.einheit + u']';
+    // A series whose source has no records yet (or could not be opened) says so.
+    if (k.daten.anzahl <= 0) t += QStringLiteral(" (") + LeseText(2050) + u')';
+    return t;
+}
 
 int WertStellen(const DiagrammModell& m, const Kurve& k, int gruppe) {
     if (k.stellen >= 0) return GueltigeDP(k.stellen);

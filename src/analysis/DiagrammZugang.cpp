@@ -34,8 +34,11 @@ double wertBei(const Kurve& k, double t) {
 QString DiagrammBeschreibung(const DiagrammControl& d, int basis) {
     const DiagrammModell& m = d.modell();
     if (m.NumGroups() == 0) return LeseTextIn(basis, 1371);
-    QStringList saetze{LeseTextIn(basis, 1366).arg(zeitText(m.Tmin()), zeitText(m.Tmax()))};
-    const bool cursor = d.Cursor();
+    // A diagram whose sources hold no records yet has no time range to tell.
+    QStringList saetze;
+    if (m.HatDaten()) saetze << LeseTextIn(basis, 1366).arg(zeitText(m.Tmin()), zeitText(m.Tmax()));
+    else saetze << LeseTextIn(basis, 2051);
+    const bool cursor = d.Cursor() && m.HatDaten();
     const double t = d.CursorZeit();
     QStringList cursorWerte;
     for (int g = 1; g <= m.NumGroups(); ++g) {

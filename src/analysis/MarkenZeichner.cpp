@@ -57,6 +57,7 @@ QList<std::pair<QString, QColor>> CursorZeilen(const DiagrammModell& m, double t
     // series' record, so it reads like that row of the data table; a series whose record lies
     // elsewhere adds its own time.
     QList<std::pair<QString, QColor>> zeilen;
+    if (!m.HatDaten()) return zeilen;
     double kopfZeit = t;
     bool kopfGesetzt = false;
     for (const auto& [g, kp] : AlleKurven(m)) {
@@ -87,7 +88,8 @@ QList<std::pair<QString, QColor>> CursorZeilen(const DiagrammModell& m, double t
 
 void MarkenZeichner::cursor(QPainter& p, const DiagrammLayout& l, const DiagrammModell& m, int mausX, int mausY) {
     const QRect r = l.flaeche;
-    if (mausX < r.left() || mausX > r.right() || m.NumGroups() == 0) return;
+    // Without records there is no time under the mouse to read out.
+    if (mausX < r.left() || mausX > r.right() || !m.HatDaten()) return;
     const double tmin = m.Tmin(), tmax = m.Tmax();
     const double t = tmin + (tmax - tmin) * double(mausX - r.left()) / std::max(r.width(), 1);
     const QFontMetricsF fm(p.font(), p.device());

@@ -54,6 +54,22 @@ public:
     void StatistikZeigen();
     QDialog* statistik() const { return statistik_; }
 
+    // The zoom a view gave this diagram while none of its series held records: the keys as the
+    // file had them (a view saved before the data come writes them back unchanged), and how to
+    // apply them once the first records arrive.
+    struct VorgemerkterZoom {
+        QList<std::pair<QString, QString>> schluessel;
+        std::function<void(frm_Diagramm&)> anwenden;
+    };
+    VorgemerkterZoom vorgemerkterZoom;
+    // The first records of any series arrived: all data are shown, then the remembered zoom.
+    void ErsteDaten() {
+        const VorgemerkterZoom z = vorgemerkterZoom;
+        vorgemerkterZoom = {};
+        Diagram1->ZoomAlles();
+        if (z.anwenden) z.anwenden(*this);
+    }
+
     DiagrammControl* const Diagram1;
     QAction* aktion(const QString& name) const { return aktionen_.value(name); }
     QMdiSubWindow* rahmen() const;

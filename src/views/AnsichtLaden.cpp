@@ -4,6 +4,7 @@
 #include "Ansichtformat.h"
 #include "AnsichtGemeinsam.h"
 #include "AnsichtLog.h"
+#include "FehlendeQuellen.h"
 #include "IniDatei.h"
 
 #include "analysis/DiagrammUebergabe.h"
@@ -34,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace kv {
@@ -82,8 +84,33 @@ bool AlleFensterSchliessen() {
         if (!t.diagrammFrei(slot)) return false;
     for (int slot = 1; slot <= t.letzterFunktionsSlot(); ++slot)
         if (!t.funktionFrei(slot)) return false;
+    // What the view opened before could not find belongs to windows that are gone now.
+    FehlendeQuellen().clear();
     return true;
 }
+
+// First and last time stamp over the series of a diagram that hold records; false when none does.
+bool DatenZeitraum(const frm_Diagramm& d, double& erste, double& letzte) {
+    bool daten = false;
+    const DiagrammModell& m = d.Diagram1->modell();
+    for (int g = 1; g <= m.NumGroups(); ++g)
+        for (int s = 1; s <= m.NumSeries(g); ++s)
+            if (const Kurve* k = m.kurve(g, s); k && k->daten.anzahl > 0) {
+                erste = daten ? qMin(erste, k->daten.ersteZeit()) : k->daten.ersteZeit();
+                letzte = daten ? qMax(letzte, k->daten.letzteZeit()) : k->daten.letzteZeit();
+                daten = true;
+            }
+    return daten;
+}
+
+// The zoom keys of a diagram section: the time window, "all", and each group's value range.
+bool IstZoomSchluessel(const QString& k) {
+    static const QRegularExpression muster(QStringLiteral("^(Xmin|Xmax|Xall|\\d+Ymin|\\d+Ymax)$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return muster.match(k).hasMatch();
+}
+
+void ZoomAnwenden(const IniDatei& ini, const QString& a, frm_Diagramm& d, double erste, double letzte);
 
 class Wiederherstellung {
 public:
@@ -94,6 +121,7 @@ private:
     void hauptfenster();
     int tabVersatz() const;
     void logger(int n);
+    void fehlt(int n);
     bool verbindungOeffnen(const QString& name);
     int loggerVerbinden(int adresse, const QString& caption);
     void fensterLage(int n, int slot);
@@ -106,6 +134,7 @@ private:
     const IniDatei& ini_;
     QMap<int, int> slotVonAbschnitt_;      // section number -> slot of the restored window
     QMap<int, int> funktionVonAbschnitt_;  // function window section -> slot
+    QMap<int, int> fehlendeVonAbschnitt_;  // logger section not restored -> its missing source
     QList<int> geraeteMitDaten_;
     QString offeneVerbindung_;
     bool verbindungGescheitert_ = false;
@@ -182,6 +211,23 @@ int Wiederherstellung::loggerVerbinden(int adresse, const QString&) {
     return slot;
 }
 
+void Wiederherstellung::fehlt(int n) {
+    const QString a = LoggerAbschnitt(n);
+    FehlendeQuelle q;
+    q.nummer = FehlendeQuellen().isEmpty() ? 1 : FehlendeQuellen().last().nummer + 1;
+    for (const auto& [k, w] : ini_.eintraege(a))
+        if (k.compare(QStringLiteral("Index"), Qt::CaseInsensitive) != 0) q.schluessel.append({k, w});
+    q.pfad = ini_.text(a, QStringLiteral("Pfad"));
+    if (q.pfad.isEmpty()) {
+        q.verbindung = ini_.text(a, QStringLiteral("Verbindung"));
+        q.adresse = ini_.zahl(a, QStringLiteral("Schnittstelle"), -1);
+    }
+    q.name = ini_.text(a, QStringLiteral("Name"));
+    if (q.name.isEmpty()) q.name = !q.pfad.isEmpty() ? q.pfad : LeseText(911) + u' ' + QString::number(q.adresse);
+    fehlendeVonAbschnitt_.insert(n, q.nummer);
+    FehlendeQuellen().append(q);
+}
+
 void Wiederherstellung::logger(int n) {
     const QString a = LoggerAbschnitt(n);
     if (ini_.zahl(a, QStringLiteral("Index"), 0) <= 0) return;
@@ -195,28 +241,30 @@ void Wiederherstellung::logger(int n) {
             verbindungGescheitert_ = true;
             return;
         }
-        if (adresse < 0 || adresse > 255) return;
-        slot = loggerVerbinden(adresse, name);
+        if (adresse >= 0 && adresse <= 255) slot = loggerVerbinden(adresse, name);
         if (slot > 0 && ini_.zahl(a, QStringLiteral("Daten"), -1) > 0) geraeteMitDaten_ << slot;
     } else {
         const QFileInfo info(pfad);
         if (!info.exists() || !info.isFile()) {
             Meldung(LeseText(719) + QStringLiteral(": ") + pfad, MB_ICONWARNING, LeseText(18));
-            return;
-        }
-        // A file named twice in one view shows in one window; the second section maps to it.
-        if (DatendateiOeffnen(pfad) != 0) return;
-        QCoreApplication::processEvents();
-        auto& t = Fenstertabellen::instanz();
-        for (int s = 1; s <= t.letzterLoggerSlot() && !slot; ++s)
-            if (frm_Logger* f = LoggerInSlot(s); f && f->P_DatenDatei() && f->Titel() == pfad) slot = s;
-        if (frm_Logger* f = LoggerInSlot(slot)) {
-            f->CheckMenues();
-            f->FensterAnordnen();
+        } else if (DatendateiOeffnen(pfad) == 0) {
+            // A file named twice in one view shows in one window; the second section maps to it.
+            QCoreApplication::processEvents();
+            auto& t = Fenstertabellen::instanz();
+            for (int s = 1; s <= t.letzterLoggerSlot() && !slot; ++s)
+                if (frm_Logger* f = LoggerInSlot(s); f && f->P_DatenDatei() && f->Titel() == pfad) slot = s;
+            if (frm_Logger* f = LoggerInSlot(slot)) {
+                f->CheckMenues();
+                f->FensterAnordnen();
+            }
         }
     }
     frm_Logger* f = LoggerInSlot(slot);
-    if (!f) return;
+    // The diagrams and functions reading this window keep their series and sources over it.
+    if (!f) {
+        fehlt(n);
+        return;
+    }
     slotVonAbschnitt_.insert(n, slot);
     if (!name.isEmpty()) {
         f->setzeName(name);
@@ -249,6 +297,10 @@ void Wiederherstellung::LageUndZustand(const QString& a, QWidget* r) {
 }
 
 void Wiederherstellung::zoom(frm_Diagramm& d, const QString& a, double erste, double letzte) {
+    ZoomAnwenden(ini_, a, d, erste, letzte);
+}
+
+void ZoomAnwenden(const IniDatei& ini_, const QString& a, frm_Diagramm& d, double erste, double letzte) {
     const bool xAlles = ini_.zahl(a, QStringLiteral("Xall"), 0) != 0;
     double tmin = erste, tmax = letzte;
     if (const auto x = ini_.wert(a, QStringLiteral("Xmin"))) {
@@ -313,8 +365,6 @@ void Wiederherstellung::diagramm(int n) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     d->Diagram1->setZeichnenAus(true);
-    double erste = 0, letzte = 0;
-    bool daten = false;
     for (int j = 1; j <= kMaxKurven; ++j) {
         const QString kurve = ini_.text(a, QStringLiteral("Kurve%1").arg(j));
         if (kurve.isEmpty()) break;
@@ -324,34 +374,35 @@ void Wiederherstellung::diagramm(int n) {
             const auto abschnitt = IniDatei::fuehrendeZahl(kurve.mid(1, komma - 1));
             const auto kanal = komma > 0 ? IniDatei::fuehrendeZahl(kurve.mid(komma + 1)) : std::nullopt;
             functions::FunctionWindow* w = abschnitt && kanal ? funktionsFenster(int(*abschnitt)) : nullptr;
-            if (w && w->data().P_Daten_Datensaetze() > 0 && *kanal >= 1 && *kanal <= w->data().P_Daten_Serien()) {
+            // A function without records yet (its sources not read) keeps its series all the same.
+            if (w && *kanal >= 1 && *kanal <= w->data().P_Daten_Serien()) {
                 WeitereKurvenQuelle q;
                 q.modul = w->MyIndex();
                 q.titel = w->title();
                 q.daten = &w->data();
-                if (ZeigeDiagrammReihe(q, slot, int(*kanal))) {
-                    const double t0 = w->data().P_Daten_T(1), t1 = w->data().P_Daten_T(w->data().P_Daten_Datensaetze());
-                    erste = daten ? qMin(erste, t0) : t0;
-                    letzte = daten ? qMax(letzte, t1) : t1;
-                    daten = true;
-                }
+                ZeigeDiagrammReihe(q, slot, int(*kanal));
             }
             continue;
         }
-        // Anything but "number,number" names no series; it is passed over like a failed logger.
+        // Anything but "number,number" names no series; it is passed over like a skipped logger.
         const auto abschnitt = IniDatei::fuehrendeZahl(kurve.left(komma));
         const auto kanal = komma > 0 ? IniDatei::fuehrendeZahl(kurve.mid(komma + 1)) : std::nullopt;
-        frm_Logger* f = abschnitt && kanal ? LoggerInSlot(slotVonAbschnitt_.value(int(*abschnitt), 0)) : nullptr;
-        if (f && f->P_Daten_Datensaetze() > 0 && *kanal >= 1 && *kanal <= f->Daten().Kanal.size()) {
-            if (ZeigeDiagramm(*f, slot, int(*kanal))) {
-                const double t0 = f->Daten().P_Daten_T(1), t1 = f->Daten().P_Daten_T(f->P_Daten_Datensaetze());
-                erste = daten ? qMin(erste, t0) : t0;
-                letzte = daten ? qMax(letzte, t1) : t1;
-                daten = true;
-            }
+        if (!abschnitt || !kanal || *kanal < 1 || *kanal > 999) continue;
+        if (frm_Logger* f = LoggerInSlot(slotVonAbschnitt_.value(int(*abschnitt), 0))) {
+            // A window without records (its logger not read) gives a series that fills when it is.
+            ZeigeDiagramm(*f, slot, int(*kanal));
+        } else if (const FehlendeQuelle* q = FehlendeQuelleNr(fehlendeVonAbschnitt_.value(int(*abschnitt), 0))) {
+            ZeigeDiagrammOhneQuelle(slot, q->nummer, int(*kanal), FehlendeKurveName(*q, int(*kanal)));
         }
         if (j < 8) fortschritt.ProgressBar()->setValue(j * 10 + 15);
     }
+    double erste = 0, letzte = 0;
+    const bool daten = DatenZeitraum(*d, erste, letzte);
+    // The zoom's group numbers mean the groups the view was saved with; a series whose window
+    // could not be opened has no unit yet and sits elsewhere until it comes.
+    bool ohneQuelle = false;
+    for (int g = 1; g <= d->NumGroups(); ++g)
+        for (int s = 1; s <= d->NumSeries(g); ++s) ohneQuelle = ohneQuelle || d->QuellFormArt(g, s) == kFehlendeQuelle;
     if (d->NumGroups() == 0) {
         fortschritt.hide();
         Meldung(LeseText(795), MB_ICONWARNING, Produktname());
@@ -378,7 +429,26 @@ void Wiederherstellung::diagramm(int n) {
         d->aktion(QStringLiteral("mnu_DToolbar"))->setChecked(an);
     }
 
-    if (daten) zoom(*d, a, erste, letzte);
+    if (daten && !ohneQuelle) {
+        zoom(*d, a, erste, letzte);
+    } else {
+        // No series holds records yet, or not every series has its window: the view's zoom waits
+        // for them, and a view saved before they come writes it back as it was.
+        frm_Diagramm::VorgemerkterZoom z;
+        IniDatei keys;
+        for (const auto& [k, w] : ini_.eintraege(a))
+            if (IstZoomSchluessel(k)) {
+                z.schluessel.append({k, w});
+                keys.setzen(a, k, w);
+            }
+        if (!z.schluessel.isEmpty()) {
+            z.anwenden = [keys, a](frm_Diagramm& dd) {
+                double von = 0, bis = 0;
+                if (DatenZeitraum(dd, von, bis)) ZoomAnwenden(keys, a, dd, von, bis);
+            };
+            d->vorgemerkterZoom = z;
+        }
+    }
 
     const auto lcount = ini_.wert(a, QStringLiteral("Lcount"));
     const qint64 labels = lcount ? IniDatei::fuehrendeZahl(*lcount).value_or(0) : 0;
@@ -473,11 +543,16 @@ void Wiederherstellung::funktionen() {
                         const auto& d = eintraege.value(int(*abschnitt));
                         r.name = quelle->title() + QStringLiteral(" - ") + (r.channel >= 1 && r.channel <= d.size() ? d[r.channel - 1].definition.name : QString());
                     }
-                } else if (abschnitt && q.startsWith(u'L')) {
-                    if (frm_Logger* l = LoggerInSlot(slotVonAbschnitt_.value(int(*abschnitt), 0)); l && r.channel >= 1 &&
-                                                                                                 r.channel <= l->Daten().P_Daten_Serien()) {
+                } else if (abschnitt && q.startsWith(u'L') && r.channel >= 1) {
+                    // A logger window not read yet still names its channels; the function waits
+                    // for its data. A window that could not be opened stays named in the view.
+                    if (frm_Logger* l = LoggerInSlot(slotVonAbschnitt_.value(int(*abschnitt), 0)); l &&
+                        r.channel <= std::max<qsizetype>(l->Daten().P_Daten_Serien(), l->Daten().Kanal.size())) {
                         r.window = l;
                         r.name = KurvenName(l->Daten(), r.channel);
+                    } else if (const FehlendeQuelle* fq = FehlendeQuelleNr(fehlendeVonAbschnitt_.value(int(*abschnitt), 0))) {
+                        r.absent = fq->nummer;
+                        r.name = FehlendeKurveName(*fq, r.channel);
                     }
                 }
                 liste[i].sources << r;
@@ -527,6 +602,7 @@ void Wiederherstellung::ausfuehren() {
     } else if (maximiert_) {
         maximiert_->showMaximized();
     }
+    if (!FehlendeQuellen().isEmpty()) FehlendeQuellenBeobachten();
     SchnittstellePruefen();
     MenuesPruefen();
 }
@@ -544,6 +620,9 @@ bool AnsichtLaden(const QString& pfad) {
     }
     if (ini.text(kHaupt, QStringLiteral("Program")) != QString::fromLatin1(kAnsichtProgramm)) return true;
     Wiederherstellung(ini).ausfuehren();
+    G.PauseAnsichtLaden = false;
+    // A missing window that is open by now (a file named again in the view) is taken at once.
+    FehlendeQuellenSuchen();
     return false;
 }
 
@@ -564,6 +643,7 @@ bool AnsichtOeffnen() {
 void AnsichtenVerdrahten() {
     Aktionen().AnsichtOeffnen = [] { AnsichtOeffnen(); };
     Aktionen().AnsichtSpeichern = [] { AnsichtSpeichern(); };
+    FehlendeQuellenVerdrahten();
 }
 
 } // namespace kv

@@ -3,8 +3,10 @@
 #include "Ansichtformat.h"
 #include "views/AnsichtLog.h"
 #include "AnsichtGemeinsam.h"
+#include "FehlendeQuellen.h"
 #include "IniDatei.h"
 
+#include "analysis/DiagrammUebergabe.h"
 #include "analysis/frm_Diagramm.h"
 #include "bus/dialoge/CheckSchnittstelle.h"
 #include "bus/ui/CL_Connections.h"
@@ -19,6 +21,7 @@
 #include "shell/ui/MDI.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 
@@ -64,7 +67,7 @@ void LoggerSchreiben(IniDatei& ini, int n, frm_Logger& f, int slot) {
 // ("L<logger section>,<series>" or "F<function window section>,<function>", "-" for a source that
 // is gone), so that the functions are computed again from the restored windows.
 void FunktionSchreiben(IniDatei& ini, int n, functions::FunctionWindow& w, const QHash<int, int>& logger,
-                       const QHash<int, int>& funktion) {
+                       const QHash<int, int>& funktion, const QHash<int, int>& fehlend) {
     const QString a = FunktionsAbschnitt(n);
     ini.setzen(a, QStringLiteral("Name"), w.title());
     if (QMdiSubWindow* r = w.frame())
@@ -91,6 +94,7 @@ void FunktionSchreiben(IniDatei& ini, int n, functions::FunctionWindow& w, const
             if (q.window && q.kind == 1)
                 if (auto* fw = qobject_cast<functions::FunctionWindow*>(q.window.data()))
                     abschnitt = funktion.value(fw->MyIndex(), 0);
+            if (!q.window && q.kind == 0 && q.absent > 0) abschnitt = fehlend.value(q.absent, 0);
             quellen << (abschnitt <= 0 ? QStringLiteral("-")
                         : q.kind == 0  ? QStringLiteral("L%1,%2").arg(abschnitt).arg(q.channel)
                                        : FunktionsVerweis(abschnitt, q.channel));
@@ -100,7 +104,7 @@ void FunktionSchreiben(IniDatei& ini, int n, functions::FunctionWindow& w, const
 }
 
 void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, int>& abschnittVonSlot,
-                       const QHash<int, int>& funktionVonSlot) {
+                       const QHash<int, int>& funktionVonSlot, const QHash<int, int>& fehlend) {
     const QString a = DiagrammAbschnitt(n);
     if (QMdiSubWindow* r = d.rahmen())
         FensterSchreiben(ini, a, r, false);
@@ -117,12 +121,13 @@ void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, i
                 if (funktion > 0) ini.setzen(a, QStringLiteral("Kurve%1").arg(++j), FunktionsVerweis(funktion, d.QuellKanal(g, s)));
                 continue;
             }
-            const int logger = abschnittVonSlot.value(d.QuellModul(g, s), 0);
+            const int logger = d.QuellFormArt(g, s) == kFehlendeQuelle ? fehlend.value(d.QuellModul(g, s), 0)
+                                                                       : abschnittVonSlot.value(d.QuellModul(g, s), 0);
             if (logger <= 0) continue;
             ini.setzen(a, QStringLiteral("Kurve%1").arg(++j),
                        QStringLiteral("%1,%2").arg(logger).arg(d.QuellKanal(g, s)));
         }
-        if (d.Zoomed(g)) {
+        if (d.Zoomed(g) && d.vorgemerkterZoom.schluessel.isEmpty()) {
             ini.setzen(a, QStringLiteral("Xmin"), DatumZeitWert(d.Tmin()));
             ini.setzen(a, QStringLiteral("Xmax"), DatumZeitWert(d.Tmax()));
             // A group whose values follow the time window has no range of its own to keep.
@@ -132,11 +137,16 @@ void DiagrammSchreiben(IniDatei& ini, int n, frm_Diagramm& d, const QHash<int, i
             }
         }
     }
+    // A zoom still waiting for the first records is written as the view had it.
+    for (const auto& [k, w] : d.vorgemerkterZoom.schluessel)
+        if (k.compare(QStringLiteral("Xall"), Qt::CaseInsensitive) != 0) ini.setzen(a, k, w);
     ini.setzen(a, QStringLiteral("Name"), d.MyName());
     ini.setzen(a, QStringLiteral("Cursor"), c.Cursor() ? -1 : 0);
     ini.setzen(a, QStringLiteral("Legende"), c.Legende() ? -1 : 0);
     ini.setzen(a, QStringLiteral("Symbole"), c.Symbole() ? -1 : 0);
     ini.setzen(a, QStringLiteral("Xall"), c.ZoomedX() ? 0 : -1);
+    for (const auto& [k, w] : d.vorgemerkterZoom.schluessel)
+        if (k.compare(QStringLiteral("Xall"), Qt::CaseInsensitive) == 0) ini.setzen(a, QStringLiteral("Xall"), w);
     ini.setzen(a, QStringLiteral("Lcount"), c.Lcount());
     for (int i = 1; i <= c.Lcount(); ++i) {
         ini.setzen(a, QStringLiteral("Ltext%1").arg(i), c.Ltext(i));
@@ -170,6 +180,26 @@ int AnsichtSchreiben(const QString& pfad, QString* fehler) {
         LoggerSchreiben(ini, ++n, *f, slot);
         abschnittVonSlot.insert(slot, n);
     }
+    // Windows the view opened last could not open keep their sections while a diagram or a
+    // function still names them, so that the view keeps what those read.
+    QSet<int> genannt;
+    for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
+        if (const frm_Diagramm* d = DiagrammInSlot(slot))
+            for (int g = 1; g <= d->NumGroups(); ++g)
+                for (int s = 1; s <= d->NumSeries(g); ++s)
+                    if (d->QuellFormArt(g, s) == kFehlendeQuelle) genannt.insert(d->QuellModul(g, s));
+    for (const functions::FunctionWindow* w : functions::AllFunctionWindows())
+        for (const functions::FunctionEntry& e : w->functions())
+            for (const functions::SourceRef& q : e.sources)
+                if (!q.window && q.kind == 0 && q.absent > 0) genannt.insert(q.absent);
+    QHash<int, int> fehlend;
+    for (const FehlendeQuelle& q : FehlendeQuellen()) {
+        if (!genannt.contains(q.nummer)) continue;
+        const QString a = LoggerAbschnitt(++n);
+        for (const auto& [k, w] : q.schluessel) ini.setzen(a, k, w);
+        ini.setzen(a, QStringLiteral("Index"), n);
+        fehlend.insert(q.nummer, n);
+    }
     ini.setzen(kHaupt, QStringLiteral("LoggerZahl"), n);
     ini.setzen(kHaupt, QStringLiteral("Port"), CL_Connections().Port());
 
@@ -177,14 +207,14 @@ int AnsichtSchreiben(const QString& pfad, QString* fehler) {
     QHash<int, int> funktionVonSlot;
     const QList<functions::FunctionWindow*> funktionen = functions::AllFunctionWindows();
     for (int i = 0; i < funktionen.size(); ++i) funktionVonSlot.insert(funktionen[i]->MyIndex(), i + 1);
-    for (int i = 0; i < funktionen.size(); ++i) FunktionSchreiben(ini, i + 1, *funktionen[i], abschnittVonSlot, funktionVonSlot);
+    for (int i = 0; i < funktionen.size(); ++i) FunktionSchreiben(ini, i + 1, *funktionen[i], abschnittVonSlot, funktionVonSlot, fehlend);
     if (!funktionen.isEmpty()) ini.setzen(kHaupt, QStringLiteral("FunktionZahl"), funktionen.size());
 
     int m = 0;
     for (int slot = 1; slot <= t.letzterDiagrammSlot(); ++slot)
         // A diagram without series could not be restored; it is left out.
         if (frm_Diagramm* d = DiagrammInSlot(slot); d && d->NumGroups() > 0)
-            DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot, funktionVonSlot);
+            DiagrammSchreiben(ini, ++m, *d, abschnittVonSlot, funktionVonSlot, fehlend);
     ini.setzen(kHaupt, QStringLiteral("DiagrammZahl"), m);
     // Marks files of this program: their tab numbers already count every page (see the restore).
     ini.setzen(kHaupt, QStringLiteral("Erzeuger"), G.ProgrammKennung);

@@ -110,6 +110,13 @@ std::optional<QString> IniDatei::wert(const QString& abschnitt, const QString& s
     return std::nullopt;
 }
 
+QList<std::pair<QString, QString>> IniDatei::eintraege(const QString& abschnitt) const {
+    QList<std::pair<QString, QString>> l;
+    if (const Abschnitt* a = finden(abschnitt))
+        for (const Eintrag& e : a->eintraege) l.append({e.schluessel, e.wert});
+    return l;
+}
+
 QString IniDatei::text(const QString& abschnitt, const QString& schluessel, const QString& vorgabe) const {
     return wert(abschnitt, schluessel).value_or(vorgabe);
 }

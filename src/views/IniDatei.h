@@ -35,6 +35,9 @@ public:
     // Whether the value starts with a decimal integer.
     static std::optional<qint64> fuehrendeZahl(const QString& wert);
 
+    // Every key of a section with its value, in file order.
+    QList<std::pair<QString, QString>> eintraege(const QString& abschnitt) const;
+
     QString alsText() const;
 
 private:

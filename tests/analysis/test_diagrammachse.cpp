@@ -4,11 +4,17 @@
 // show each series' own decimal places.
 
 #include "analysis/Achsen.h"
+#include "analysis/DiagrammControl.h"
+#include "analysis/DiagrammZugang.h"
 #include "analysis/DiagrammZeichner.h"
 #include "data/LoggerDaten.h"
+#include "shell/core/Texte.h"
 #include "shell/core/Zeit.h"
 
+#include <QPainter>
 #include <QtTest>
+
+#include "TextAufnahme.h"
 
 using namespace kv;
 
@@ -118,6 +124,81 @@ private slots:
         // on the clock, which gives the hour back.
         QCOMPARE(SerialSekunden(NormalzeitZuOrtszeit(d.P_Daten_T(12))) - SerialSekunden(NormalzeitZuOrtszeit(d.P_Daten_T(3))),
                  qint64(9 * 600 - 3600));
+    }
+
+    // A diagram whose series hold no records (a view restored before its loggers were read) has
+    // no time range: no label anywhere may read a date around serial 0 (30.12.1899), neither the
+    // axis, the cursor read-out nor the description for screen readers; the plot says that data
+    // are missing, the legend marks the series. Also after every series' data went and after
+    // Zoom All and Zoom Back.
+    void keinDatumOhneDaten_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("series without data") << QStringLiteral("leer");
+        QTest::newRow("after zoom all") << QStringLiteral("zoom");
+        QTest::newRow("data went") << QStringLiteral("weg");
+    }
+    void keinDatumOhneDaten() {
+        QFETCH(QString, fall);
+        DiagrammControl c;
+        c.resize(900, 560);
+        c.setTitel(QStringLiteral("Klima"));
+        c.KurveHinzufuegen(QStringLiteral("Lab temp"), 0, 3, 1, DatenBlock{}, QStringLiteral("°C"), QString(), -10, 40);
+        c.KurveHinzufuegen(QStringLiteral("Lab humidity"), 0, 3, 2, DatenBlock{}, QStringLiteral("%rF"), QString(), 0, 100);
+        if (fall == u"zoom") {
+            c.ZoomAlles();
+            c.ZoomErweitert(1, 0, 73051, 0, 10);   // what a view with Xall=-1 asks for
+            c.ZoomZurueck();
+        }
+        if (fall == u"weg") {
+            std::vector<double> z{46000.5, 46000.6}, w{20, 21};
+            DiagrammModell& m = c.modell();
+            m.KurveAktualisieren(0, 3, 1, 2, z, w.data(), 1);
+            QVERIFY(m.HatDaten());
+            m.KurveAktualisieren(0, 3, 1, 0, {}, nullptr, 1);
+            c.ZoomAlles();
+        }
+        QVERIFY(!c.modell().HatDaten());
+        if (!c.Cursor()) c.CursorUmschalten();
+        c.show();
+        QTest::mouseMove(&c, c.Zeichenflaeche().center());
+
+        TextAufnahme bild(c.width(), c.height());
+        {
+            QPainter p(&bild);
+            c.Zeichnen(p, QRect(0, 0, c.width(), c.height()));
+        }
+        const QStringList texte = bild.texte();
+        const QStringList verboten{QStringLiteral("1899"), DatumText(0), DatumText(1), DatumText(-1), DatumText(0.5)};
+        for (const QString& t : texte)
+            for (const QString& v : verboten) QVERIFY2(!t.contains(v), qPrintable(t));
+        // What the picture says instead: no data in the plot, each series marked in the legend.
+        QVERIFY(texte.contains(LeseText(2051)));
+        QCOMPARE(LegendenText(*c.modell().kurve(1, 1)), QStringLiteral("Lab temp [°C] (") + LeseText(2050) + u')');
+        int markiert = 0;
+        for (const QString& t : texte) markiert += t.contains(LeseText(2050)) ? 1 : 0;
+        QVERIFY(markiert >= 2);
+        // The cursor reads nothing out, the description names no time.
+        QVERIFY(CursorZeilen(c.modell(), c.CursorZeit()).isEmpty());
+        const QString beschreibung = DiagrammBeschreibung(c, SprachBasis());
+        for (const QString& v : verboten) QVERIFY2(!beschreibung.contains(v), qPrintable(beschreibung));
+    }
+
+    // The same picture with records shows real dates (the check above can fail).
+    void datumMitDaten() {
+        DiagrammControl c;
+        c.resize(900, 560);
+        std::vector<double> z{46000.5, 46002.5}, w{20, 21};
+        c.KurveHinzufuegen(QStringLiteral("T"), 0, 1, 1, 2, z, w, QStringLiteral("°C"), QString(), true, 0, 40);
+        c.ZoomAlles();
+        TextAufnahme bild(c.width(), c.height());
+        {
+            QPainter p(&bild);
+            c.Zeichnen(p, QRect(0, 0, c.width(), c.height()));
+        }
+        const QStringList texte = bild.texte();
+        QVERIFY(!texte.contains(LeseText(2051)));
+        QVERIFY2(std::any_of(texte.cbegin(), texte.cend(), [](const QString& t) { return t.contains(DatumText(46001)); }),
+                 qPrintable(texte.join(u'|')));
     }
 };
 

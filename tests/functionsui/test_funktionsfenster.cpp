@@ -22,6 +22,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QDir>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiArea>
@@ -126,8 +130,8 @@ private slots:
         QCOMPARE(w->frame()->windowTitle(), QStringLiteral("Feuchte"));
     }
 
-    // The dialog: the dew point of a temperature ticked before the humidity still reads the
-    // humidity first, and the table, the diagram and a closed source follow.
+    // The dialog: the dew point reads the humidity and the temperature chosen for their roles,
+    // and the table, the diagram and a closed source follow.
     void taupunktImFensterUndDiagramm() {
         frm_Logger* logger = klimaFenster(QStringLiteral("k.kv1"), 50);
         QVERIFY(logger);
@@ -138,15 +142,14 @@ private slots:
             dlg.kindList()->setCurrentRow(int(Kind::DewPoint));
             QCOMPARE(dlg.unitEdit()->text(), QStringLiteral("°C"));
             QVERIFY(dlg.description()->text().contains(LeseText(62).trimmed()));
-            CL_Kurven* liste = dlg.sourceList();
-            QCOMPARE(liste->Quellen(), 1);
-            // A tick by hand: temperature first, then humidity.
-            liste->setMarkiert(1, 2, true);
-            emit liste->MarkierungGeaendert();
-            QVERIFY(!dlg.ok());   // one source is not enough
-            QCOMPARE(u.meldungen->gezeigt.last().text, LeseText(1608).arg(2));
-            liste->setMarkiert(1, 1, true);
-            emit liste->MarkierungGeaendert();
+            QCOMPARE(dlg.sourceList()->Quellen(), 1);
+            // One source fits each role: both are proposed. Without one the dialog asks for it.
+            QCOMPARE(dlg.humidityBox()->currentIndex(), 1);
+            QCOMPARE(dlg.temperatureBox()->currentIndex(), 2);
+            dlg.humidityBox()->setCurrentIndex(0);
+            QVERIFY(!dlg.ok());
+            QCOMPARE(u.meldungen->gezeigt.last().text, LeseText(2057));
+            dlg.humidityBox()->setCurrentIndex(1);
             const QList<SourceRef> s = dlg.chosenSources();
             QCOMPARE(s.size(), 2);
             QCOMPARE(s[0].channel, 1);
@@ -497,8 +500,8 @@ private slots:
         }
     }
 
-    // A view whose source file has gone: the function window comes back with its functions and
-    // reports the missing source once; an unreadable function is reported with 794.
+    // A view whose source file has gone: the function window comes back with its functions, which
+    // wait for the file; an unreadable function is reported with 794.
     void ansichtMitFehlendenTeilen() {
         frm_Logger* logger = klimaFenster(QStringLiteral("weg.kv1"), 10);
         FunctionWindow* a = neuesFensterUeberMenue();
@@ -519,13 +522,223 @@ private slots:
         AnsichtLaden(ansicht);
         QStringList texte;
         for (const auto& m : u.meldungen->gezeigt) texte << m.text;
-        QVERIFY2(std::any_of(texte.cbegin(), texte.cend(), [](const QString& t) { return t.startsWith(LeseText(800)); }),
-                 qPrintable(texte.join(u'|')));
+        // The file gone is reported once (by the restore); the function keeps its sources and
+        // the window says that it waits for them.
+        QVERIFY2(texte.contains(LeseText(719) + QStringLiteral(": ") + u.pfad(QStringLiteral("weg.kv1"))), qPrintable(texte.join(u'|')));
+        QVERIFY(std::none_of(texte.cbegin(), texte.cend(), [](const QString& t) { return t.startsWith(LeseText(800)); }));
         QVERIFY(texte.contains(LeseText(794)));
         const QList<FunctionWindow*> alle = AllFunctionWindows();
         QCOMPARE(alle.size(), 1);
         QCOMPARE(alle.first()->functions().size(), 1);
+        QCOMPARE(alle.first()->functions().first().sources.size(), 2);
+        QVERIFY(alle.first()->functions().first().sources[0].absent > 0);
+        QVERIFY(!alle.first()->notice()->isHidden());
         QCOMPARE(alle.first()->data().P_Daten_Datensaetze(), 0);
+    }
+
+    // Dew point and absolute humidity take each source for its role, whatever was chosen first;
+    // a source whose unit does not fit its role (hPa as temperature, °C as humidity) is named in
+    // the dialog and taken only when the person says so; one source cannot take both roles.
+    void rollenUndEinheiten() {
+        frm_Logger* klima = klimaFenster(QStringLiteral("r.kv1"), 20);
+        // The unit texts of the test files know hPa too (code 4, as the bus library has it).
+        struct MitHektopascal : fixture::FesteTexte {
+            QString EinheitTextIn(int code, int offset) const override {
+                return code == 4 ? QStringLiteral("hPa") : fixture::FesteTexte::EinheitTextIn(code, offset);
+            }
+        };
+        SetzeGeraeteTextQuelle(std::make_shared<MitHektopascal>());
+        frm_Logger* druck = klimaFenster(QStringLiteral("p.kv1"), 20, [](LoggerDaten& d) {
+            d.Kanal[1].EinheitCode = 4;
+            d.Kanal[1].Einheit = QStringLiteral("hPa");
+        });
+        QCOMPARE(druck->Daten().P_Daten_Einheit(2), QStringLiteral("hPa"));
+        QVERIFY(klima && druck);
+        FunctionWindow* w = neuesFensterUeberMenue();
+        QVERIFY(w);
+        FunctionDialog dlg(w, 0);
+        dlg.kindList()->setCurrentRow(int(Kind::AbsoluteHumidity));
+        QVERIFY(dlg.humidityBox()->isVisibleTo(&dlg) && dlg.temperatureBox()->isVisibleTo(&dlg));
+        QVERIFY(!dlg.sourceList()->isVisibleTo(&dlg));
+        // (choose) and the four series, named by window and series.
+        QCOMPARE(dlg.humidityBox()->count(), 5);
+        QVERIFY(dlg.humidityBox()->itemText(4).startsWith(druck->Titel()));
+        // Two humidities: none proposed; one temperature in °C: proposed.
+        QCOMPARE(dlg.humidityBox()->currentIndex(), 0);
+        QCOMPARE(dlg.temperatureBox()->currentIndex(), 2);
+        QVERIFY(!dlg.ok());
+        QCOMPARE(u.meldungen->gezeigt.last().text, LeseText(2057));
+
+        // Temperature chosen first, humidity second: the humidity is still the first source.
+        dlg.temperatureBox()->setCurrentIndex(2);
+        dlg.humidityBox()->setCurrentIndex(3);
+        QList<SourceRef> s = dlg.chosenSources();
+        QCOMPARE(s.size(), 2);
+        QVERIFY(s[0].window == druck && s[0].channel == 1);
+        QVERIFY(s[1].window == klima && s[1].channel == 2);
+        QVERIFY(dlg.unitWarning()->isHidden());
+
+        // hPa as temperature: said at once, asked on OK; No keeps the dialog open.
+        dlg.temperatureBox()->setCurrentIndex(4);
+        QVERIFY(!dlg.unitWarning()->isHidden());
+        const QString warnung = LeseText(2054).arg(dlg.chosenSources()[1].name, QStringLiteral("hPa"),
+                                                   LeseText(1606).trimmed());
+        QCOMPARE(dlg.unitWarning()->text(), warnung);
+        u.meldungen->antwortQueue << ID_NO;
+        QVERIFY(!dlg.ok());
+        QCOMPARE(u.meldungen->gezeigt.last().text, warnung + QStringLiteral("\n\n") + LeseText(2055));
+        QCOMPARE(u.meldungen->gezeigt.last().knoepfe, MB_YESNO + MB_ICONWARNING + MB_DEFBUTTON2);
+        QCOMPARE(dlg.result(), 0);
+
+        // °C as humidity as well: both named.
+        dlg.humidityBox()->setCurrentIndex(2);
+        QCOMPARE(dlg.unitWarning()->text().count(u'\n'), 1);
+        // The same series in both roles is refused.
+        dlg.temperatureBox()->setCurrentIndex(2);
+        QVERIFY(!dlg.ok());
+        QCOMPARE(u.meldungen->gezeigt.last().text, LeseText(2058));
+        // Yes to both questions takes them as chosen.
+        dlg.temperatureBox()->setCurrentIndex(4);
+        u.meldungen->antwortQueue << ID_YES << ID_YES;
+        QVERIFY(dlg.ok());
+        QCOMPARE(dlg.sources.size(), 2);
+        QVERIFY(dlg.sources[0].window == klima && dlg.sources[0].channel == 2);
+        QVERIFY(dlg.sources[1].window == druck && dlg.sources[1].channel == 2);
+
+        // Editing the function shows its sources in their roles again.
+        QVERIFY(w->setFunction(0, dlg.definition, dlg.sources));
+        FunctionDialog bearbeiten(w, 1);
+        QCOMPARE(bearbeiten.humidityBox()->currentIndex(), 2);
+        QCOMPARE(bearbeiten.temperatureBox()->currentIndex(), 4);
+    }
+
+    void einheitPasstZurRolle_data() {
+        QTest::addColumn<int>("rolle");
+        QTest::addColumn<QString>("einheit");
+        QTest::addColumn<bool>("passt");
+        const int f = int(FunctionDialog::Role::Humidity), t = int(FunctionDialog::Role::Temperature);
+        QTest::newRow("%rF humidity") << f << QStringLiteral("%rF") << true;
+        QTest::newRow("%RH humidity") << f << QStringLiteral("%RH") << true;
+        QTest::newRow("% humidity") << f << QStringLiteral(" % ") << true;
+        QTest::newRow("°C humidity") << f << QStringLiteral("°C") << false;
+        QTest::newRow("g/m³ humidity") << f << QStringLiteral("g/m³") << false;
+        QTest::newRow("°C temperature") << t << QStringLiteral("°C") << true;
+        QTest::newRow("°F temperature") << t << QStringLiteral("°F") << false;
+        QTest::newRow("hPa temperature") << t << QStringLiteral("hPa") << false;
+        QTest::newRow("%rF temperature") << t << QStringLiteral("%rF") << false;
+        QTest::newRow("empty temperature") << t << QString() << false;
+    }
+    void einheitPasstZurRolle() {
+        QFETCH(int, rolle);
+        QFETCH(QString, einheit);
+        QFETCH(bool, passt);
+        QCOMPARE(FunctionDialog::unitFits(FunctionDialog::Role(rolle), einheit), passt);
+    }
+
+    // Ticking sources never moves the list: the order of ticking has its own room beside it from
+    // the start; switching the kind does not move it either.
+    void listeBleibtStehen() {
+        QVERIFY(klimaFenster(QStringLiteral("a.kv1"), 10));
+        QVERIFY(klimaFenster(QStringLiteral("b.kv1"), 10));
+        FunctionWindow* w = neuesFensterUeberMenue();
+        FunctionDialog dlg(w, 0);
+        dlg.kindList()->setCurrentRow(int(Kind::ScaleSum));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        CL_Kurven* liste = dlg.sourceList();
+        const QRect lage(liste->mapTo(&dlg, QPoint(0, 0)), liste->size());
+        const QSize groesse = dlg.size();
+        const QList<QPair<int, int>> haken{{2, 2}, {1, 1}, {2, 1}, {1, 2}};
+        for (int i = 0; i < haken.size(); ++i) {
+            liste->setMarkiert(haken[i].first, haken[i].second, true);
+            emit liste->MarkierungGeaendert();
+            QCoreApplication::processEvents();
+            QCOMPARE(QRect(liste->mapTo(&dlg, QPoint(0, 0)), liste->size()), lage);
+            QCOMPARE(dlg.size(), groesse);
+            QCOMPARE(dlg.orderList()->count(), i + 1);
+        }
+        // In the order ticked, with whole names.
+        QVERIFY(dlg.orderList()->item(0)->text().endsWith(dlg.chosenSources()[0].name));
+        QCOMPARE(dlg.chosenSources()[0].channel, 2);
+        for (Kind k : {Kind::Mean, Kind::Scale, Kind::ScaleSum}) {
+            dlg.kindList()->setCurrentRow(int(k));
+            QCoreApplication::processEvents();
+            QCOMPARE(QRect(liste->mapTo(&dlg, QPoint(0, 0)), liste->size()), lage);
+        }
+    }
+
+    // In every language the kind list, the source list, the role choices and the name field show
+    // whole names (a long file path and long function names included). With KV_BILDER set the
+    // dialog is also saved as a picture per language.
+    void ganzeNamenInJederSprache_data() {
+        QTest::addColumn<int>("sprache");
+        QTest::addColumn<QString>("kuerzel");
+        QTest::newRow("de") << int(Deutsch) << QStringLiteral("de");
+        QTest::newRow("en") << int(Englisch) << QStringLiteral("en");
+        QTest::newRow("cs") << int(Tschechisch) << QStringLiteral("cs");
+        QTest::newRow("fr") << int(Franzoesisch) << QStringLiteral("fr");
+    }
+    void ganzeNamenInJederSprache() {
+        QFETCH(int, sprache);
+        QFETCH(QString, kuerzel);
+        const int vorher = SprachBasis();
+        SetzeSprachBasis(sprache);
+        QVERIFY(QDir(u.dir->path()).mkpath(QStringLiteral("Messungen Kühlhaus Nord/Sommer 2026")));
+        QVERIFY(klimaFenster(QStringLiteral("Messungen Kühlhaus Nord/Sommer 2026/Halle 3 Feuchte und Temperatur.kv1"), 10));
+        QVERIFY(klimaFenster(QStringLiteral("Halle 4.kv1"), 10));
+        FunctionWindow* w = neuesFensterUeberMenue();
+        FunctionDialog dlg(w, 0);
+        dlg.kindList()->setCurrentRow(int(Kind::AbsoluteHumidity));
+        dlg.nameEdit()->setText(LeseText(kindTextBase(Kind::AbsoluteHumidity)).trimmed() + QStringLiteral(" Halle 3 Nordseite"));
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCoreApplication::processEvents();
+        auto passt = [](QWidget* w, const QString& text, int rand) {
+            return w->fontMetrics().horizontalAdvance(text) + rand <= w->contentsRect().width();
+        };
+        for (int i = 0; i < dlg.kindList()->count(); ++i)
+            QVERIFY2(passt(dlg.kindList()->viewport(), dlg.kindList()->item(i)->text(), 8), qPrintable(dlg.kindList()->item(i)->text()));
+        QVERIFY2(passt(dlg.nameEdit(), dlg.nameEdit()->text(), 6), qPrintable(dlg.nameEdit()->text()));
+        // The role boxes: their open lists show every name whole (a path may be longer than any
+        // box), each name also as its tip; the labels in front of them are whole.
+        for (QComboBox* c : {dlg.humidityBox(), dlg.temperatureBox()}) {
+            for (int i = 0; i < c->count(); ++i) {
+                QVERIFY2(c->fontMetrics().horizontalAdvance(c->itemText(i)) <= c->view()->minimumWidth(), qPrintable(c->itemText(i)));
+                if (i > 0) QCOMPARE(c->itemData(i, Qt::ToolTipRole).toString(), c->itemText(i));
+            }
+            QVERIFY(c->fontMetrics().horizontalAdvance(c->itemText(0)) <= c->width());
+        }
+        for (int k : {1605, 1606}) {
+            bool gefunden = false;
+            for (QLabel* label : dlg.findChildren<QLabel*>())
+                if (label->text() == LeseText(k).trimmed() && label->isVisible()) {
+                    gefunden = true;
+                    QVERIFY2(passt(label, label->text(), 0), qPrintable(label->text()));
+                }
+            QVERIFY(gefunden);
+        }
+        if (!qEnvironmentVariableIsEmpty("KV_BILDER"))
+            dlg.grab().save(QDir(qEnvironmentVariable("KV_BILDER")).filePath(QStringLiteral("funktionsdialog_%1_rollen.png").arg(kuerzel)));
+        // The tick list: the sources' names and the headings whole, without scrolling sideways
+        // (the short file; the long path above may need more than the screen).
+        dlg.kindList()->setCurrentRow(int(Kind::ScaleSum));
+        dlg.sourceList()->setMarkiert(2, 2, true);
+        dlg.sourceList()->setMarkiert(2, 1, true);
+        emit dlg.sourceList()->MarkierungGeaendert();
+        QCoreApplication::processEvents();
+        auto* baum = dlg.sourceList()->findChild<QTreeWidget*>();
+        QVERIFY(baum);
+        for (int c = 0; c < baum->columnCount(); ++c)
+            QVERIFY2(baum->header()->sectionSize(c) >= baum->header()->sectionSizeHint(c), qPrintable(baum->headerItem()->text(c)));
+        for (int i = 0; i < baum->topLevelItem(1)->childCount(); ++i) {
+            QTreeWidgetItem* z = baum->topLevelItem(1)->child(i);
+            QVERIFY2(baum->visualItemRect(z).left() + baum->header()->sectionPosition(1) + baum->fontMetrics().horizontalAdvance(z->text(1)) <=
+                         baum->viewport()->width(),
+                     qPrintable(z->text(1)));
+        }
+        if (!qEnvironmentVariableIsEmpty("KV_BILDER"))
+            dlg.grab().save(QDir(qEnvironmentVariable("KV_BILDER")).filePath(QStringLiteral("funktionsdialog_%1_liste.png").arg(kuerzel)));
+        SetzeSprachBasis(vorher);
     }
 };
 

@@ -2,7 +2,9 @@
 // simulated bus and diagrams saved, closed and rebuilt; views naming missing files, missing
 // connections or absent loggers; foreign files; old tab numbering; zoom and labels of a view.
 
+#include "analysis/DiagrammUebergabe.h"
 #include "analysis/DiagrammVerdrahten.h"
+#include "analysis/DiagrammZeichner.h"
 #include "analysis/frm_Diagramm.h"
 #include "analysis/frm_DiagrammOeffnen.h"
 #include "bus/datentexte/BusGeraeteTexte.h"
@@ -13,12 +15,17 @@
 #include "bus/ui/CL_Kurven.h"
 #include "bus/verbindungen/VerbindungsListe.h"
 #include "bus/verbindungen/VerbindungsSpeicher.h"
+#include "functions/ui/FunctionWindow.h"
+#include "functions/ui/FunctionWiring.h"
+#include "loggerfenster/device/frm_LoggerLesen.h"
 #include "loggerfenster/Umgebung.h"
 #include "loggerfenster/device/GeraetVerdrahten.h"
+#include "shell/core/Zeit.h"
 #include "shell/ui/Twips.h"
 #include "sim/Bus.h"
 #include "simtransport/SimulatorPorts.h"
 #include "support/DemoBus.h"
+#include "views/AnsichtGemeinsam.h"
 #include "views/Ansichtformat.h"
 #include "views/IniDatei.h"
 
@@ -28,7 +35,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QWheelEvent>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
+
+#include "../analysis/TextAufnahme.h"
 
 using namespace kv;
 
@@ -158,6 +172,92 @@ class TestAnsichten : public QObject {
         return DiagrammInSlot(dlg.DiagrammIndex);
     }
 
+    // What a view defines besides window places: per function window its functions with their
+    // sources, per diagram its series, zoom, switches and labels. Sources are named by what they
+    // are (the file, or connection and address), not by section numbers, which a save may renumber.
+    static QStringList definitionen(const IniDatei& ini) {
+        auto quelle = [&ini](const QString& verweis) {
+            const int komma = int(verweis.indexOf(u','));
+            if (verweis.startsWith(u'F') || komma < 0) return verweis;
+            const QString a = QStringLiteral("Logger%1").arg(verweis.mid(verweis.startsWith(u'L') ? 1 : 0, komma - (verweis.startsWith(u'L') ? 1 : 0)));
+            const QString pfad = ini.text(a, QStringLiteral("Pfad"));
+            const QString wer = !pfad.isEmpty() ? pfad
+                                                : ini.text(a, QStringLiteral("Verbindung")) + u'@' + ini.text(a, QStringLiteral("Schnittstelle"));
+            return wer + verweis.mid(komma);
+        };
+        QStringList l;
+        const QString mdi = QStringLiteral("MDI");
+        for (int n = 1; n <= ini.zahl(mdi, QStringLiteral("FunktionZahl"), 0); ++n) {
+            const QString a = QStringLiteral("Funktion%1").arg(n);
+            const int anzahl = ini.zahl(a, QStringLiteral("Anzahl"), -1);
+            l << QStringLiteral("%1 %2 %3").arg(a, ini.text(a, QStringLiteral("Name"))).arg(anzahl);
+            for (int i = 1; i <= anzahl; ++i) {
+                QStringList f;
+                for (const char* k : {"Art", "Name", "Einheit", "Stellen", "Skalierung", "Offset", "Werte"})
+                    f << ini.text(a, QStringLiteral("F%1").arg(i) + QLatin1String(k));
+                for (const QString& q : ini.text(a, QStringLiteral("F%1Quellen").arg(i)).split(u';')) f << quelle(q);
+                l << f.join(u'|');
+            }
+        }
+        for (int n = 1; n <= ini.zahl(mdi, QStringLiteral("DiagrammZahl"), 0); ++n) {
+            const QString a = QStringLiteral("Diagramm%1").arg(n);
+            QStringList d{a};
+            // The series as a set: a view lists them in the order of the diagram's groups (one per
+            // unit), which need not be the order of the file it was opened from.
+            QStringList serien;
+            for (int j = 1; ini.hat(a, QStringLiteral("Kurve%1").arg(j)); ++j) serien << quelle(ini.text(a, QStringLiteral("Kurve%1").arg(j)));
+            serien.sort();
+            d << serien;
+            QStringList keys{QStringLiteral("Name"), QStringLiteral("Xmin"), QStringLiteral("Xmax"), QStringLiteral("Xall"),
+                             QStringLiteral("Cursor"), QStringLiteral("Legende"), QStringLiteral("Symbole"), QStringLiteral("Lcount")};
+            for (int g = 1; g <= 4; ++g) keys << QStringLiteral("%1Ymin").arg(g) << QStringLiteral("%1Ymax").arg(g);
+            for (int i = 1; i <= ini.zahl(a, QStringLiteral("Lcount"), 0); ++i)
+                for (const char* k : {"Ltext", "Lgroup", "Lseries", "Lpoint"}) keys << QLatin1String(k) + QString::number(i);
+            for (const QString& k : keys) d << k + u'=' + ini.text(a, k, QStringLiteral("(none)"));
+            l << d.join(u'|');
+        }
+        return l;
+    }
+    static IniDatei lesen(const QString& p) {
+        IniDatei ini;
+        ini.laden(p);
+        return ini;
+    }
+    // Presses OK or Cancel in the read dialog once it shows (the restore runs events before it does).
+    void leseDialogKnopf(bool ok) {
+        auto* t = new QTimer(this);
+        t->setInterval(20);
+        connect(t, &QTimer::timeout, this, [t, ok] {
+            if (auto* dlg = qobject_cast<frm_LoggerLesen*>(QApplication::activeModalWidget())) {
+                t->stop();
+                t->deleteLater();
+                (ok ? dlg->btn_OK() : dlg->btn_Cancel())->click();
+            }
+        });
+        t->start();
+    }
+    static QStringList bildTexte(frm_Diagramm* d) {
+        DiagrammControl& c = *d->Diagram1;
+        TextAufnahme bild(std::max(c.width(), 600), std::max(c.height(), 400));
+        QPainter p(&bild);
+        c.Zeichnen(p, QRect(0, 0, std::max(c.width(), 600), std::max(c.height(), 400)));
+        p.end();
+        return bild.texte();
+    }
+    static bool datumNull(const QStringList& texte) {
+        for (const QString& t : texte)
+            for (const QString& v : {QStringLiteral("1899"), DatumText(0), DatumText(1)})
+                if (t.contains(v)) return true;
+        return false;
+    }
+    static QString serienText(frm_Diagramm* d) {
+        QStringList l;
+        const DiagrammModell& m = d->Diagram1->modell();
+        for (int g = 1; g <= m.NumGroups(); ++g)
+            for (int s = 1; s <= m.NumSeries(g); ++s) l << LegendenText(*m.kurve(g, s));
+        return l.join(u'|');
+    }
+
 private slots:
     void initTestCase() { sentrax::SimulatorRegistrieren(); }
     void cleanup() {
@@ -252,6 +352,8 @@ private slots:
         QVERIFY(!neu[0]->aktion(QStringLiteral("mnu_DToolbar"))->isChecked());
     }
 
+    // A data file gone: its diagrams stay, their series of that file without data; only a
+    // diagram naming nothing the view holds (a section that is not there) cannot be restored.
     void fehlendeDateiUndDiagrammOhneSerien() {
         starten();
         frm_Logger* a = u.oeffnen(u.datei("a.kv1", 2, 30));
@@ -262,6 +364,10 @@ private slots:
         const QString p = speichern(QStringLiteral("v.tvw"));
         allesSchliessen();
         QVERIFY(QFile::remove(u.pfad("b.kv1")));
+        IniDatei ini = lesen(p);
+        ini.setzen(QStringLiteral("MDI"), QStringLiteral("DiagrammZahl"), 3);
+        ini.setzen(QStringLiteral("Diagramm3"), QStringLiteral("Kurve1"), QStringLiteral("7,1"));
+        QVERIFY(ini.speichern(p));
 
         oeffnen(p);
         QCOMPARE(texte(), (QStringList{LeseText(719) + QStringLiteral(": ") + u.pfad("b.kv1"), LeseText(795)}));
@@ -269,15 +375,19 @@ private slots:
         QCOMPARE(u.fenster().size(), 1);
         QCOMPARE(u.fenster()[0]->Titel(), u.pfad("a.kv1"));
         const QList<frm_Diagramm*> d = diagramme();
-        QCOMPARE(d.size(), 1);
-        QCOMPARE(d[0]->MyName(), QStringLiteral("Beide"));
-        int serien = 0;
-        for (int g = 1; g <= d[0]->NumGroups(); ++g)
-            for (int s = 1; s <= d[0]->NumSeries(g); ++s) {
-                QCOMPARE(d[0]->QuellModul(g, s), u.fenster()[0]->MyIndex());
-                ++serien;
-            }
-        QCOMPARE(serien, 2);
+        QCOMPARE(d.size(), 2);
+        QCOMPARE(d[0]->MyName(), QStringLiteral("Nur b"));
+        QCOMPARE(d[1]->MyName(), QStringLiteral("Beide"));
+        int vonA = 0, ohneQuelle = 0;
+        for (frm_Diagramm* dd : d)
+            for (int g = 1; g <= dd->NumGroups(); ++g)
+                for (int s = 1; s <= dd->NumSeries(g); ++s) {
+                    if (dd->QuellFormArt(g, s) == 0 && dd->QuellModul(g, s) == u.fenster()[0]->MyIndex()) ++vonA;
+                    if (dd->QuellFormArt(g, s) == kFehlendeQuelle) ++ohneQuelle;
+                }
+        QCOMPARE(vonA, 2);
+        QCOMPARE(ohneQuelle, 4);
+        QVERIFY(serienText(d[0]).contains(LeseText(2052).arg(1) + QStringLiteral(" (") + LeseText(2050) + u')'));
     }
 
     void fremdeDateiAendertNichts_data() {
@@ -619,6 +729,177 @@ private slots:
         QCOMPARE(u.dialoge->aufrufe[0].titel, LeseText(18));
         QCOMPARE(u.dialoge->aufrufe[0].filter, LeseText(405));
         QCOMPARE(texte(), QStringList{});
+    }
+
+    // A view whose data could not be read keeps every function and diagram definition: the read
+    // dialog cancelled (the device window stays without records), a logger not answering and a
+    // data file gone (no window at all). The functions wait and say so, the diagrams keep their
+    // series without data (the legend says so, no axis shows a date), a view saved right after
+    // defines the same as the original, and when the data come the functions compute, the series
+    // fill and the view's zoom applies.
+    void ohneDatenBleibtDieAnsicht_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("read dialog cancelled") << QStringLiteral("abgebrochen");
+        QTest::newRow("logger not answering") << QStringLiteral("stumm");
+        QTest::newRow("file gone") << QStringLiteral("datei");
+    }
+    void ohneDatenBleibtDieAnsicht() {
+        QFETCH(QString, fall);
+        starten();
+        functions::FunktionenVerdrahten();
+        busStarten();
+        const QString a = u.datei("a.kv1", 3, 40);
+        const QString weg = u.pfad(QStringLiteral("weg.kv1"));
+        const QString logger1 = fall == u"datei" ? QStringLiteral("Pfad=%1\n").arg(weg)
+                                                 : QStringLiteral("Schnittstelle=%1\nVerbindung=Sim\nDaten=100\n").arg(fall == u"stumm" ? 99 : 13);
+        const double t0 = SerialAusDatum(2024, 3, 30, 23, 55, 0);
+        const QString xmin = ansicht::DatumZeitWert(t0 + 5 * 300 / 86400.0), xmax = ansicht::DatumZeitWert(t0 + 20 * 300 / 86400.0);
+        const QString original = ansichtDatei(
+            QStringLiteral("o.tvw"),
+            (QStringLiteral("[MDI]\nVersion=7.24.0\nProgram=TRMVIEW32\nLoggerZahl=2\nFunktionZahl=1\nDiagrammZahl=2\n"
+                            "[Logger1]\n") + logger1 + QStringLiteral("Index=1\n[Logger2]\nPfad=%1\nIndex=2\n").arg(a) +
+             QStringLiteral("[Funktion1]\nName=Klima\nAnzahl=3\n"
+                            "F1Art=dewpoint\nF1Name=Td\nF1Einheit=°C\nF1Stellen=1\nF1Skalierung=1\nF1Offset=0\nF1Werte=10\nF1Quellen=L1,2;L1,1\n"
+                            "F2Art=scale\nF2Name=S\nF2Einheit=°C\nF2Stellen=2\nF2Skalierung=2\nF2Offset=1\nF2Werte=10\nF2Quellen=L2,1\n"
+                            "F3Art=sum\nF3Name=Summe\nF3Einheit=hPa\nF3Stellen=1\nF3Skalierung=1\nF3Offset=0\nF3Werte=10\nF3Quellen=L1,3;F1,1\n"
+                            "[Diagramm1]\nKurve1=1,1\nKurve2=1,2\nKurve3=2,1\nKurve4=F1,1\nXmin=%1\nXmax=%2\n1Ymin=-5\n1Ymax=30\n"
+                            "Name=Klima\nCursor=0\nLegende=-1\nSymbole=0\nXall=0\nLcount=1\nLtext1=Tür\nLgroup1=1\nLseries1=1\nLpoint1=3\n"
+                            "[Diagramm2]\nKurve1=1,3\nXmin=%1\nXmax=%2\n1Ymin=990\n1Ymax=1020\nName=Druck\nCursor=0\nLegende=-1\n"
+                            "Symbole=0\nXall=0\nLcount=1\nLtext1=Spitze\nLgroup1=1\nLseries1=1\nLpoint1=7\n")
+                 .arg(xmin, xmax))
+                .toUtf8());
+
+        if (fall == u"abgebrochen") {
+            // Yes to reading the loggers, then Cancel in the read dialog.
+            u.meldungen->antwortQueue << ID_YES;
+            leseDialogKnopf(false);
+        }
+        oeffnen(original);
+        const QStringList erwartet = fall == u"abgebrochen" ? QStringList{LeseText(793)}
+                                     : fall == u"stumm"     ? QStringList{LeseText(729) + QStringLiteral(": ") + LeseText(911) + QStringLiteral(" 99")}
+                                                            : QStringList{LeseText(719) + QStringLiteral(": ") + weg};
+        // Besides: the question about the error values the test file holds, for the function reading it.
+        QCOMPARE(texte().size(), 2);
+        QCOMPARE(texte()[0], erwartet[0]);
+        QVERIFY(texte()[1].startsWith(LeseText(797)));
+        QCOMPARE(u.fenster().size(), fall == u"abgebrochen" ? 2 : 1);
+
+        // The function window keeps its three functions; the ones reading the missing logger wait
+        // and the window names them and their sources.
+        const QList<functions::FunctionWindow*> fw = functions::AllFunctionWindows();
+        QCOMPARE(fw.size(), 1);
+        functions::FunctionWindow* w = fw.first();
+        QCOMPARE(w->functions().size(), 3);
+        QVERIFY(w->functions()[0].sourceMissing && w->functions()[0].result.count() == 0);
+        QVERIFY(!w->functions()[1].sourceMissing && w->functions()[1].result.count() == 40);
+        QVERIFY(w->functions()[2].sourceMissing);
+        QVERIFY(!w->notice()->isHidden());
+        QVERIFY2(w->notice()->text().contains(QStringLiteral("Td")) && w->notice()->text().contains(QStringLiteral("Summe")),
+                 qPrintable(w->notice()->text()));
+
+        // Both diagrams are there with all their series and labels; the one without any data says
+        // so and shows no date.
+        const QList<frm_Diagramm*> d = diagramme();
+        QCOMPARE(d.size(), 2);
+        QCOMPARE(d[0]->MyName(), QStringLiteral("Klima"));
+        QCOMPARE(d[1]->MyName(), QStringLiteral("Druck"));
+        int serien0 = 0;
+        for (int g = 1; g <= d[0]->NumGroups(); ++g) serien0 += d[0]->NumSeries(g);
+        QCOMPARE(serien0, 4);
+        QCOMPARE(d[0]->Diagram1->Lcount(), 1);
+        QCOMPARE(d[1]->Diagram1->Lcount(), 1);
+        QVERIFY(!d[1]->Diagram1->modell().HatDaten());
+        QVERIFY2(serienText(d[1]).contains(LeseText(2050)), qPrintable(serienText(d[1])));
+        QVERIFY(!datumNull(bildTexte(d[1])));
+        QVERIFY(!datumNull(bildTexte(d[0])));
+
+        if (!qEnvironmentVariableIsEmpty("KV_BILDER")) {
+            const QDir bilder(qEnvironmentVariable("KV_BILDER"));
+            d[1]->rahmen()->resize(720, 460);
+            d[0]->rahmen()->resize(720, 460);
+            w->frame()->resize(720, 300);
+            QCoreApplication::processEvents();
+            d[1]->rahmen()->grab().save(bilder.filePath(QStringLiteral("diagramm_ohne_daten_%1.png").arg(fall)));
+            d[0]->rahmen()->grab().save(bilder.filePath(QStringLiteral("diagramm_teils_%1.png").arg(fall)));
+            w->frame()->grab().save(bilder.filePath(QStringLiteral("funktionen_warten_%1.png").arg(fall)));
+        }
+        // Saved right away: the same functions, series, zoom and labels as the original.
+        const QString gespeichert = speichern(QStringLiteral("s.tvw"));
+        QCOMPARE(definitionen(lesen(gespeichert)), definitionen(lesen(original)));
+
+        if (fall == u"stumm") return;
+        // The data come: the file is there again and opened, or the logger is read.
+        u.meldungen->gezeigt.clear();
+        frm_Logger* quelle = nullptr;
+        if (fall == u"datei") {
+            QCOMPARE(u.datei("weg.kv1", 3, 40), weg);
+            quelle = u.oeffnen(weg);
+            QTest::qWait(120);   // the new window is looked at once it has read its file
+        } else {
+            quelle = u.fenster().first();
+            leseDialogKnopf(true);
+            Aktionen().LoggerLesen();
+            Umgebung::aufraeumen();
+        }
+        QVERIFY(quelle && quelle->P_Daten_Datensaetze() > 0);
+        QCOMPARE(w->functions()[0].result.count(), qint64(quelle->P_Daten_Datensaetze()));
+        QVERIFY(!w->functions()[2].sourceMissing);
+        QVERIFY(w->notice()->isHidden());
+        for (frm_Diagramm* dd : d) {
+            QVERIFY(dd->Diagram1->modell().HatDaten());
+            QVERIFY(dd->vorgemerkterZoom.schluessel.isEmpty());
+            for (int g = 1; g <= dd->NumGroups(); ++g)
+                for (int s = 1; s <= dd->NumSeries(g); ++s) QVERIFY(dd->QuellFormArt(g, s) != kFehlendeQuelle);
+        }
+        QCOMPARE(d[1]->QuellModul(1, 1), quelle->MyIndex());
+        QVERIFY(!serienText(d[1]).contains(LeseText(2050)));
+        QCOMPARE(d[1]->Diagram1->Lcount(), 1);
+        if (fall == u"datei") {
+            // The waiting zoom of the view now holds: the saved time window and value range.
+            QVERIFY(std::abs(d[1]->Tmin() - (t0 + 5 * 300 / 86400.0)) < 2.0 / 86400);
+            QVERIFY(std::abs(d[1]->Tmax() - (t0 + 20 * 300 / 86400.0)) < 2.0 / 86400);
+            QCOMPARE(d[1]->Ymin(1), 990.0);
+        }
+        // Nothing of the view went on the way (the logger's records lie elsewhere in time than
+        // the view's zoom: there the zoom moved onto them, as for any view).
+        if (fall == u"datei") QCOMPARE(definitionen(lesen(speichern(QStringLiteral("s2.tvw")))), definitionen(lesen(original)));
+    }
+
+    // The same view opened twice in a row is restored both times, each time as it was saved.
+    void dieselbeAnsichtZweimal() {
+        starten();
+        functions::FunktionenVerdrahten();
+        frm_Logger* a = u.oeffnen(u.datei("a.kv1", 2, 30));
+        QVERIFY(a && u.oeffnen(u.datei("b.kv1", 1, 30)));
+        neuesDiagramm(QStringLiteral("Beide"));
+        const int slot = NeuesFunktionsfenster();
+        functions::FunctionWindow* w = functions::FunctionWindowInSlot(slot);
+        QVERIFY(w);
+        functions::Definition def;
+        def.kind = functions::Kind::Scale;
+        def.name = QStringLiteral("Doppelt");
+        def.scale = 2;
+        functions::SourceRef r;
+        r.window = a;
+        r.channel = 1;
+        r.name = QStringLiteral("a1");
+        QVERIFY(w->setFunction(0, def, {r}));
+        Umgebung::aufraeumen();
+        const QString p = speichern(QStringLiteral("zwei.tvw"));
+        const QStringList definiert = definitionen(lesen(p));
+        for (int mal = 1; mal <= 2; ++mal) {
+            u.meldungen->gezeigt.clear();
+            oeffnen(p);
+            // Only the question about the error values the test file holds, for the function.
+            QCOMPARE(texte().size(), 1);
+            QVERIFY(texte().first().startsWith(LeseText(797)));
+            QCOMPARE(u.fenster().size(), 2);
+            QCOMPARE(diagramme().size(), 1);
+            QCOMPARE(functions::AllFunctionWindows().size(), 1);
+            QCOMPARE(functions::AllFunctionWindows().first()->functions().size(), 1);
+            QCOMPARE(functions::AllFunctionWindows().first()->data().P_Daten_Datensaetze(), 30);
+            QCOMPARE(definitionen(lesen(speichern(QStringLiteral("nach%1.tvw").arg(mal)))), definiert);
+        }
     }
 };
 

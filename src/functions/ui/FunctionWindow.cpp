@@ -65,6 +65,13 @@ FunctionWindow::FunctionWindow(int slot, QWidget* parent) : QWidget(parent), slo
     empty_->setWordWrap(true);
     empty_->setMargin(12);
     empty_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("lbl_QuelleFehlt"));
+    notice_->setWordWrap(true);
+    notice_->setMargin(6);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #4a3b00; }"));
+    notice_->hide();
     fillData(data_, {});
     createMenus();
     setTexts();
@@ -227,6 +234,19 @@ void FunctionWindow::sourceChanged(QWidget* w) {
             }
 }
 
+void FunctionWindow::sourceFound(int absent, QWidget* w) {
+    if (absent <= 0 || !w) return;
+    bool used = false;
+    for (FunctionEntry& e : functions_)
+        for (SourceRef& r : e.sources)
+            if (r.kind == 0 && r.absent == absent && !r.window) {
+                r.window = w;
+                r.absent = 0;
+                used = true;
+            }
+    if (used) recalculate();
+}
+
 void FunctionWindow::sourceClosed(QWidget* w) {
     bool used = false;
     for (FunctionEntry& e : functions_)
@@ -265,23 +285,43 @@ int FunctionWindow::currentFunction() const {
     return c >= 1 && c <= functions_.size() ? c : 1;
 }
 
-QList<Source> FunctionWindow::resolve(const FunctionEntry& e, int ownIndex, bool& missing) const {
+QList<Source> FunctionWindow::resolve(const FunctionEntry& e, int ownIndex, bool& missing, QStringList& waiting) const {
     QList<Source> out;
     missing = false;
+    waiting.clear();
     for (const SourceRef& r : e.sources) {
         if (r.kind == 0) {
             auto* logger = qobject_cast<frm_Logger*>(r.window.data());
-            if (!logger || r.channel < 1 || r.channel > logger->Daten().P_Daten_Serien()) {
-                missing = true;
+            const LoggerDaten* d = logger ? &logger->Daten() : nullptr;
+            // A logger window not read yet is there but has nothing to give: the function waits.
+            if (d && d->P_Daten_Datensaetze() <= 0 && r.channel >= 1 && r.channel <= std::max<qsizetype>(d->P_Daten_Serien(), d->Kanal.size())) {
+                waiting << r.name;
                 continue;
             }
-            out << sourceFromData(logger->Daten(), r.channel, r.name);
+            // A window a restored view could not open has been reported already; the function
+            // waits for it like for a window not read.
+            if (!d && r.absent > 0) {
+                waiting << r.name;
+                continue;
+            }
+            if (!d || r.channel < 1 || r.channel > d->P_Daten_Serien()) {
+                missing = true;
+                waiting << r.name;
+                continue;
+            }
+            out << sourceFromData(*d, r.channel, r.name);
         } else {
             auto* f = qobject_cast<FunctionWindow*>(r.window.data());
             // Within one window a function reads only the functions before it.
             const int limit = f == this ? ownIndex - 1 : (f ? int(f->functions_.size()) : 0);
             if (!f || r.channel < 1 || r.channel > limit) {
                 missing = true;
+                waiting << r.name;
+                continue;
+            }
+            // A function that waits itself passes the waiting on, without a message of its own.
+            if (f->functions_[r.channel - 1].result.count() <= 0 && !f->functions_[r.channel - 1].waitingFor.isEmpty()) {
+                waiting << r.name;
                 continue;
             }
             out << sourceFromResult(f->functions_[r.channel - 1].result, r.name);
@@ -299,12 +339,14 @@ void FunctionWindow::recalculate() {
     for (int i = 0; i < functions_.size(); ++i) {
         FunctionEntry& e = functions_[i];
         bool missing = false;
-        const QList<Source> sources = resolve(e, i + 1, missing);
-        e.sourceMissing = missing;
+        const QList<Source> sources = resolve(e, i + 1, missing, e.waitingFor);
+        e.sourceMissing = missing || !e.waitingFor.isEmpty();
         e.result = Result{};
         if (missing) {
             if (!missingShown) Meldung(LeseText(800) + QStringLiteral(": ") + e.definition.name, MB_ICONWARNING, title());
             missingShown = true;
+        } else if (!e.waitingFor.isEmpty()) {
+            // Its sources are open but not read yet: the window says so and computes when they are.
         } else {
             const QString errorSource = firstSourceWithErrorValues(e.definition, sources);
             if (!errorSource.isEmpty() && !asked) {
@@ -336,8 +378,21 @@ void FunctionWindow::recalculate() {
 
 // ---- table ----
 
+void FunctionWindow::showNotice() {
+    QStringList lines;
+    for (const FunctionEntry& e : functions_)
+        if (e.sourceMissing) {
+            QStringList names = e.waitingFor;
+            names.removeDuplicates();
+            lines << LeseText(2053).arg(e.definition.name, names.join(QStringLiteral("; ")));
+        }
+    notice_->setText(lines.join(u'\n'));
+    notice_->setVisible(!lines.isEmpty());
+}
+
 void FunctionWindow::showTable() {
     const bool any = !functions_.isEmpty();
+    showNotice();
     empty_->setVisible(!any);
     page_->setVisible(any);
     // The columns follow the functions: the headings are made again on every showing.
@@ -351,9 +406,16 @@ void FunctionWindow::showTable() {
 }
 
 void FunctionWindow::layoutPage() {
-    empty_->setGeometry(rect());
-    page_->setGeometry(rect());
-    page_->Anordnen(width(), height(), false);
+    int top = 0;
+    if (notice_->isVisible()) {
+        top = notice_->heightForWidth(width());
+        if (top <= 0) top = notice_->sizeHint().height();
+        notice_->setGeometry(0, 0, width(), top);
+    }
+    const QRect rest = rect().adjusted(0, top, 0, 0);
+    empty_->setGeometry(rest);
+    page_->setGeometry(rest);
+    page_->Anordnen(rest.width(), rest.height(), false);
 }
 
 void FunctionWindow::resizeEvent(QResizeEvent* e) {

@@ -27,6 +27,10 @@ struct SourceRef {
     QPointer<QWidget> window;    // the source window; null once it has closed
     int channel = 0;             // series or function number, from 1
     QString name;                // as lists and messages show it
+    // A source a restored view named whose window could not be opened (a data file gone, a logger
+    // not answering): its number among such sources, 0 for none. The view keeps it, and the
+    // function takes the window once it comes (sourceFound).
+    int absent = 0;
 };
 
 struct FunctionEntry {
@@ -34,6 +38,7 @@ struct FunctionEntry {
     QList<SourceRef> sources;
     Result result;
     bool sourceMissing = false;  // a source is gone: the function has no records
+    QStringList waitingFor;      // sources gone or without records yet, by name
 };
 
 class FunctionWindow : public QWidget, public FunktionsFensterZugang {
@@ -69,6 +74,9 @@ public:
     // The source window `w` closes: its functions lose that source and are computed again as soon
     // as events run (message 800, no records).
     void sourceClosed(QWidget* w);
+    // The missing source `absent` (SourceRef::absent) came as logger window `w`: the functions
+    // naming it read it from now on and are computed again.
+    void sourceFound(int absent, QWidget* w);
     // Function `index` of window `w` was removed: references to it go, those behind it move up.
     void functionRemoved(QWidget* w, int index);
     // This window reads (directly or through other function windows) from window `w`.
@@ -80,6 +88,8 @@ public:
     QMdiSubWindow* frame() const;
     const LoggerDaten& data() const { return data_; }
     DatenSeite* page() const { return page_; }
+    // The line above the table that names the functions waiting for a source (hidden when none waits).
+    QLabel* notice() const { return notice_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
     void CheckMenues();
     QSize sizeHint() const override;
@@ -109,7 +119,8 @@ private:
     void setTexts();
     void showTable();
     void layoutPage();
-    QList<Source> resolve(const FunctionEntry& e, int ownIndex, bool& missing) const;
+    QList<Source> resolve(const FunctionEntry& e, int ownIndex, bool& missing, QStringList& waiting) const;
+    void showNotice();
     QAction* newAction(QMenu* m, const QString& name, std::function<void()> f, bool onlyWithoutReadout);
 
     int slot_;
@@ -117,6 +128,7 @@ private:
     LoggerDaten data_;
     DatenSeite* page_;
     QLabel* empty_;
+    QLabel* notice_;   // which functions wait for which sources
     QMenu *menuFile_ = nullptr, *menuDiagram_ = nullptr, *menuFunction_ = nullptr, *menuWindow_ = nullptr,
           *menuConfiguration_ = nullptr;
     QList<QAction*> help_;   // Help and About on the menu bar
