@@ -202,6 +202,13 @@ bool AlarmStore::queue(qint64 eventId, Phase p) {
     return true;
 }
 
+// Gives up the write transaction: nothing of it stays, and the result says why.
+JudgeResult AlarmStore::aufgeben() {
+    const JudgeResult r = JudgeResult::failure(a_.error());
+    a_.rollbackWrite();
+    return r;
+}
+
 JudgeResult AlarmStore::judge(const LoggerDaten& d) {
     JudgeResult r;
     const qint32 n = d.P_Daten_Datensaetze();
@@ -215,14 +222,7 @@ JudgeResult AlarmStore::judge(const LoggerDaten& d) {
         r.error = a_.error();
         return r;
     }
-    auto scheitern = [&] {
-        r.error = a_.error();
-        a_.rollbackWrite();
-        r.ok = false;
-        r.events.clear();
-        r.raised = r.ended = 0;
-        return r;
-    };
+    auto scheitern = [this] { return aufgeben(); };
     QSqlQuery q(a_.database());
     // Two programs judging the same logger take turns (SQLite's write lock does this by itself).
     if (a_.isPostgres() && !binden(q, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {(qint64(0x4B56) << 32) | geraetId})) {
@@ -273,11 +273,7 @@ JudgeResult AlarmStore::raise(const Event& e) {
     }
     Event f = e;
     bool neu = false, beendet = false;
-    if (!store(f, neu, beendet) || !a_.commitWrite()) {
-        r.error = a_.error();
-        a_.rollbackWrite();
-        return r;
-    }
+    if (!store(f, neu, beendet) || !a_.commitWrite()) return aufgeben();
     r.ok = true;
     r.raised = neu ? 1 : 0;
     r.ended = beendet ? 1 : 0;
@@ -296,14 +292,7 @@ JudgeResult AlarmStore::runOutcome(const QString& logger, bool read, int silentA
         r.error = a_.error();
         return r;
     }
-    auto scheitern = [&] {
-        r.error = a_.error();
-        a_.rollbackWrite();
-        r.ok = false;
-        r.events.clear();
-        r.raised = r.ended = 0;
-        return r;
-    };
+    auto scheitern = [this] { return aufgeben(); };
     QSqlQuery q(a_.database());
     if (!binden(q, QStringLiteral("SELECT failed_in_row, silent_event_id FROM alarm_runs WHERE device_id = ?"), {geraetId})) {
         a_.fail(q.lastError().text());

@@ -94,6 +94,7 @@ public:
 private:
     bool store(Event& e, bool& neu, bool& beendet);
     bool queue(qint64 eventId, Phase p);
+    JudgeResult aufgeben();
     archive::Archive a_;
 };
 

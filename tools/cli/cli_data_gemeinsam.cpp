@@ -1,6 +1,7 @@
 #include "cli_data_gemeinsam.h"
 
 #include "CliBefehl.h"
+#include "cli_zeitpunkt.h"
 
 #include "data/DatenDatei.h"
 #include "shell/core/Einstellungen.h"
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <tuple>
 
 namespace kvcli {
 
@@ -102,6 +104,19 @@ bool ExportFormatAusOptionen(const Aufruf& a, kv::ExportFormat& format) {
     }
     if (a.hat(QStringLiteral("--no-bom"))) e.BOM = 0;
     format = kv::ExportFormatAus(e);
+    return true;
+}
+
+bool ZeitraumAusOptionen(const Aufruf& a, double& von, double& bis) {
+    von = bis = 0;
+    for (const auto& [option, ziel, ende] : {std::tuple{QStringLiteral("--from"), &von, false},
+                                             std::tuple{QStringLiteral("--to"), &bis, true}}) {
+        if (!a.hat(option)) continue;
+        if (const int code = ZeitpunktAusText(a.wert(option), *ziel, ende)) {
+            err() << ZeitpunktFehler(option, a.wert(option), code) << Qt::endl;
+            return false;
+        }
+    }
     return true;
 }
 

@@ -38,6 +38,10 @@ bool ExportFormatAusOptionen(const Aufruf& a, kv::ExportFormat& format);
 QStringList ExportOptionen();
 QStringList ExportSchalter();
 
+// The options --from and --to as logger times (0 where not given; a bare date as --to means the
+// whole of that day). A value that cannot be read is reported on stderr (false).
+bool ZeitraumAusOptionen(const Aufruf& a, double& von, double& bis);
+
 // Prints the synopsis and help of the named command to stdout (as "korvedat-cli help NAME").
 void BefehlsHilfe(const char* name);
 

@@ -4,7 +4,6 @@
 #include "CliBefehl.h"
 #include "alarms_ziele.h"
 #include "cli_data_gemeinsam.h"
-#include "cli_zeitpunkt.h"
 
 #include "alarms/AlarmStore.h"
 #include "alarms/AlarmText.h"
@@ -90,14 +89,7 @@ int auflisten(const QStringList& args) {
         }
         f.kinds << kind;
     }
-    for (const auto& [option, ziel, ende] : {std::tuple{QStringLiteral("--from"), &f.from, false},
-                                             std::tuple{QStringLiteral("--to"), &f.to, true}}) {
-        if (!a.hat(option)) continue;
-        if (const int code = ZeitpunktAusText(a.wert(option), *ziel, ende)) {
-            err() << ZeitpunktFehler(option, a.wert(option), code) << Qt::endl;
-            return ExitAufruf;
-        }
-    }
+    if (!ZeitraumAusOptionen(a, f.from, f.to)) return ExitAufruf;
     AlarmStore st;
     QList<Event> liste;
     if (!st.open(a.wert(QStringLiteral("--db")), kv::archive::Archive::Access::Read)) {

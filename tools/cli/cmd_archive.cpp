@@ -3,7 +3,6 @@
 
 #include "CliBefehl.h"
 #include "cli_data_gemeinsam.h"
-#include "cli_zeitpunkt.h"
 
 #include "alarms/AlarmStore.h"
 #include "archive/Archive.h"
@@ -21,7 +20,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimeZone>
-#include <tuple>
 
 namespace kvcli {
 namespace {
@@ -171,15 +169,7 @@ int exportieren(const QStringList& args) {
         return ExitAufruf;
     }
     double von = 0, bis = 0;
-    // A bare date as the end of a range means the whole of that day.
-    for (const auto& [option, ziel, ende] : {std::tuple{QStringLiteral("--from"), &von, false},
-                                             std::tuple{QStringLiteral("--to"), &bis, true}}) {
-        if (!a.hat(option)) continue;
-        if (const int code = ZeitpunktAusText(a.wert(option), *ziel, ende)) {
-            err() << ZeitpunktFehler(option, a.wert(option), code) << Qt::endl;
-            return ExitAufruf;
-        }
-    }
+    if (!ZeitraumAusOptionen(a, von, bis)) return ExitAufruf;
     Archive archiv;
     if (!oeffnen(archiv, a.wert(QStringLiteral("--db")), Archive::Access::Read)) return ExitFehler;
     kv::LoggerDaten d;
